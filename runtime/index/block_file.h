@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace runtime::index {
+
 class BlockFile {
  public:
   virtual ~BlockFile() = default;
@@ -42,3 +44,5 @@ class MemoryBlockFile : public BlockFile {
   std::string name_;
   std::string bytes_;
 };
+
+}  // namespace runtime::index

@@ -67,6 +67,8 @@
 
 #include "runtime/index/index_error.h"
 
+namespace runtime::index {
+
 namespace {
 
 constexpr size_t LEAF_AREA = NODE_SIZE - 24;
@@ -319,3 +321,5 @@ Node decode_node(const uint8_t* p, uint32_t offset, KeyShape shape, const std::s
   if (free_bytes != LEAF_AREA - used) throw_damaged(file, offset + 12, "leaf free space");
   return node;
 }
+
+}  // namespace runtime::index

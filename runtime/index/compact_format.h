@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace runtime::index {
+
 constexpr uint32_t NODE_SIZE = 512;
 constexpr uint32_t HEADER_SIZE = 1024;
 constexpr uint32_t NO_NODE = 0xFFFFFFFFu;
@@ -95,3 +97,5 @@ inline void put_le32(uint8_t* p, uint32_t v) {
 inline void put_be32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[3 - i] = uint8_t(v >> (8 * i));
 }
+
+}  // namespace runtime::index

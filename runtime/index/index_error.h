@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace runtime::index {
+
 // The numbers the error handler knows for indexes.
 enum IndexErrorNumber {
   INDEX_RECORD_OUT_OF_RANGE = 5,  // an index entry names a record the table does not have
@@ -28,3 +30,5 @@ class IndexError : public std::runtime_error {
 // Damage found at a byte offset of a file: "<file>: <what> (offset 1536)".
 [[noreturn]] void throw_damaged(const std::string& file, uint64_t offset, const std::string& what);
 [[noreturn]] void throw_index_error(int number, const std::string& text);
+
+}  // namespace runtime::index

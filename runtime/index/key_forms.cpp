@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+namespace runtime::index {
+
 std::string character_key(std::string_view text, uint16_t length) {
   std::string key(text.substr(0, length));
   key.resize(length, ' ');
@@ -76,3 +78,5 @@ std::string hex_encode(std::string_view bytes) {
   }
   return out;
 }
+
+}  // namespace runtime::index

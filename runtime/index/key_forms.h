@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace runtime::index {
+
 enum class KeyType : char { Character = 'C', Numeric = 'N', Date = 'D', Logical = 'L' };
 
 // Character keys are padded with blanks, the others with zero bytes: the leaf compression
@@ -31,3 +33,5 @@ void date_from_julian(int64_t jd, int& year, int& month, int& day);
 std::string date_key(std::string_view yyyymmdd);
 
 std::string hex_encode(std::string_view bytes);
+
+}  // namespace runtime::index

@@ -7,6 +7,8 @@
 
 #include "runtime/index/index_error.h"
 
+namespace runtime::index {
+
 const Node& NodeStore::get(uint32_t offset, KeyShape shape) {
   auto it = cache_.find(offset);
   if (it != cache_.end()) {
@@ -36,12 +38,22 @@ uint32_t NodeStore::allocate() {
     free_.pop_back();
     return offset;
   }
+  return allocate_at_end();
+}
+
+uint32_t NodeStore::allocate_at_end() {
   uint64_t end = (file_.size() + NODE_SIZE - 1) / NODE_SIZE * NODE_SIZE;
   if (end >= NO_NODE - NODE_SIZE) throw IndexError(INDEX_DAMAGED, file_.name() + ": index file full");
   // Reserve the node at once, so that the next allocation does not hand it out again.
   uint8_t zero[NODE_SIZE] = {};
   file_.write_at(end, zero, NODE_SIZE);
   return uint32_t(end);
+}
+
+uint32_t NodeStore::allocate_header() {
+  uint32_t first = allocate_at_end();
+  allocate_at_end();
+  return first;
 }
 
 void NodeStore::release(uint32_t offset) {
@@ -520,3 +532,5 @@ size_t TagTree::check() {
   }
   return keys;
 }
+
+}  // namespace runtime::index

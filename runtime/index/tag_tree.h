@@ -15,6 +15,8 @@
 #include "runtime/index/block_file.h"
 #include "runtime/index/compact_format.h"
 
+namespace runtime::index {
+
 struct IndexEntry {
   std::string key;
   uint32_t recno = 0;
@@ -30,6 +32,8 @@ class NodeStore {
   const Node& get(uint32_t offset, KeyShape shape);
   void put(const Node& node, KeyShape shape);
   uint32_t allocate();
+  // Zeroed room for a tag header at the end of the file (headers need two adjacent nodes).
+  uint32_t allocate_header();
   void release(uint32_t offset);
   // Drops the cache when it has grown large; only between operations, while no node is held.
   void trim();
@@ -41,6 +45,7 @@ class NodeStore {
     Node node;
     uint16_t key_length;
   };
+  uint32_t allocate_at_end();
   BlockFile& file_;
   std::unordered_map<uint32_t, Cached> cache_;
   std::vector<uint32_t> free_;
@@ -108,3 +113,5 @@ class TagTree {
   TagHeader header_;
   char pad_;
 };
+
+}  // namespace runtime::index

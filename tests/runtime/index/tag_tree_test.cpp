@@ -10,6 +10,8 @@
 #include "runtime/index/index_error.h"
 #include "runtime/index/key_forms.h"
 
+using namespace runtime::index;
+
 namespace {
 
 struct Model {
