@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "qrtool/image/logo_frame.h"
 #include "qrtool/image/logo_layout.h"
+#include "tests/qrtool/image/logo_fixtures.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -51,6 +54,43 @@ TEST(ShippedLogos, EveryNameWithItsSizeAndAClearSymbolSquare) {
             EXPECT_EQ(along_x ? h : w, 120);
           }
           cairo_surface_destroy(logo);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every shipped logo composed with a text of its kind: the written image has the size the
+// placement rules give, and a real decoder reads the exact text back.
+TEST(ShippedLogos, EveryCombinationWritesADecodableImage) {
+  TempDir dir;
+  for (int k = 0; k < logo_kind_count; ++k) {
+    const std::string text = kind_text(k);
+    for (int r = 0; r < logo_rotation_count; ++r) {
+      for (int v = 0; v < logo_variation_count; ++v) {
+        for (bool frame : {true, false}) {
+          const std::string name = logo_file_name(k, r, v, frame);
+          SCOPED_TRACE(name);
+          const std::string out = dir.file("out.png");
+          ASSERT_EQ(render_logo_png_file(text.c_str(), r, v, frame, shipped.c_str(), out.c_str()), 0);
+
+          cairo_surface_t* logo = cairo_image_surface_create_from_png((shipped + name).c_str());
+          const int w = cairo_image_surface_get_width(logo);
+          const int h = cairo_image_surface_get_height(logo);
+          cairo_surface_destroy(logo);
+          const bool along_x = r == LOGO_BOTTOM || r == LOGO_TOP;
+          // a frame keeps its size; a strip adds the symbol's square, as long as the strip
+          int expected_w = w, expected_h = h;
+          if (!frame) (along_x ? expected_h : expected_w) = w + h;
+
+          int got_w = 0, got_h = 0;
+          EXPECT_EQ(decode_qr_file(out, &got_w, &got_h), text);
+          EXPECT_EQ(got_w, expected_w);
+          EXPECT_EQ(got_h, expected_h);
         }
       }
     }
