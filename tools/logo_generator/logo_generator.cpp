@@ -8,6 +8,7 @@
 // printed at 5 cm on an invoice still has some 300 pixels per inch. Everything but the drawing
 // is transparent, so the composed image shows the background colour chosen at render time.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdio>
@@ -210,5 +211,8 @@ int main(int argc, char** argv) {
       }
     }
   }
+  // Font caches held until exit would be reported by the leak checker of sanitizer builds.
+  cairo_debug_reset_static_data();
+  FcFini();
   return 0;
 }
