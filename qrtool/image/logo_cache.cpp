@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <new>
 
-namespace {
+#include "qrtool/image/image_settings.h"
 
-thread_local LogoCache cache;
+namespace {
 
 void release_entries(LogoCache& c) {
   if (!c.entries) return;
@@ -38,9 +38,10 @@ void evict_one(LogoCache& c) {
 
 LogoCache::~LogoCache() { release_entries(*this); }
 
-LogoCache& logo_cache() { return cache; }
+LogoCache& logo_cache() { return image_settings().logo_cache; }
 
 void set_logo_cache_budget(int bytes) {
+  LogoCache& cache = logo_cache();
   release_entries(cache);
   cache.remaining_budget = 0;
   if (bytes <= 0) return;
@@ -55,6 +56,7 @@ void set_logo_cache_budget(int bytes) {
 void clear_logo_cache() { set_logo_cache_budget(0); }
 
 cairo_surface_t* logo_cache_find(const char* path) {
+  LogoCache& cache = logo_cache();
   if (!cache.entries) return nullptr;
   for (LogoCacheEntry& entry : *cache.entries) {
     if (entry.path == path) {
@@ -66,6 +68,7 @@ cairo_surface_t* logo_cache_find(const char* path) {
 }
 
 void logo_cache_offer(const char* path, cairo_surface_t* surface) {
+  LogoCache& cache = logo_cache();
   if (!cache.entries) return;
   const long size = file_size(path);
   if (size < 0) return;

@@ -24,7 +24,7 @@ struct LogoCache {
   ~LogoCache();
 };
 
-// This thread's cache.
+// This thread's cache, part of its image settings.
 LogoCache& logo_cache();
 
 // 0 or less turns the cache off; a positive budget starts an empty cache, releasing the

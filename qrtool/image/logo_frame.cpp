@@ -9,13 +9,14 @@
 #include "qrtool/image/image_settings.h"
 #include "qrtool/image/logo_cache.h"
 #include "qrtool/image/logo_layout.h"
-#include "qrtool/image/png_output.h"
-#include "qrtool/qr/qr_encode.h"
+#include "qrtool/image/png_writer.h"
+#include "qrtool/image/qr_raster.h"
+#include "qrtool/qr/qr_symbol.h"
 
 namespace {
 
 struct Symbol {
-  unsigned char matrix[3917];
+  unsigned char matrix[QR_MATRIX_BYTES];
   int n;
 };
 
@@ -47,9 +48,10 @@ cairo_surface_t* compose(cairo_surface_t* logo, const Symbol& symbol, int rotati
                                     cairo_image_surface_get_height(logo), rotation, frame);
   const ImageSettings& settings = image_settings();
   cairo_surface_t* out = cairo_image_surface_create(
-      static_cast<cairo_format_t>(settings.format), at.width, at.height);
+      static_cast<cairo_format_t>(settings.pixel_format), at.width, at.height);
   cairo_t* cr = cairo_create(out);
-  cairo_set_source_rgba(cr, settings.red, settings.green, settings.blue, settings.alpha);
+  cairo_set_source_rgba(cr, settings.background_red, settings.background_green,
+                        settings.background_blue, settings.background_alpha);
   cairo_rectangle(cr, 0, 0, at.width, at.height);
   cairo_fill(cr);
   cairo_set_source_surface(cr, logo, at.logo_x, at.logo_y);
@@ -64,13 +66,15 @@ cairo_surface_t* compose(cairo_surface_t* logo, const Symbol& symbol, int rotati
 
 int compose_logo_surface(cairo_surface_t** out, const char* text, int rotation, int variation,
                          bool frame, const char* logo_dir) {
+  *out = nullptr;
   const size_t length = text ? std::strlen(text) : 0;
   uint16_t header = 0;
   if (int status = read_header(text, length, &header)) return status;
   const int kind = header_quorvex_type(header);
 
+  // A text too long for any symbol is reported as the plain image reports it.
   Symbol symbol;
-  symbol.n = qr_encode_symbol(0, 0, text, length, symbol.matrix);
+  if (int status = encode_text_symbol(text, symbol.matrix, &symbol.n)) return status;
 
   // Negative indexes are refused as well: they would name no logo file.
   if (variation < 0 || variation > 3) {
@@ -100,18 +104,20 @@ int render_logo_png_file(const char* text, int rotation, int variation, bool fra
   if (int status = compose_logo_surface(&surface, text, rotation, variation, frame, logo_dir)) {
     return status;
   }
-  const int status = write_surface_png_file(surface, file_name);
+  const int status = write_png_file(surface, file_name);
   cairo_surface_destroy(surface);
   return status;
 }
 
 int render_logo_png_memory(const char* text, int rotation, int variation, bool frame,
                            const char* logo_dir, unsigned char** out_bytes, size_t* out_length) {
+  *out_bytes = nullptr;
+  *out_length = 0;
   cairo_surface_t* surface = nullptr;
   if (int status = compose_logo_surface(&surface, text, rotation, variation, frame, logo_dir)) {
     return status;
   }
-  const int status = write_surface_png_memory(surface, out_bytes, out_length);
+  const int status = write_png_memory(surface, out_bytes, out_length);
   cairo_surface_destroy(surface);
   return status;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/qrtool/image/logo_fixtures.h"
+#include "tests/qrtool/qr/decoders.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -36,7 +37,9 @@ TEST(QuorvexqrLogo, RotationsVariationsAndStrips) {
     EXPECT_EQ(r.out, "Successfully written image to file: " + out + "\n");
     EXPECT_EQ(r.err, "");
     int w = 0, h = 0;
-    EXPECT_EQ(decode_qr_file(out, &w, &h), text);
+    png_size(out, &w, &h);
+    EXPECT_EQ(decode_png(out), text);
+    EXPECT_EQ(zbar_decode_png(out).value_or(""), text);
     EXPECT_EQ(w, c.width);
     EXPECT_EQ(h, c.height);
   }
@@ -50,7 +53,8 @@ TEST(QuorvexqrLogo, DefaultsFindTheLogosBesideTheProgram) {
   const ChildResult r = run_child(bin_path("quorvexqr"), {"-i=base32hex", "-f=" + out}, text, ZARN_BIN_DIR);
   ASSERT_EQ(r.exit_status, 0) << r.err;
   int w = 0, h = 0;
-  EXPECT_EQ(decode_qr_file(out, &w, &h), text);
+  png_size(out, &w, &h);
+  EXPECT_EQ(decode_png(out), text);
   EXPECT_EQ(w, 600);
   EXPECT_EQ(h, 750);
 }

@@ -1,8 +1,5 @@
 #include "tests/qrtool/image/logo_fixtures.h"
 
-#define ZX_USE_UTF8  // the 1.x transition: text() as UTF-8, no deprecation message
-#include <ZXing/ReadBarcode.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
@@ -11,6 +8,8 @@
 #include "qrtool/codec/base32hex.h"
 #include "qrtool/codec/compression.h"
 #include "qrtool/codec/crc32.h"
+#include "tests/qrtool/qr/decoders.h"
+#include "tests/support/temp_dir.h"
 
 std::string quorvex_text(unsigned char header0, unsigned char header1, const std::string& fields) {
   std::vector<unsigned char> payload(4);
@@ -65,45 +64,20 @@ void write_logo(const std::string& path, int w, int h, double red, double green,
   cairo_surface_destroy(s);
 }
 
-std::string decode_qr(cairo_surface_t* image) {
-  cairo_surface_flush(image);
-  const int w = cairo_image_surface_get_width(image);
-  const int h = cairo_image_surface_get_height(image);
-  const int stride = cairo_image_surface_get_stride(image);
-  const unsigned char* data = cairo_image_surface_get_data(image);
-  const cairo_format_t format = cairo_image_surface_get_format(image);
-  if (!data || (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)) {
-    throw std::runtime_error("decode_qr expects a 32-bit image");
+std::string decode_png(const std::string& path) { return zxing_decode_png(path).value_or(""); }
+
+std::string decode_surface(cairo_surface_t* image) {
+  TempDir dir;
+  const std::string path = dir.file("image.png");
+  if (cairo_surface_write_to_png(image, path.c_str()) != CAIRO_STATUS_SUCCESS) {
+    throw std::runtime_error("cannot write " + path);
   }
-  const bool has_alpha = format == CAIRO_FORMAT_ARGB32;
-  // Premultiplied colour over white: each channel c + (255 - alpha).
-  std::vector<uint8_t> lum(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-    for (int x = 0; x < w; ++x) {
-      const uint32_t p = row[x];
-      const int white = has_alpha ? 255 - static_cast<int>(p >> 24) : 0;
-      const int r = ((p >> 16) & 255) + white, g = ((p >> 8) & 255) + white, b = (p & 255) + white;
-      lum[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>((r * 30 + g * 59 + b * 11) / 100);
-    }
-  }
-  ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::QRCode);
-  const ZXing::Result result = ZXing::ReadBarcode({lum.data(), w, h, ZXing::ImageFormat::Lum}, hints);
-  if (!result.isValid()) return "";
-  const ZXing::ByteArray& bytes = result.bytes();
-  return std::string(bytes.begin(), bytes.end());
+  return decode_png(path);
 }
 
-std::string decode_qr_file(const std::string& png_path, int* width, int* height) {
-  cairo_surface_t* image = cairo_image_surface_create_from_png(png_path.c_str());
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(image);
-    throw std::runtime_error("cannot read " + png_path);
-  }
-  if (width) *width = cairo_image_surface_get_width(image);
-  if (height) *height = cairo_image_surface_get_height(image);
-  std::string text = decode_qr(image);
+void png_size(const std::string& path, int* width, int* height) {
+  cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+  *width = cairo_image_surface_get_width(image);  // 0 for an image that failed to load
+  *height = cairo_image_surface_get_height(image);
   cairo_surface_destroy(image);
-  return text;
 }

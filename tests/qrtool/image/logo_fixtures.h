@@ -15,7 +15,10 @@ std::string kind_text(int quorvex_type);
 void write_logo(const std::string& path, int w, int h, double red = 0.8, double green = 0.1,
                 double blue = 0.1);
 
-// The text that ZXing reads from the image, or "" when it finds no QR code. Transparent pixels
-// count as white.
-std::string decode_qr(cairo_surface_t* image);
-std::string decode_qr_file(const std::string& png_path, int* width = nullptr, int* height = nullptr);
+// The text that ZXing reads from the image (transparent pixels count as white), or "" when
+// it finds no QR code.
+std::string decode_surface(cairo_surface_t* image);
+std::string decode_png(const std::string& path);
+
+// Width and height of a PNG file.
+void png_size(const std::string& path, int* width, int* height);

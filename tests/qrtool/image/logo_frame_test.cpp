@@ -12,7 +12,7 @@
 #include "qrtool/base/error_state.h"
 #include "qrtool/image/image_settings.h"
 #include "qrtool/image/logo_cache.h"
-#include "qrtool/qr/qr_encode.h"
+#include "qrtool/qr/qr_symbol.h"
 #include "tests/qrtool/image/logo_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -48,7 +48,7 @@ uint32_t pixel(cairo_surface_t* image, int x, int y) {
 }
 
 int modules_of(const std::string& text) {
-  unsigned char matrix[3917];
+  unsigned char matrix[QR_MATRIX_BYTES];
   return qr_encode_symbol(0, 0, text.c_str(), 0, matrix);
 }
 
@@ -156,7 +156,7 @@ TEST_F(LogoFrameTest, SymbolLiesInTheSquareOfItsPlacement) {
     EXPECT_NEAR(dark.top, c.y0 + 4 * module, 1.0);
     EXPECT_NEAR(dark.right, c.x0 + (n + 4) * module, 1.0);
     EXPECT_NEAR(dark.bottom, c.y0 + (n + 4) * module, 1.0);
-    EXPECT_EQ(decode_qr(s), text);
+    EXPECT_EQ(decode_surface(s), text);
     cairo_surface_destroy(s);
   }
 }
@@ -179,7 +179,7 @@ TEST_F(LogoFrameTest, BackgroundFirstThenLogoThenModules) {
   cairo_surface_t* s = compose(kind_text(0), 0, 0, true);
   EXPECT_EQ(pixel(s, 150, 395), 0u);
   EXPECT_EQ(pixel(s, 150, 1), 0xFFFF0000u);
-  EXPECT_EQ(decode_qr(s), kind_text(0));
+  EXPECT_EQ(decode_surface(s), kind_text(0));
   cairo_surface_destroy(s);
 }
 
@@ -234,7 +234,8 @@ TEST_F(LogoFrameTest, FileAndMemoryCarryTheSameImage) {
   ASSERT_EQ(render_logo_png_file(text.c_str(), 3, 2, true, logo_dir().c_str(), out.c_str()), 0)
       << error_line_text();
   int w = 0, h = 0;
-  EXPECT_EQ(decode_qr_file(out, &w, &h), text);
+  png_size(out, &w, &h);
+  EXPECT_EQ(decode_png(out), text);
   EXPECT_EQ(w, 400);
   EXPECT_EQ(h, 300);
 

@@ -88,7 +88,8 @@ TEST(ShippedLogos, EveryCombinationWritesADecodableImage) {
           if (!frame) (along_x ? expected_h : expected_w) = w + h;
 
           int got_w = 0, got_h = 0;
-          EXPECT_EQ(decode_qr_file(out, &got_w, &got_h), text);
+          png_size(out, &got_w, &got_h);
+          EXPECT_EQ(decode_png(out), text);
           EXPECT_EQ(got_w, expected_w);
           EXPECT_EQ(got_h, expected_h);
         }
