@@ -4,8 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
+
+#include "runtime/disk/runtime_error.h"
 
 namespace runtime::index {
 
@@ -18,13 +19,9 @@ enum IndexErrorNumber {
   INDEX_TAG_NOT_FOUND = 1683,
 };
 
-class IndexError : public std::runtime_error {
+class IndexError : public RuntimeError {
  public:
-  IndexError(int number, const std::string& text) : std::runtime_error(text), number_(number) {}
-  int number() const { return number_; }
-
- private:
-  int number_;
+  IndexError(int number, const std::string& text) : RuntimeError(number, text) {}
 };
 
 // Damage found at a byte offset of a file: "<file>: <what> (offset 1536)".

@@ -28,8 +28,35 @@ const Node& NodeStore::get(uint32_t offset, KeyShape shape) {
 void NodeStore::put(const Node& node, KeyShape shape) {
   uint8_t bytes[NODE_SIZE];
   encode_node(node, shape, bytes);
-  file_.write_at(node.offset, bytes, NODE_SIZE);
+  if (batching_) {
+    batch_.emplace_back(node.offset, std::string(reinterpret_cast<char*>(bytes), NODE_SIZE));
+  } else {
+    file_.write_at(node.offset, bytes, NODE_SIZE);
+  }
   cache_[node.offset] = Cached{node, shape.length};
+}
+
+void NodeStore::end_batch() {
+  batching_ = false;
+  std::stable_sort(batch_.begin(), batch_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string run;
+  uint32_t run_start = 0;
+  auto flush = [&] {
+    if (!run.empty()) file_.write_at(run_start, run.data(), run.size());
+    run.clear();
+  };
+  for (size_t i = 0; i < batch_.size(); ++i) {
+    // A node put twice keeps its last bytes.
+    if (i + 1 < batch_.size() && batch_[i + 1].first == batch_[i].first) continue;
+    if (run.empty() || batch_[i].first != run_start + run.size() || run.size() >= (4u << 20)) {
+      flush();
+      run_start = batch_[i].first;
+    }
+    run += batch_[i].second;
+  }
+  flush();
+  batch_.clear();
 }
 
 uint32_t NodeStore::allocate() {
@@ -42,12 +69,12 @@ uint32_t NodeStore::allocate() {
 }
 
 uint32_t NodeStore::allocate_at_end() {
-  uint64_t end = (file_.size() + NODE_SIZE - 1) / NODE_SIZE * NODE_SIZE;
-  if (end >= NO_NODE - NODE_SIZE) throw IndexError(INDEX_DAMAGED, file_.name() + ": index file full");
-  // Reserve the node at once, so that the next allocation does not hand it out again.
-  uint8_t zero[NODE_SIZE] = {};
-  file_.write_at(end, zero, NODE_SIZE);
-  return uint32_t(end);
+  // The end is kept here: a node handed out is written by its put() later.
+  if (end_ == 0) end_ = (file_.size() + NODE_SIZE - 1) / NODE_SIZE * NODE_SIZE;
+  if (end_ >= NO_NODE - NODE_SIZE) throw IndexError(INDEX_DAMAGED, file_.name() + ": index file full");
+  uint64_t offset = end_;
+  end_ += NODE_SIZE;
+  return uint32_t(offset);
 }
 
 uint32_t NodeStore::allocate_header() {
@@ -67,6 +94,7 @@ void NodeStore::trim() {
 
 void NodeStore::forget() {
   cache_.clear();
+  end_ = 0;
   // Free nodes known to this process may have been taken by another one.
   free_.clear();
 }
@@ -403,6 +431,25 @@ std::vector<uint32_t> TagTree::nodes() {
 }
 
 void TagTree::build(const std::vector<IndexEntry>& sorted) {
+  build(sorted.size(), [&](size_t i) {
+    return std::pair<std::string_view, uint32_t>(sorted[i].key, sorted[i].recno);
+  });
+}
+
+void TagTree::build(size_t count,
+                    const std::function<std::pair<std::string_view, uint32_t>(size_t)>& at) {
+  store_.begin_batch();
+  try {
+    build_levels(count, at);
+  } catch (...) {
+    store_.end_batch();
+    throw;
+  }
+  store_.end_batch();
+}
+
+void TagTree::build_levels(size_t count,
+                           const std::function<std::pair<std::string_view, uint32_t>(size_t)>& at) {
   const uint16_t klen = header_.key_length;
   for (uint32_t off : nodes()) store_.release(off);
   // Leaves filled in turn, then each interior level over the one below, left to right; every
@@ -425,19 +472,21 @@ void TagTree::build(const std::vector<IndexEntry>& sorted) {
     widest = 0;
   };
   start_leaf();
-  for (const IndexEntry& e : sorted) {
-    if (e.key.size() != klen) throw std::logic_error("key of the wrong length");
+  for (size_t k = 0; k < count; ++k) {
+    auto [key, recno] = at(k);
+    if (key.size() != klen) throw std::logic_error("key of the wrong length");
     std::string_view prev = cur.count() ? cur.key(cur.count() - 1, klen) : std::string_view();
-    size_t s = leaf_stored_bytes(prev, e.key, shape());
-    uint32_t w = std::max(widest, e.recno);
-    if (cur.count() > 0 && (cur.count() + 1) * leaf_entry_bytes(w, klen) + stored + s > NODE_SIZE - 24) {
+    size_t s = leaf_stored_bytes(prev, key, shape());
+    uint32_t w = std::max(widest, recno);
+    if (cur.count() > 0 &&
+        (cur.count() + 1) * leaf_entry_bytes(w, klen) + stored + s > NODE_SIZE - 24) {
       level.push_back(std::move(cur));
       start_leaf();
-      s = leaf_stored_bytes(std::string_view(), e.key, shape());
-      w = e.recno;
+      s = leaf_stored_bytes(std::string_view(), key, shape());
+      w = recno;
     }
-    cur.keys.append(e.key);
-    cur.recnos.push_back(e.recno);
+    cur.keys.append(key);
+    cur.recnos.push_back(recno);
     stored += s;
     widest = w;
   }

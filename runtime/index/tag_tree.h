@@ -35,6 +35,10 @@ class NodeStore {
   // Zeroed room for a tag header at the end of the file (headers need two adjacent nodes).
   uint32_t allocate_header();
   void release(uint32_t offset);
+  // Between begin_batch and end_batch, put() collects the nodes and end_batch writes them in
+  // runs of adjacent nodes (a bulk build writes tens of thousands).
+  void begin_batch() { batching_ = true; }
+  void end_batch();
   // Drops the cache when it has grown large; only between operations, while no node is held.
   void trim();
   // Forgets every cached node (another process changed the file).
@@ -49,6 +53,9 @@ class NodeStore {
   BlockFile& file_;
   std::unordered_map<uint32_t, Cached> cache_;
   std::vector<uint32_t> free_;
+  uint64_t end_ = 0;  // end of the file as allocated; 0: not known yet
+  bool batching_ = false;
+  std::vector<std::pair<uint32_t, std::string>> batch_;
 };
 
 class TagTree {
@@ -82,6 +89,9 @@ class TagTree {
 
   // Replaces the whole tree by the given entries, sorted; the old nodes are released.
   void build(const std::vector<IndexEntry>& sorted);
+  // The same from count entries handed out one by one in order (bulk builds keep their keys in
+  // one buffer).
+  void build(size_t count, const std::function<std::pair<std::string_view, uint32_t>(size_t)>& at);
   // Every entry in order.
   std::vector<IndexEntry> entries();
   // Walks the whole tree and checks what a reader relies on: key order within and across
@@ -101,6 +111,8 @@ class TagTree {
   // Descends to the leaf that holds (key, recno) or would hold it; path gets the interior steps.
   uint32_t descend(std::string_view key, uint32_t recno, std::vector<Step>* path);
   void update(std::vector<Step>& path, size_t depth, Node n);
+  void build_levels(size_t count,
+                    const std::function<std::pair<std::string_view, uint32_t>(size_t)>& at);
   std::vector<Node> split(Node n);
   void set_root(uint32_t offset);
   void write_header();
