@@ -8,28 +8,30 @@
 
 #include "runtime/disk/runtime_error.h"
 
+namespace runtime::disk {
+
 namespace fs = std::filesystem;
 
 namespace {
 
 [[noreturn]] void invalid_path(const std::string& shell) {
-  throw RuntimeError(202, "Neplatná cesta: " + shell);
+  throw RuntimeError(error::kInvalidPath, shell);
 }
 
 // The run-time error number of a failed host operation.
 [[noreturn]] void host_failure(const std::error_code& ec, const std::string& shell) {
   switch (ec.value()) {
     case ENOENT:
-    case ENOTDIR: throw RuntimeError(1, "Súbor neexistuje: " + shell);
+    case ENOTDIR: throw RuntimeError(error::kFileNotFound, shell);
     case EACCES:
     case EPERM:
-    case EROFS: throw RuntimeError(1705, "Prístup k súboru odmietnutý: " + shell);
+    case EROFS: throw RuntimeError(error::kAccessDenied, shell);
     case ENOSPC:
-    case EDQUOT: throw RuntimeError(56, "Na disku nie je dosť miesta: " + shell);
+    case EDQUOT: throw RuntimeError(error::kDiskFull, shell);
     case EEXIST:
     case ENOTEMPTY:
-    case EBUSY: throw RuntimeError(3, "Súbor sa používa: " + shell);
-    default: throw RuntimeError(1105, "Chyba zápisu súboru: " + shell + " (" + ec.message() + ")");
+    case EBUSY: throw RuntimeError(error::kFileInUse, shell);
+    default: throw RuntimeError(error::kWriteError, shell + " (" + ec.message() + ")");
   }
 }
 
@@ -170,3 +172,5 @@ void Disk::rename(const std::string& from, const std::string& to) {
   fs::rename(host_path(from), host_path(to), ec);
   if (ec) host_failure(ec, from);
 }
+
+}  // namespace runtime::disk

@@ -14,6 +14,8 @@
 #include "runtime/disk/drive_map.h"
 #include "runtime/disk/shell_path.h"
 
+namespace runtime::disk {
+
 // Attributes as the shell knows them. On Linux: read-only = the owner may not write,
 // hidden = the name begins with ".", system = never set.
 struct DirEntry {
@@ -64,3 +66,5 @@ class Disk {
   DriveMap map_;
   ShellLocation here_;
 };
+
+}  // namespace runtime::disk

@@ -1,5 +1,7 @@
 #include "runtime/disk/drive_map.h"
 
+namespace runtime::disk {
+
 namespace {
 
 char drive_key(char letter) { return shell_upper(std::string(1, letter))[0]; }
@@ -28,3 +30,5 @@ const std::filesystem::path* DriveMap::root_of(const ShellPath& path) const {
   auto it = shares_.find(path.share);
   return it == shares_.end() ? nullptr : &it->second;
 }
+
+}  // namespace runtime::disk

@@ -8,6 +8,8 @@
 
 #include "runtime/disk/shell_path.h"
 
+namespace runtime::disk {
+
 class DriveMap {
  public:
   void map_drive(char letter, const std::filesystem::path& host_dir);
@@ -23,3 +25,5 @@ class DriveMap {
   std::map<char, std::filesystem::path> drives_;
   std::map<std::string, std::filesystem::path> shares_;
 };
+
+}  // namespace runtime::disk

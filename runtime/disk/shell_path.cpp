@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace runtime::disk {
+
 namespace {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
@@ -97,3 +99,5 @@ std::optional<ShellPath> parse_shell_path(const std::string& text, const ShellLo
   if (path.components.empty()) path.trailing_separator = true;
   return path;
 }
+
+}  // namespace runtime::disk

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace runtime::disk {
+
 struct ShellPath {
   // Exactly one of the two roots is set: a drive letter (upper case) or a network share.
   char drive = 0;
@@ -31,3 +33,5 @@ std::optional<ShellPath> parse_shell_path(const std::string& text, const ShellLo
 // Upper case of the ASCII letters only; the shell's names are code page 1250 bytes and host file
 // systems fold nothing else either.
 std::string shell_upper(std::string text);
+
+}  // namespace runtime::disk

@@ -12,6 +12,9 @@
 
 namespace fs = std::filesystem;
 
+using namespace runtime;
+using namespace runtime::disk;
+
 namespace {
 
 int error_number(const std::function<void()>& action) {

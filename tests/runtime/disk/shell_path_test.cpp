@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace runtime;
+using namespace runtime::disk;
+
 namespace {
 
 struct Case {
