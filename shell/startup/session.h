@@ -38,14 +38,16 @@ class ZarnSlots {
  public:
   Value& operator()(int slot);
   const Value& operator()(int slot) const;
-  bool logical(int slot) const { return std::get<bool>((*this)(slot)); }
-  double number(int slot) const { return std::get<double>((*this)(slot)); }
-  const std::string& text(int slot) const { return std::get<std::string>((*this)(slot)); }
-  std::chrono::year_month_day date(int slot) const { return std::get<std::chrono::year_month_day>((*this)(slot)); }
+  // Typed reads; a slot of another type is std::logic_error.
+  bool logical(int slot) const { return typed(slot, expr::Type::Logical).logical; }
+  double number(int slot) const { return typed(slot, expr::Type::Numeric).number; }
+  const std::string& text(int slot) const { return typed(slot, expr::Type::Character).text; }
+  std::chrono::year_month_day date(int slot) const;
   // Rewrites a fixed-position text slot (7, 14, 15) around `pos`.
   void put(int slot, std::size_t pos, std::string_view value);
 
  private:
+  const Value& typed(int slot, expr::Type type) const;
   std::array<Value, 22> slots_{};
 };
 

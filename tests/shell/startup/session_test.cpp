@@ -58,6 +58,7 @@ TEST(SessionCreation, SlotsHoldTheirCreationValues) {
   EXPECT_EQ(z.number(22), 0);
   EXPECT_THROW(s.zarn(0), std::out_of_range);
   EXPECT_THROW(s.zarn(23), std::out_of_range);
+  EXPECT_THROW(s.zarn.text(2), std::logic_error) << "a slot read as another type";
 }
 
 TEST(SessionCreation, InstallationKindAndLaunchLine) {
@@ -183,8 +184,8 @@ TEST(StartPublics, DefaultsAndRelease) {
   EXPECT_EQ(s.start->p12, "D");
   EXPECT_EQ(s.start->teskdir, "\\ZARN");
   EXPECT_EQ(s.start->starty[13], "C:\\ZARN\\");
-  EXPECT_EQ(s.vars.number("vyska_cmd"), 30);
-  s.vars.set(kExistF, true);
+  EXPECT_EQ(number(s.vars, "vyska_cmd"), 30);
+  s.vars.set(kExistF, Value::boolean(true));
   release_start_publics(s);
   EXPECT_FALSE(s.start);
   for (auto name : kMetricNames) EXPECT_FALSE(s.vars.defined(name)) << name;
