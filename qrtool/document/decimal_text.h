@@ -1,0 +1,10 @@
+// The one text form of a decimal amount, shared by the serialized fields and the XML writer,
+// so that a document written either way reads back to the same value.
+#pragma once
+
+#include <string>
+
+// "%.8f" (eight decimals, correctly rounded, at any length), the last "," turned into "." for
+// a locale with a decimal comma, then trailing zeros and a trailing point removed:
+// 12.5 -> "12.5", 100 -> "100", 0.123456789 -> "0.12345679", 0.000000001 -> "0".
+std::string decimal_text(double value);
