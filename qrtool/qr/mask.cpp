@@ -14,6 +14,8 @@ constexpr int kBlockPenalty = 3;
 constexpr int kFinderPenalty = 40;
 constexpr int kBalancePenalty = 10;
 
+}  // namespace
+
 int run_penalty(const uint8_t* line, int n) {
   int score = 0;
   int run = 1;
@@ -42,8 +44,6 @@ int finder_penalty(const uint8_t* line, int n) {
   }
   return score;
 }
-
-}  // namespace
 
 bool mask_condition(int mask, int i, int j) {
   switch (mask) {

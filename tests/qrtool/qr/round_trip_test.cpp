@@ -78,7 +78,12 @@ std::string binary(int n, std::mt19937& rng) {
 
 const Alphabet kAlphabets[] = {
     {"numeric", qr::MODE_NUMERIC, [](int n, std::mt19937& r) { return pick(kDigits, n, r); }},
-    {"alphanumeric", qr::MODE_ALPHANUMERIC, [](int n, std::mt19937& r) { return "A" + pick(kAlphanumeric, n - 1, r); }},
+    {"alphanumeric", qr::MODE_ALPHANUMERIC,
+     [](int n, std::mt19937& r) {
+       std::string s = pick(kAlphanumeric, n, r);
+       s[0] = 'A';  // never all digits
+       return s;
+     }},
     {"byte", qr::MODE_BYTE, binary},
     {"kanji", qr::MODE_KANJI, kanji},
 };
