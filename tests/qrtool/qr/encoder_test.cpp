@@ -169,7 +169,9 @@ TEST(QrEncoder, LengthLevelAndTextBounds) {
     Encoded e;
     e.result = qr::encode_symbol(c.level, 0, c.text, c.length, e.out.data(), e.state.get());
     EXPECT_EQ(e.result, c.result) << c.level << " " << (c.text ? c.text : "null") << " " << c.length;
-    if (c.result < 0) EXPECT_TRUE(all_zero(e.out));
+    if (c.result < 0) {
+      EXPECT_TRUE(all_zero(e.out));
+    }
   }
   // A zero byte inside an explicit length is data like any other.
   const std::string with_zero("A\0B", 3);
