@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
+
+#include "qrtool/qr/matrix.h"
+#include "qrtool/qr/version_table.h"
 
 namespace {
 
@@ -46,14 +50,13 @@ TEST(Penalty, HandCountedSymbols) {
   EXPECT_EQ(qr::penalty_score(*masked), 0);
 }
 
-// One line padded with the four light cells of the outside on each side.
-struct Line {
-  uint8_t cells[21 + 8] = {};
-  explicit Line(const char* modules) {
-    for (int i = 0; i < 21; ++i) cells[4 + i] = modules[i] == '1';
+qr::ModuleLine line_of(const char* modules) {
+  qr::ModuleLine line{};
+  for (int j = 0; modules[j]; ++j) {
+    if (modules[j] == '1') line.word[j / 64] |= uint64_t{1} << (j % 64);
   }
-  const uint8_t* modules() const { return cells + 4; }
-};
+  return line;
+}
 
 TEST(Penalty, RunsAndFinderLikePatternsOfOneLine) {
   struct Case {
@@ -72,9 +75,31 @@ TEST(Penalty, RunsAndFinderLikePatternsOfOneLine) {
       {"111110000011111100000", 3 + 3 + 4 + 3, 0},  // 5, 5, 6 and 5 long,
   };
   for (const Case& c : cases) {
-    const Line line(c.modules);
-    EXPECT_EQ(qr::run_penalty(line.modules(), 21), c.runs) << c.modules;
-    EXPECT_EQ(qr::finder_penalty(line.modules(), 21), 40 * c.finders) << c.modules;
+    EXPECT_EQ(qr::run_penalty(line_of(c.modules), 21), c.runs) << c.modules;
+    EXPECT_EQ(qr::finder_penalty(line_of(c.modules), 21), 40 * c.finders) << c.modules;
+  }
+}
+
+TEST(Penalty, MaskSearchScoresEqualScoringEachMaskedSymbol) {
+  // The mask search scores whole lines at once; it must agree with masking the matrix and
+  // scoring it cell by cell, for symbols small and large, with and without version blocks.
+  for (int version : {1, 2, 6, 7, 13, 27, 40}) {
+    for (int level : {0, 3}) {
+      auto m = std::make_unique<qr::ModuleMatrix>();
+      qr::draw_function_patterns(version, m.get());
+      std::vector<uint8_t> codewords(qr::version_info(version).total_codewords);
+      for (size_t k = 0; k < codewords.size(); ++k) codewords[k] = static_cast<uint8_t>(k * 131 + version);
+      qr::place_codewords(codewords.data(), static_cast<int>(codewords.size()), m.get());
+      int fast[qr::kMaskCount];
+      auto unmasked = std::make_unique<qr::ModuleMatrix>(*m);
+      qr::mask_scores(level, unmasked.get(), fast);
+      for (int mask = 0; mask < qr::kMaskCount; ++mask) {
+        auto masked = std::make_unique<qr::ModuleMatrix>(*m);
+        qr::apply_mask(mask, masked.get());
+        qr::write_format_information(level, mask, masked.get());
+        EXPECT_EQ(fast[mask], qr::penalty_score(*masked)) << "version " << version << " mask " << mask;
+      }
+    }
   }
 }
 
