@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole quorvexqr process without logo against qrencode writing a PNG of the same text:
 # mean wall time per run over a loop of child processes, for texts of versions 3, 10 and 40.
-# Usage: bash bench/qrtool/process_bench.sh [build dir] [runs]
+# Usage: bash bench/qrtool/qr/process_bench.sh [build dir] [runs]
 set -euo pipefail
 build=${1:-build}
 runs=${2:-200}
