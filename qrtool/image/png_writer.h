@@ -1,0 +1,14 @@
+// A composed surface written as PNG, to a file or into memory, with the library's I/O errors.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstddef>
+
+// Creates or overwrites the file. Fails with -3 "Not enough memory. " or
+// "Cannot write image to output file. ".
+int write_png_file(cairo_surface_t* surface, const char* file_name);
+
+// The PNG bytes in a new malloc'd block of *length bytes owned by the caller. Fails with -3
+// "Not enough memory. " or "Cannot write image. ".
+int write_png_memory(cairo_surface_t* surface, unsigned char** bytes, size_t* length);

@@ -1,0 +1,383 @@
+// The evaluator: a walk over the flat tree, every node writing into its own register.
+#include <cmath>
+#include <string>
+
+#include "runtime/expr/expression.h"
+#include "runtime/expr/functions.h"
+#include "runtime/expr/program.h"
+#include "runtime/expr/record_source.h"
+#include "runtime/expr/variables.h"
+
+namespace zarn::expr {
+namespace {
+
+[[noreturn]] void mismatch(const Node& n, const Value& a, const Value* b = nullptr) {
+  static constexpr const char* kOps[] = {"", "", "", "", "", "", "", "-", "+", ".NOT.", "+", "-", "*", "/",
+                                         "%", "^", "=", "==", "<>", "<", "<=", ">", ">=", "$", ".AND.", ".OR."};
+  std::string detail = std::string(kOps[static_cast<int>(n.op)]) + " on " + static_cast<char>(a.type);
+  if (b != nullptr) detail += " and " + std::string(1, static_cast<char>(b->type));
+  raise(kOperandMismatch, {}, detail);
+}
+
+void check_finite(double v, Value& out) {
+  if (!std::isfinite(v)) raise(kNumericOverflow);
+  out.set_number(v);
+}
+
+int subscript(const Value& v, const std::string& name) {
+  if (v.type != Type::Numeric || v.null) raise(kInvalidSubscript, name);
+  return static_cast<int>(v.number);
+}
+
+}  // namespace
+
+int compare_text(std::string_view a, std::string_view b, bool exact) {
+  // Exact: both padded with blanks. Otherwise up to the end of the right text, and a left
+  // text that ends first is the smaller ("ab" = "ab " is false, "abc" = "ab" true).
+  size_t n = exact ? std::max(a.size(), b.size()) : b.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (!exact && i >= a.size()) return -1;
+    unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : ' ';
+    unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : ' ';
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
+int compare_values(const Value& a, const Value& b, bool exact) {
+  auto cmp = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+  if (a.type == b.type) {
+    switch (a.type) {
+      case Type::Character: return compare_text(a.text, b.text, exact);
+      case Type::Numeric: return cmp(a.number, b.number);
+      case Type::Logical: return cmp(a.logical, b.logical);
+      case Type::Date:
+      case Type::DateTime: return cmp(a.stamp, b.stamp);
+    }
+  }
+  // A date against a date-time counts as its midnight.
+  if (a.type == Type::Date && b.type == Type::DateTime) return cmp(a.stamp * kMsPerDay, b.stamp);
+  if (a.type == Type::DateTime && b.type == Type::Date) return cmp(a.stamp, b.stamp * kMsPerDay);
+  return 2;  // not comparable
+}
+
+const Variable* Evaluator::lookup_variable(const Node& n, const std::string& name) {
+  VariableRegistry* vars = ctx_.variables;
+  if (vars == nullptr) return nullptr;
+  if (n.bound_registry == vars && n.bound_generation == vars->generation())
+    return static_cast<const Variable*>(n.bound_target);
+  const Variable* v = vars->find(name);
+  n.bound_registry = vars;
+  n.bound_generation = vars->generation();
+  n.bound_target = v;
+  return v;
+}
+
+// Copied into the register: a function called later in the same expression may change the
+// variable, and the operand read before must keep its value.
+const Value& Evaluator::eval_memvar(const Node& n, const std::string& name, Value& out) {
+  const Variable* v = lookup_variable(n, name);
+  if (v == nullptr) raise(kVariableNotFound, name);
+  out = v->is_array ? v->elements.front() : v->value;
+  return out;
+}
+
+const Value& Evaluator::eval_name(const Node& n, Value& out) {
+  if (ctx_.areas != nullptr) {
+    if (const RecordSource* src = ctx_.areas->current()) {
+      if (src != n.bound_source || src->layout_version() != n.bound_layout) {
+        n.bound_slot = src->field_slot(n.name);
+        n.bound_source = src;
+        n.bound_layout = src->layout_version();
+      }
+      if (n.bound_slot >= 0) {
+        src->read_field(n.bound_slot, out);
+        return out;
+      }
+    }
+  }
+  return eval_memvar(n, n.name, out);
+}
+
+const Value& Evaluator::eval_field(const Node& n, Value& out) {
+  RecordSource* src = ctx_.areas != nullptr ? ctx_.areas->area(n.alias) : nullptr;
+  if (src == nullptr) raise(kAliasNotFound, n.alias);
+  if (src != n.bound_source || src->layout_version() != n.bound_layout) {
+    n.bound_slot = src->field_slot(n.name);
+    n.bound_source = src;
+    n.bound_layout = src->layout_version();
+  }
+  if (n.bound_slot < 0) raise(kVariableNotFound, n.name, n.alias + "." + n.name);
+  src->read_field(n.bound_slot, out);
+  return out;
+}
+
+const Value& Evaluator::eval_element(const Node& n, Value& out) {
+  const Variable* v = lookup_variable(n, n.name);
+  if (v == nullptr) raise(kVariableNotFound, n.name);
+  if (!v->is_array) raise(kNotAnArray, n.name);
+  int row = subscript(arg(n, 0), n.name);
+  int col = n.count > 1 ? subscript(arg(n, 1), n.name) : 0;
+  out = array_element(const_cast<Variable&>(*v), n.name, row, col);
+  return out;
+}
+
+const Value& Evaluator::eval_call(const Node& n, Value& out) {
+  if (n.count >= 1 && n.count <= 2) {
+    const Variable* v = lookup_variable(n, n.name);
+    if (v != nullptr && v->is_array) return eval_element(n, out);
+  }
+  const FunctionRegistry::Entry* f = ctx_.functions != nullptr ? ctx_.functions->find(n.name) : nullptr;
+  if (f == nullptr) raise(kFileNotFound, n.name);
+  if (static_cast<int>(n.count) < f->min_args || static_cast<int>(n.count) > f->max_args)
+    raise(kInvalidArgument, n.name, n.name + "() with " + std::to_string(n.count) + " arguments");
+  std::vector<Value>& args = frame_.args[static_cast<size_t>(n.bound_slot)];
+  args.resize(n.count);
+  for (uint32_t i = 0; i < n.count; ++i) args[i] = arg(n, i);
+  // The function may evaluate this very program again; it then works in another frame.
+  f->fn(ctx_, std::span<const Value>(args), out);
+  return out;
+}
+
+void Evaluator::eval_arith(const Node& n, const Value& a, const Value& b, Value& out) {
+  const Type ta = a.type, tb = b.type;
+  if (a.null || b.null) {
+    bool ok = (ta == tb) || (ta == Type::Numeric || tb == Type::Numeric);
+    if (!ok) mismatch(n, a, &b);
+    out.set_null(ta == Type::Numeric ? tb : ta);
+    return;
+  }
+  switch (n.op) {
+    case Op::Add:
+      if (ta == Type::Numeric && tb == Type::Numeric) return check_finite(a.number + b.number, out);
+      if (ta == Type::Character && tb == Type::Character) {
+        out.set_text(a.text);
+        out.text += b.text;
+        return;
+      }
+      if ((ta == Type::Date || ta == Type::DateTime) && tb == Type::Numeric) {
+        int64_t step = static_cast<int64_t>(std::llround(ta == Type::Date ? b.number : b.number * 1000));
+        if (ta == Type::Date) out.set_date(a.stamp == 0 ? 0 : a.stamp + step);
+        else out.set_datetime(a.stamp == 0 ? 0 : a.stamp + step);
+        return;
+      }
+      if (ta == Type::Numeric && (tb == Type::Date || tb == Type::DateTime)) {
+        int64_t step = static_cast<int64_t>(std::llround(tb == Type::Date ? a.number : a.number * 1000));
+        if (tb == Type::Date) out.set_date(b.stamp == 0 ? 0 : b.stamp + step);
+        else out.set_datetime(b.stamp == 0 ? 0 : b.stamp + step);
+        return;
+      }
+      break;
+    case Op::Subtract:
+      if (ta == Type::Numeric && tb == Type::Numeric) return check_finite(a.number - b.number, out);
+      if (ta == Type::Character && tb == Type::Character) {
+        // "ab  " - "cd" is "abcd  ": the left text's trailing blanks move to the end.
+        size_t kept = a.text.find_last_not_of(' ');
+        kept = kept == std::string::npos ? 0 : kept + 1;
+        size_t blanks = a.text.size() - kept;
+        std::string r;
+        r.reserve(a.text.size() + b.text.size());
+        r.append(a.text, 0, kept).append(b.text).append(blanks, ' ');
+        out.set_text(r);
+        return;
+      }
+      if (ta == Type::Date && tb == Type::Numeric) {
+        out.set_date(a.stamp == 0 ? 0 : a.stamp - static_cast<int64_t>(std::llround(b.number)));
+        return;
+      }
+      if (ta == Type::DateTime && tb == Type::Numeric) {
+        out.set_datetime(a.stamp == 0 ? 0 : a.stamp - static_cast<int64_t>(std::llround(b.number * 1000)));
+        return;
+      }
+      if (ta == Type::Date && tb == Type::Date) return out.set_number(static_cast<double>(a.stamp - b.stamp));
+      if (ta == Type::DateTime && tb == Type::DateTime)
+        return out.set_number(static_cast<double>(a.stamp - b.stamp) / 1000.0);
+      break;
+    default:
+      if (ta != Type::Numeric || tb != Type::Numeric) break;
+      switch (n.op) {
+        case Op::Multiply: return check_finite(a.number * b.number, out);
+        case Op::Divide:
+          if (b.number == 0) raise(kDivisionByZero);
+          return check_finite(a.number / b.number, out);
+        case Op::Modulo:
+          if (b.number == 0) raise(kDivisionByZero);
+          // The result takes the divisor's sign: -7 % 3 is 2.
+          return check_finite(a.number - b.number * std::floor(a.number / b.number), out);
+        default: return check_finite(std::pow(a.number, b.number), out);
+      }
+  }
+  mismatch(n, a, &b);
+}
+
+void Evaluator::eval_compare(const Node& n, const Value& a, const Value& b, Value& out) {
+  if (n.op == Op::Contains) {
+    if (a.type != Type::Character || b.type != Type::Character) mismatch(n, a, &b);
+    if (a.null || b.null) return out.set_null(Type::Logical);
+    return out.set_logical(!a.text.empty() && b.text.find(a.text) != std::string::npos);
+  }
+  if (n.op == Op::ExactEqual && a.type == Type::Character && b.type == Type::Character) {
+    if (a.null || b.null) return out.set_null(Type::Logical);
+    return out.set_logical(a.text == b.text);
+  }
+  int c = compare_values(a, b, ctx_.settings.exact);
+  if (c == 2) mismatch(n, a, &b);
+  if (a.null || b.null) return out.set_null(Type::Logical);
+  bool r = false;
+  switch (n.op) {
+    case Op::Equal:
+    case Op::ExactEqual: r = c == 0; break;
+    case Op::NotEqual: r = c != 0; break;
+    case Op::Less: r = c < 0; break;
+    case Op::LessEqual: r = c <= 0; break;
+    case Op::Greater: r = c > 0; break;
+    default: r = c >= 0; break;
+  }
+  out.set_logical(r);
+}
+
+const Value& Evaluator::eval(uint32_t index) {
+  const Node& n = prog_.nodes[index];
+  Value& out = frame_.regs[index];
+  switch (n.op) {
+    case Op::Constant: return n.constant;
+    case Op::Name: return eval_name(n, out);
+    case Op::Field: return eval_field(n, out);
+    case Op::Memvar: return eval_memvar(n, n.name, out);
+    case Op::Element: return eval_element(n, out);
+    case Op::Call: return eval_call(n, out);
+    case Op::Builtin: n.builtin->fn(*this, n, out); return out;
+    case Op::Negate:
+    case Op::Identity: {
+      const Value& a = arg(n, 0);
+      if (a.type != Type::Numeric) mismatch(n, a);
+      if (a.null) out.set_null(Type::Numeric);
+      else out.set_number(n.op == Op::Negate ? -a.number : a.number);
+      return out;
+    }
+    case Op::Not: {
+      const Value& a = arg(n, 0);
+      if (a.type != Type::Logical) mismatch(n, a);
+      if (a.null) out.set_null(Type::Logical);
+      else out.set_logical(!a.logical);
+      return out;
+    }
+    case Op::And:
+    case Op::Or: {
+      // Short circuit; a null operand makes the result null unless the other decides it.
+      const bool is_and = n.op == Op::And;
+      const Value& a = arg(n, 0);
+      if (a.type != Type::Logical) mismatch(n, a);
+      if (!a.null && a.logical != is_and) {
+        out.set_logical(!is_and);
+        return out;
+      }
+      bool a_null = a.null;
+      const Value& b = arg(n, 1);
+      if (b.type != Type::Logical) mismatch(n, a, &b);
+      if (!b.null && b.logical != is_and) out.set_logical(!is_and);
+      else if (a_null || b.null) out.set_null(Type::Logical);
+      else out.set_logical(is_and);
+      return out;
+    }
+    case Op::Add:
+    case Op::Subtract:
+    case Op::Multiply:
+    case Op::Divide:
+    case Op::Modulo:
+    case Op::Power: {
+      const Value& a = arg(n, 0);
+      const Value& b = arg(n, 1);
+      eval_arith(n, a, b, out);
+      return out;
+    }
+    default: {
+      const Value& a = arg(n, 0);
+      const Value& b = arg(n, 1);
+      eval_compare(n, a, b, out);
+      return out;
+    }
+  }
+}
+
+// ---- Expression ----
+
+namespace {
+
+// Lends a frame of the program's pool for the time of one evaluation.
+class FrameLease {
+ public:
+  explicit FrameLease(const Program& p) : prog_(p) {
+    if (p.pool.empty()) {
+      frame_ = std::make_unique<Frame>();
+      frame_->regs.resize(p.nodes.size());
+      frame_->args.resize(p.call_count);
+    } else {
+      frame_ = std::move(p.pool.back());
+      p.pool.pop_back();
+    }
+  }
+  ~FrameLease() { prog_.pool.push_back(std::move(frame_)); }
+  Frame& frame() { return *frame_; }
+
+ private:
+  const Program& prog_;
+  std::unique_ptr<Frame> frame_;
+};
+
+}  // namespace
+
+Expression::Expression() = default;
+Expression::Expression(Expression&&) noexcept = default;
+Expression& Expression::operator=(Expression&&) noexcept = default;
+Expression::~Expression() = default;
+
+Expression Expression::compile(std::string_view text, const Settings& settings) {
+  Expression e;
+  e.program_ = std::make_shared<Program>();
+  parse_program(text, settings, *e.program_);
+  return e;
+}
+
+const Value& Expression::evaluate_ref(Context& ctx) const {
+  if (!program_) raise(kSyntaxError, {}, "empty expression");
+  const Program& p = *program_;
+  FrameLease lease(p);
+  Evaluator ev(p, lease.frame(), ctx);
+  // The frame goes back to the pool but lives on, so the register stays valid.
+  return ev.eval(p.root);
+}
+
+Value Expression::evaluate(Context& ctx) const {
+  if (!program_) raise(kSyntaxError, {}, "empty expression");
+  const Program& p = *program_;
+  FrameLease lease(p);
+  Evaluator ev(p, lease.frame(), ctx);
+  return ev.eval(p.root);
+}
+
+bool Expression::test(Context& ctx) const {
+  if (!program_) raise(kSyntaxError, {}, "empty expression");
+  const Program& p = *program_;
+  FrameLease lease(p);
+  Evaluator ev(p, lease.frame(), ctx);
+  const Value& r = ev.eval(p.root);
+  if (r.type != Type::Logical) raise(kOperandMismatch, {}, "a condition must be logical, not " + std::string(1, static_cast<char>(r.type)));
+  return !r.null && r.logical;
+}
+
+const std::string& Expression::text() const {
+  static const std::string kEmpty;
+  return program_ ? program_->text : kEmpty;
+}
+
+char type_of(std::string_view text, Context& ctx) {
+  try {
+    Value v = Expression::compile(text, ctx.settings).evaluate(ctx);
+    return static_cast<char>(v.type);
+  } catch (const ExprError&) {
+    return 'U';
+  }
+}
+
+}  // namespace zarn::expr

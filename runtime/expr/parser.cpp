@@ -1,0 +1,299 @@
+// Pratt parser: one rule per token (prefix action, infix action, precedence), in one table.
+#include <array>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "runtime/expr/date_text.h"
+#include "runtime/expr/error.h"
+#include "runtime/expr/lexer.h"
+#include "runtime/expr/program.h"
+
+namespace zarn::expr {
+namespace {
+
+// Lowest to highest. Relational operators share one level; .NOT. binds looser than them, so
+// ".NOT. a = b" negates the comparison. Unary minus binds tighter than "^": -2^2 is 4.
+enum class Prec : uint8_t { None, Or, And, Not, Comparison, Term, Factor, Power, Unary, Primary };
+
+std::string upper_ascii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
+class Parser;
+using PrefixFn = uint32_t (Parser::*)(const Token&);
+using InfixFn = uint32_t (Parser::*)(const Token&, uint32_t left);
+
+struct Rule {
+  Tok token;
+  PrefixFn prefix;
+  InfixFn infix;
+  Prec prec;
+};
+
+class Parser {
+ public:
+  Parser(std::string_view text, const Settings& settings, Program& prog)
+      : lexer_(text), settings_(settings), prog_(prog) {
+    advance();
+  }
+
+  void parse() {
+    prog_.root = expression(Prec::Or);
+    if (current_.kind != Tok::End) fail(current_);
+  }
+
+  uint32_t literal(const Token& t);
+  uint32_t string_literal(const Token& t);
+  uint32_t date_literal(const Token& t);
+  uint32_t grouping(const Token& t);
+  uint32_t unary(const Token& t);
+  uint32_t negation(const Token& t);
+  uint32_t identifier(const Token& t);
+  uint32_t binary(const Token& t, uint32_t left);
+
+ private:
+  static const Rule& rule(Tok t);
+
+  uint32_t expression(Prec min) {
+    Token t = current_;
+    advance();
+    PrefixFn prefix = rule(t.kind).prefix;
+    if (prefix == nullptr) fail(t);
+    uint32_t left = (this->*prefix)(t);
+    while (rule(current_.kind).infix != nullptr && rule(current_.kind).prec >= min) {
+      Token op = current_;
+      advance();
+      left = (this->*rule(op.kind).infix)(op, left);
+    }
+    return left;
+  }
+
+  void advance() {
+    previous_ = current_;
+    current_ = lexer_.next();
+  }
+  bool match(Tok k) {
+    if (current_.kind != k) return false;
+    advance();
+    return true;
+  }
+  void expect(Tok k) {
+    if (!match(k)) fail(current_);
+  }
+  [[noreturn]] void fail(const Token& at) {
+    std::string where = at.kind == Tok::End ? "at the end" : "at position " + std::to_string(at.offset + 1);
+    raise(kSyntaxError, {}, where + " of \"" + prog_.text + "\"");
+  }
+
+  uint32_t add(Node n, const std::vector<uint32_t>& kids = {}) {
+    n.first = static_cast<uint32_t>(prog_.children.size());
+    n.count = static_cast<uint32_t>(kids.size());
+    prog_.children.insert(prog_.children.end(), kids.begin(), kids.end());
+    prog_.nodes.push_back(std::move(n));
+    return static_cast<uint32_t>(prog_.nodes.size() - 1);
+  }
+  uint32_t constant(Value v) {
+    Node n;
+    n.op = Op::Constant;
+    n.constant = std::move(v);
+    return add(std::move(n));
+  }
+  std::vector<uint32_t> arguments(Tok close) {
+    std::vector<uint32_t> args;
+    if (match(close)) return args;
+    do {
+      args.push_back(expression(Prec::Or));
+    } while (match(Tok::Comma));
+    expect(close);
+    return args;
+  }
+  uint32_t subscripted(std::string name, Tok close, bool element_only);
+
+  Lexer lexer_;
+  const Settings& settings_;
+  Program& prog_;
+  Token current_, previous_;
+};
+
+uint32_t Parser::literal(const Token& t) {
+  switch (t.kind) {
+    case Tok::Number: return constant(Value::numeric(t.number));
+    case Tok::True: return constant(Value::boolean(true));
+    case Tok::False: return constant(Value::boolean(false));
+    default: return constant(Value::null_of(Type::Logical));  // .NULL.
+  }
+}
+
+uint32_t Parser::string_literal(const Token& t) { return constant(Value::character(std::string(t.lexeme))); }
+
+uint32_t Parser::date_literal(const Token& t) {
+  Value v;
+  if (!parse_date_literal(t.lexeme, settings_, v))
+    raise(kInvalidDate, {}, "{" + std::string(t.lexeme) + "}");
+  return constant(std::move(v));
+}
+
+uint32_t Parser::grouping(const Token&) {
+  uint32_t inner = expression(Prec::Or);
+  expect(Tok::RParen);
+  return inner;
+}
+
+uint32_t Parser::unary(const Token& t) {
+  uint32_t operand = expression(Prec::Unary);
+  Node n;
+  n.op = t.kind == Tok::Minus ? Op::Negate : Op::Identity;
+  return add(std::move(n), {operand});
+}
+
+uint32_t Parser::negation(const Token&) {
+  uint32_t operand = expression(Prec::Not);
+  Node n;
+  n.op = Op::Not;
+  return add(std::move(n), {operand});
+}
+
+uint32_t Parser::subscripted(std::string name, Tok close, bool element_only) {
+  std::vector<uint32_t> args = arguments(close);
+  Node n;
+  n.name = std::move(name);
+  if (!element_only) {
+    if (const Builtin* b = find_builtin(n.name)) {
+      if (static_cast<int>(args.size()) < b->min_args || static_cast<int>(args.size()) > b->max_args)
+        raise(kInvalidArgument, b->name, std::string(": ") + b->name + "() takes " +
+                                              std::to_string(b->min_args) + " to " +
+                                              std::to_string(b->max_args) + " arguments, not " +
+                                              std::to_string(args.size()));
+      n.op = Op::Builtin;
+      n.builtin = b;
+      return add(std::move(n), args);
+    }
+    n.op = Op::Call;
+    n.bound_slot = static_cast<int>(prog_.call_count++);
+    return add(std::move(n), args);
+  }
+  if (args.empty() || args.size() > 2) fail(previous_);
+  n.op = Op::Element;
+  return add(std::move(n), args);
+}
+
+uint32_t Parser::identifier(const Token& t) {
+  std::string name = upper_ascii(t.lexeme);
+  if (current_.kind == Tok::Dot || current_.kind == Tok::Arrow) {
+    advance();
+    if (current_.kind != Tok::Ident) fail(current_);
+    std::string second = upper_ascii(current_.lexeme);
+    advance();
+    if (name == "M") {
+      if (current_.kind == Tok::LParen || current_.kind == Tok::LBracket) {
+        Tok close = current_.kind == Tok::LParen ? Tok::RParen : Tok::RBracket;
+        advance();
+        return subscripted(std::move(second), close, true);
+      }
+      Node n;
+      n.op = Op::Memvar;
+      n.name = std::move(second);
+      return add(std::move(n));
+    }
+    Node n;
+    n.op = Op::Field;
+    n.alias = std::move(name);
+    n.name = std::move(second);
+    return add(std::move(n));
+  }
+  if (match(Tok::LParen)) return subscripted(std::move(name), Tok::RParen, false);
+  if (match(Tok::LBracket)) return subscripted(std::move(name), Tok::RBracket, true);
+  Node n;
+  n.op = Op::Name;
+  n.name = std::move(name);
+  return add(std::move(n));
+}
+
+Op binary_op(Tok t) {
+  switch (t) {
+    case Tok::Plus: return Op::Add;
+    case Tok::Minus: return Op::Subtract;
+    case Tok::Star: return Op::Multiply;
+    case Tok::Slash: return Op::Divide;
+    case Tok::Percent: return Op::Modulo;
+    case Tok::Power: return Op::Power;
+    case Tok::Equal: return Op::Equal;
+    case Tok::ExactEqual: return Op::ExactEqual;
+    case Tok::NotEqual: return Op::NotEqual;
+    case Tok::Less: return Op::Less;
+    case Tok::LessEqual: return Op::LessEqual;
+    case Tok::Greater: return Op::Greater;
+    case Tok::GreaterEqual: return Op::GreaterEqual;
+    case Tok::Dollar: return Op::Contains;
+    case Tok::And: return Op::And;
+    default: return Op::Or;
+  }
+}
+
+uint32_t Parser::binary(const Token& t, uint32_t left) {
+  // Left associative: the right operand binds one level tighter (2^3^2 is 64, as in xBase).
+  Prec p = rule(t.kind).prec;
+  uint32_t right = expression(static_cast<Prec>(static_cast<uint8_t>(p) + 1));
+  Node n;
+  n.op = binary_op(t.kind);
+  return add(std::move(n), {left, right});
+}
+
+using P = Parser;
+constexpr std::array<Rule, static_cast<size_t>(Tok::Count_)> kRules{{
+    // token              prefix               infix        precedence
+    {Tok::Number,         &P::literal,         nullptr,     Prec::None},
+    {Tok::String,         &P::string_literal,  nullptr,     Prec::None},
+    {Tok::Date,           &P::date_literal,    nullptr,     Prec::None},
+    {Tok::Ident,          &P::identifier,      nullptr,     Prec::None},
+    {Tok::True,           &P::literal,         nullptr,     Prec::None},
+    {Tok::False,          &P::literal,         nullptr,     Prec::None},
+    {Tok::Null,           &P::literal,         nullptr,     Prec::None},
+    {Tok::Plus,           &P::unary,           &P::binary,  Prec::Term},
+    {Tok::Minus,          &P::unary,           &P::binary,  Prec::Term},
+    {Tok::Star,           nullptr,             &P::binary,  Prec::Factor},
+    {Tok::Slash,          nullptr,             &P::binary,  Prec::Factor},
+    {Tok::Percent,        nullptr,             &P::binary,  Prec::Factor},
+    {Tok::Power,          nullptr,             &P::binary,  Prec::Power},
+    {Tok::Equal,          nullptr,             &P::binary,  Prec::Comparison},
+    {Tok::ExactEqual,     nullptr,             &P::binary,  Prec::Comparison},
+    {Tok::NotEqual,       nullptr,             &P::binary,  Prec::Comparison},
+    {Tok::Less,           nullptr,             &P::binary,  Prec::Comparison},
+    {Tok::LessEqual,      nullptr,             &P::binary,  Prec::Comparison},
+    {Tok::Greater,        nullptr,             &P::binary,  Prec::Comparison},
+    {Tok::GreaterEqual,   nullptr,             &P::binary,  Prec::Comparison},
+    {Tok::Dollar,         nullptr,             &P::binary,  Prec::Comparison},
+    {Tok::Not,            &P::negation,        nullptr,     Prec::None},
+    {Tok::And,            nullptr,             &P::binary,  Prec::And},
+    {Tok::Or,             nullptr,             &P::binary,  Prec::Or},
+    {Tok::LParen,         &P::grouping,        nullptr,     Prec::None},
+    {Tok::RParen,         nullptr,             nullptr,     Prec::None},
+    {Tok::LBracket,       nullptr,             nullptr,     Prec::None},
+    {Tok::RBracket,       nullptr,             nullptr,     Prec::None},
+    {Tok::Comma,          nullptr,             nullptr,     Prec::None},
+    {Tok::Dot,            nullptr,             nullptr,     Prec::None},
+    {Tok::Arrow,          nullptr,             nullptr,     Prec::None},
+    {Tok::End,            nullptr,             nullptr,     Prec::None},
+    {Tok::Error,          nullptr,             nullptr,     Prec::None},
+}};
+
+constexpr bool rules_cover_every_token() {
+  for (size_t i = 0; i < kRules.size(); ++i)
+    if (static_cast<size_t>(kRules[i].token) != i) return false;
+  return true;
+}
+static_assert(rules_cover_every_token(), "kRules needs one row per token, in the order of Tok");
+
+const Rule& Parser::rule(Tok t) { return kRules[static_cast<size_t>(t)]; }
+
+}  // namespace
+
+void parse_program(std::string_view text, const Settings& settings, Program& prog) {
+  prog.text = std::string(text);
+  Parser(text, settings, prog).parse();
+}
+
+}  // namespace zarn::expr

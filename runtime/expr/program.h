@@ -1,0 +1,117 @@
+// Inside of a compiled expression: a flat tree of nodes and the registers they evaluate into.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/expr/context.h"
+#include "runtime/expr/value.h"
+
+namespace zarn::expr {
+
+class RecordSource;
+struct Variable;
+struct Builtin;
+class Evaluator;
+
+enum class Op : uint8_t {
+  Constant,
+  Name,      // field of the current area, else a variable
+  Field,     // alias.field or alias->field
+  Memvar,    // m.name
+  Element,   // name[i] or name[i, j]: always an array element
+  Builtin,   // a function of the language
+  Call,      // name(...): an array element when such an array exists, else a registered function
+  Negate, Identity, Not,
+  Add, Subtract, Multiply, Divide, Modulo, Power,
+  Equal, ExactEqual, NotEqual, Less, LessEqual, Greater, GreaterEqual, Contains,
+  And, Or,
+};
+
+struct Node {
+  Op op = Op::Constant;
+  uint32_t first = 0;   // index of the first child in Program::children
+  uint32_t count = 0;   // number of children
+  Value constant;
+  std::string name;     // upper case
+  std::string alias;    // upper case, Field only
+  const Builtin* builtin = nullptr;
+
+  // Binding caches (single-threaded evaluation; re-entrant use sees consistent entries).
+  mutable const RecordSource* bound_source = nullptr;
+  mutable uint64_t bound_layout = 0;
+  mutable int bound_slot = -1;
+  mutable const void* bound_registry = nullptr;
+  mutable uint64_t bound_generation = 0;
+  mutable const void* bound_target = nullptr;
+};
+
+// Registers of one evaluation: one value per node, plus argument lists of registered calls.
+struct Frame {
+  std::vector<Value> regs;
+  std::vector<std::vector<Value>> args;
+};
+
+struct Program {
+  std::string text;
+  std::vector<Node> nodes;
+  std::vector<uint32_t> children;
+  uint32_t root = 0;
+  uint32_t call_count = 0;  // nodes of kind Call, each with an argument list in the frame
+
+  // Free frames; an evaluation takes one and gives it back, a nested evaluation of the same
+  // program takes another.
+  mutable std::vector<std::unique_ptr<Frame>> pool;
+
+  uint32_t child(const Node& n, uint32_t i) const { return children[n.first + i]; }
+};
+
+// Evaluates one program with one frame.
+class Evaluator {
+ public:
+  Evaluator(const Program& p, Frame& f, Context& ctx) : prog_(p), frame_(f), ctx_(ctx) {}
+
+  const Value& eval(uint32_t index);
+  // Argument i of a node, evaluated now.
+  const Value& arg(const Node& n, uint32_t i) { return eval(prog_.child(n, i)); }
+  Value& reg(const Node& n) { return frame_.regs[&n - prog_.nodes.data()]; }
+  Context& ctx() { return ctx_; }
+  const Program& program() const { return prog_; }
+
+ private:
+  const Value& eval_name(const Node& n, Value& out);
+  const Value& eval_field(const Node& n, Value& out);
+  const Value& eval_memvar(const Node& n, const std::string& name, Value& out);
+  const Value& eval_element(const Node& n, Value& out);
+  const Value& eval_call(const Node& n, Value& out);
+  const Variable* lookup_variable(const Node& n, const std::string& name);
+  void eval_arith(const Node& n, const Value& a, const Value& b, Value& out);
+  void eval_compare(const Node& n, const Value& a, const Value& b, Value& out);
+
+  const Program& prog_;
+  Frame& frame_;
+  Context& ctx_;
+};
+
+// The functions of the language, found by name; names of four letters or more may be
+// shortened to any unique beginning of at least four letters (SUBS for SUBSTR).
+using BuiltinFn = void (*)(Evaluator& ev, const Node& n, Value& out);
+struct Builtin {
+  const char* name;
+  int min_args, max_args;
+  BuiltinFn fn;
+};
+const Builtin* find_builtin(std::string_view upper_name);
+
+// Parses `text` into `prog`; throws ExprError 10 or 11.
+void parse_program(std::string_view text, const Settings& settings, Program& prog);
+
+// Comparison of two texts under the language's rules: <0, 0, >0. `exact` false: the left text
+// equals any longer text that begins with the right one.
+int compare_text(std::string_view a, std::string_view b, bool exact);
+// Test of a whole-value relation `=` (exact = settings.exact) without nulls; 107 on mixed types.
+int compare_values(const Value& a, const Value& b, bool exact);
+
+}  // namespace zarn::expr

@@ -1,0 +1,56 @@
+// What expressions see of the tables: the current record of each work area.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/expr/value.h"
+
+namespace zarn::expr {
+
+// One work area as seen from an expression. Field names are looked up once; the slot is then
+// read for every record, so a scan pays a virtual call and a conversion per field, nothing more.
+class RecordSource {
+ public:
+  virtual ~RecordSource() = default;
+
+  // The slot of a field, -1 when the table has no such field. `upper_name` is upper case.
+  virtual int field_slot(std::string_view upper_name) const = 0;
+  // Changes whenever the slots may mean other fields (another table opened in the area).
+  virtual uint64_t layout_version() const { return 0; }
+  // Writes the field of the current record into `out` (reusing its text buffer). At end of
+  // file the fields read as blank values of their types.
+  virtual void read_field(int slot, Value& out) const = 0;
+
+  virtual bool deleted() const = 0;
+  virtual int64_t recno() const = 0;
+  virtual int64_t reccount() const = 0;
+  virtual bool eof() const = 0;
+  virtual bool bof() const = 0;
+  virtual bool found() const { return false; }
+};
+
+// The work areas of a session. Aliases are passed in upper case.
+class WorkAreas {
+ public:
+  virtual ~WorkAreas() = default;
+  virtual RecordSource* current() = 0;  // nullptr when no table is open in the selected area
+  virtual RecordSource* area(std::string_view upper_alias) = 0;  // nullptr: no such alias
+  virtual RecordSource* area(int /*number*/) { return nullptr; }
+};
+
+// One table as the only work area: index keys, filters and tools evaluate against it.
+class SingleArea : public WorkAreas {
+ public:
+  SingleArea(RecordSource& source, std::string alias);
+  RecordSource* current() override { return &source_; }
+  RecordSource* area(std::string_view upper_alias) override;
+  RecordSource* area(int number) override { return number == 1 ? &source_ : nullptr; }
+
+ private:
+  RecordSource& source_;
+  std::string alias_;
+};
+
+}  // namespace zarn::expr

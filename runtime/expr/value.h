@@ -1,0 +1,112 @@
+// A value of the expression language and the calendar arithmetic the language needs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zarn::expr {
+
+// The letters are the ones TYPE() and the table engine use for the same types.
+enum class Type : char {
+  Character = 'C',
+  Numeric = 'N',
+  Date = 'D',
+  DateTime = 'T',
+  Logical = 'L',
+};
+
+// One value. Dates are Julian day numbers (0 is the empty date), date-times milliseconds since
+// the start of Julian day 0 (0 is empty); both are the forms DBF fields store. A null keeps the
+// type of the field it came from, so that TYPE() still answers with the field's letter.
+struct Value {
+  Type type = Type::Logical;
+  bool null = false;
+  bool logical = false;
+  double number = 0;
+  int64_t stamp = 0;
+  std::string text;
+
+  static Value character(std::string s) {
+    Value v;
+    v.type = Type::Character;
+    v.text = std::move(s);
+    return v;
+  }
+  static Value numeric(double n) {
+    Value v;
+    v.type = Type::Numeric;
+    v.number = n;
+    return v;
+  }
+  static Value boolean(bool b) {
+    Value v;
+    v.logical = b;
+    return v;
+  }
+  static Value date(int64_t julian_day) {
+    Value v;
+    v.type = Type::Date;
+    v.stamp = julian_day;
+    return v;
+  }
+  static Value datetime(int64_t ms) {
+    Value v;
+    v.type = Type::DateTime;
+    v.stamp = ms;
+    return v;
+  }
+  static Value null_of(Type t) {
+    Value v;
+    v.type = t;
+    v.null = true;
+    return v;
+  }
+
+  // Assignments that reuse the text's buffer: the evaluator writes into kept registers.
+  void set_number(double n) {
+    type = Type::Numeric;
+    null = false;
+    number = n;
+  }
+  void set_logical(bool b) {
+    type = Type::Logical;
+    null = false;
+    logical = b;
+  }
+  void set_text(std::string_view s) {
+    type = Type::Character;
+    null = false;
+    text.assign(s.data(), s.size());
+  }
+  void set_date(int64_t jd) {
+    type = Type::Date;
+    null = false;
+    stamp = jd;
+  }
+  void set_datetime(int64_t ms) {
+    type = Type::DateTime;
+    null = false;
+    stamp = ms;
+  }
+  void set_null(Type t) {
+    type = t;
+    null = true;
+  }
+};
+
+// Same type and same contents, texts byte for byte (tests and caches; not the language's `=`).
+bool identical(const Value& a, const Value& b);
+
+constexpr int64_t kMsPerDay = 86'400'000;
+
+struct CivilDate {
+  int year = 0, month = 0, day = 0;
+};
+
+bool valid_civil(int year, int month, int day);
+int64_t julian_day(int year, int month, int day);  // proleptic Gregorian
+CivilDate civil_from_julian(int64_t jd);
+int days_in_month(int year, int month);
+
+}  // namespace zarn::expr

@@ -1,0 +1,172 @@
+#include "shell/startup/session.h"
+
+#include <stdexcept>
+
+#include "shell/startup/collation.h"
+#include "shell/startup/paths.h"
+#include "shell/util/text.h"
+
+namespace zarn {
+namespace {
+
+using std::chrono::day;
+using std::chrono::month;
+using std::chrono::year;
+using std::chrono::year_month_day;
+
+char kind_letter(Installation::Kind k) {
+  switch (k) {
+    case Installation::Kind::single_user: return 'L';
+    case Installation::Kind::network: return 'N';
+    case Installation::Kind::hosted: return 'C';
+  }
+  return 'L';
+}
+
+char code_page_letter(int cp) {
+  switch (cp) {
+    case 852: return 'L';
+    case 895: return 'D';
+    default: return 'W';
+  }
+}
+
+std::string given(std::string_view line, int field) { return launch_field(line, field).empty() ? "N" : "A"; }
+
+}  // namespace
+
+std::optional<Root> resolve_root(const Installation& inst, std::string_view drive,
+                                 const std::function<bool(const std::string& path)>& dir_exists) {
+  const std::string d(drive);
+  if (inst.kind == Installation::Kind::hosted) {
+    const std::string above = "\\" + trim(inst.number);
+    if (dir_exists(d + above)) return Root{above + inst.teskdir, true};
+  }
+  if (dir_exists(d + inst.teskdir)) return Root{inst.teskdir, false};
+  return std::nullopt;
+}
+
+std::string launch_field(std::string_view line, int n) {
+  std::size_t begin = 0;
+  for (int i = 1; i < n; ++i) {
+    const auto tab = line.find('\t', begin);
+    if (tab == std::string_view::npos) return {};
+    begin = tab + 1;
+  }
+  const auto end = line.find('\t', begin);
+  return std::string(line.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
+}
+
+Value& ZarnSlots::operator()(int slot) {
+  if (slot < 1 || slot > 22) throw std::out_of_range("zarn(" + std::to_string(slot) + ")");
+  return slots_[static_cast<std::size_t>(slot - 1)];
+}
+
+const Value& ZarnSlots::operator()(int slot) const { return const_cast<ZarnSlots&>(*this)(slot); }
+
+const Value& ZarnSlots::typed(int slot, expr::Type type) const {
+  const Value& v = (*this)(slot);
+  if (v.type != type) throw std::logic_error("zarn(" + std::to_string(slot) + ") is of another type");
+  return v;
+}
+
+year_month_day ZarnSlots::date(int slot) const {
+  const expr::CivilDate d = expr::civil_from_julian(typed(slot, expr::Type::Date).stamp);
+  return year_month_day{year{d.year}, month{static_cast<unsigned>(d.month)}, day{static_cast<unsigned>(d.day)}};
+}
+
+void ZarnSlots::put(int slot, std::size_t pos, std::string_view value) {
+  Value& v = (*this)(slot);
+  if (v.type != expr::Type::Character) throw std::logic_error("zarn(" + std::to_string(slot) + ") is not a text");
+  put_at(v.text, pos, value);
+}
+
+Session& publics() {
+  static Session session;
+  return session;
+}
+
+void zarngene(Session& s, const Installation& inst) {
+  s.firmwork = std::string(1, kind_letter(inst.kind)) + code_page_letter(inst.code_page) + pad(inst.number, 4) +
+               std::string(30, ' ') + pad(kVersion, 5);
+}
+
+void zarnpubl(Session& s, const Installation& inst, const Launch& launch) {
+  s = Session{};
+  const bool network = inst.kind != Installation::Kind::single_user;
+  const std::string& line = launch.line;
+  auto& z = s.zarn;
+  z(1) = Value::boolean(false);
+  z(2) = Value::numeric(1200.0);
+  z(3) = Value::numeric(1000000000.0);
+  z(4) = Value::character(std::string(30, ' '));
+  z(5) = Value::boolean(network);
+  z(6) = Value::character(pad("zarnuc", 8));
+  z(7) = Value::character("INNNN" + pad("99999.99", 20) + pad("999.9999", 15) + std::string(5, ' '));
+  z(8) = Value::character(std::string(30, ' '));
+  z(9) = Value::numeric(static_cast<int>(launch.today.year()) - 90);
+  z(10) = Value::character(launch.start_drive + inst.teskdir + "\\vavuvuza\\");
+  z(11) = Value::boolean(inst.code_page == 1250);
+  z(12) = Value::character(launch_field(line, 4));
+  z(13) = Value::character(std::string());
+  // Launch state: given parameters, then the drive, then the line from position 31.
+  z(14) = Value::character(given(line, 1) + given(line, 2) + given(line, 3) + given(line, 5) + "NNNN" +
+                            std::string(16, ' ') + pad(launch.start_drive, 2) + std::string(4, ' ') + line);
+  z(15) = Value::character(std::string("AAAAAAAA"));
+  z(16) = Value::numeric(0.0);
+  z(17) = Value::numeric(30.1260);
+  z(18) = Value::date(expr::julian_day(2009, 1, 1));
+  z(19) = Value::character(std::string("EUR"));
+  z(20) = Value::numeric(2.0);
+  z(21) = Value::boolean(inst.kind == Installation::Kind::hosted);
+  z(22) = Value::numeric(0.0);
+
+  zarngene(s, inst);
+  s.firmwork += pad(launch.start_dir, kFirmworkBeforeLogin - s.firmwork.size());
+  s.xtabs = build_xtabs();
+}
+
+void firmwork_set_company_work(Session& s, std::string_view company, std::string_view work) {
+  const std::string codes = pad(upper(trim(company)), 8) + pad(trim(work), 8);
+  if (s.firmwork.size() == kFirmworkBeforeLogin) s.firmwork.insert(36, codes);
+  else put_at(s.firmwork, 37, codes);
+}
+
+void firmwork_set_list_entry(Session& s, std::string_view name) {
+  const std::string entry = "|" + pad(name, 30);
+  if (s.firmwork.size() < kFirmworkAfterLogin)
+    throw std::logic_error("the list entry follows the company and work codes");
+  s.firmwork.resize(kFirmworkAfterLogin);
+  s.firmwork += entry;
+}
+
+void create_start_publics(Session& s, const Installation& inst, const Launch& launch) {
+  StartPublics p;
+  p.teskdir = inst.teskdir;
+  p.p12 = launch_field(launch.line, 6);
+  p.starty = build_starty("", launch.start_drive, inst.teskdir);
+  s.start = std::move(p);
+}
+
+void release_start_publics(Session& s) {
+  s.start.reset();
+  release_metrics(s.vars);
+}
+
+void define_metrics(Variables& vars, const Metrics& m) {
+  vars.set("vyska_cmd", Value::numeric(m.vyska_cmd));
+  vars.set("sirka_cmd", Value::numeric(m.sirka_cmd));
+  vars.set("vyska_riad", Value::numeric(m.vyska_riad));
+  vars.set("v_riad", Value::numeric(m.v_riad));
+}
+
+void release_metrics(Variables& vars) {
+  for (auto name : kMetricNames) vars.release(name);
+}
+
+int expand_year(int yy, int first_year) {
+  if (first_year == 2000) return 2000 + yy;
+  return yy < first_year % 100 ? 2000 + yy : 1900 + yy;
+}
+
+}  // namespace zarn
