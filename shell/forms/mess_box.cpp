@@ -55,22 +55,27 @@ int show(const MessBoxCall& call) {
 
   // Used before start-up defined the metrics: define them for this call only.
   Variables& vars = publics().vars;
-  const bool had_metrics =
-      std::all_of(std::begin(kBoxMetrics), std::end(kBoxMetrics), [&](auto n) { return vars.defined(n); });
+  const bool had_metrics = std::all_of(std::begin(kBoxMetrics), std::end(kBoxMetrics),
+                                       [&](auto n) { return number(vars, n).has_value(); });
   std::vector<std::string_view> defined_here;
+  double values[std::size(kBoxMetrics)];
   if (!had_metrics) {
     const ui::LayoutMetrics measured = ui::measure_layout_metrics();
-    const double values[] = {measured.vyska_cmd, measured.sirka_cmd, measured.vyska_riad};
+    const double fallback[] = {measured.vyska_cmd, measured.sirka_cmd, measured.vyska_riad};
     for (std::size_t i = 0; i < std::size(kBoxMetrics); ++i)
       if (!vars.defined(kBoxMetrics[i])) {
-        vars.set(kBoxMetrics[i], values[i]);
+        vars.set(kBoxMetrics[i], Value::numeric(fallback[i]));
         defined_here.push_back(kBoxMetrics[i]);
       }
+    // A name a module gave another type is left alone and measured instead.
+    for (std::size_t i = 0; i < std::size(kBoxMetrics); ++i) values[i] = number(vars, kBoxMetrics[i]).value_or(fallback[i]);
+  } else {
+    for (std::size_t i = 0; i < std::size(kBoxMetrics); ++i) values[i] = *number(vars, kBoxMetrics[i]);
   }
 
   int answer = 0;
   {
-    Msbx box(call, {*vars.number("vyska_cmd"), *vars.number("sirka_cmd"), *vars.number("vyska_riad")});
+    Msbx box(call, {values[0], values[1], values[2]});
     if (had_metrics && path_resolver()) {
       if (auto file = path_resolver()(publics().pathik[7] + "zarn_2.ico")) box.setWindowIcon(QIcon(QString::fromStdString(*file)));
     }

@@ -35,6 +35,17 @@ std::string given(std::string_view line, int field) { return launch_field(line, 
 
 }  // namespace
 
+std::optional<Root> resolve_root(const Installation& inst, std::string_view drive,
+                                 const std::function<bool(const std::string& path)>& dir_exists) {
+  const std::string d(drive);
+  if (inst.kind == Installation::Kind::hosted) {
+    const std::string above = "\\" + trim(inst.number);
+    if (dir_exists(d + above)) return Root{above + inst.teskdir, true};
+  }
+  if (dir_exists(d + inst.teskdir)) return Root{inst.teskdir, false};
+  return std::nullopt;
+}
+
 std::string launch_field(std::string_view line, int n) {
   std::size_t begin = 0;
   for (int i = 1; i < n; ++i) {
@@ -53,8 +64,21 @@ Value& ZarnSlots::operator()(int slot) {
 
 const Value& ZarnSlots::operator()(int slot) const { return const_cast<ZarnSlots&>(*this)(slot); }
 
+const Value& ZarnSlots::typed(int slot, expr::Type type) const {
+  const Value& v = (*this)(slot);
+  if (v.type != type) throw std::logic_error("zarn(" + std::to_string(slot) + ") is of another type");
+  return v;
+}
+
+year_month_day ZarnSlots::date(int slot) const {
+  const expr::CivilDate d = expr::civil_from_julian(typed(slot, expr::Type::Date).stamp);
+  return year_month_day{year{d.year}, month{static_cast<unsigned>(d.month)}, day{static_cast<unsigned>(d.day)}};
+}
+
 void ZarnSlots::put(int slot, std::size_t pos, std::string_view value) {
-  put_at(std::get<std::string>((*this)(slot)), pos, value);
+  Value& v = (*this)(slot);
+  if (v.type != expr::Type::Character) throw std::logic_error("zarn(" + std::to_string(slot) + ") is not a text");
+  put_at(v.text, pos, value);
 }
 
 Session& publics() {
@@ -72,30 +96,30 @@ void zarnpubl(Session& s, const Installation& inst, const Launch& launch) {
   const bool network = inst.kind != Installation::Kind::single_user;
   const std::string& line = launch.line;
   auto& z = s.zarn;
-  z(1) = false;
-  z(2) = 1200.0;
-  z(3) = 1000000000.0;
-  z(4) = std::string(30, ' ');
-  z(5) = network;
-  z(6) = pad("zarnuc", 8);
-  z(7) = "INNNN" + pad("99999.99", 20) + pad("999.9999", 15) + std::string(5, ' ');
-  z(8) = std::string(30, ' ');
-  z(9) = static_cast<double>(static_cast<int>(launch.today.year()) - 90);
-  z(10) = launch.start_drive + inst.teskdir + "\\vavuvuza\\";
-  z(11) = inst.code_page == 1250;
-  z(12) = launch_field(line, 4);
-  z(13) = std::string();
+  z(1) = Value::boolean(false);
+  z(2) = Value::numeric(1200.0);
+  z(3) = Value::numeric(1000000000.0);
+  z(4) = Value::character(std::string(30, ' '));
+  z(5) = Value::boolean(network);
+  z(6) = Value::character(pad("zarnuc", 8));
+  z(7) = Value::character("INNNN" + pad("99999.99", 20) + pad("999.9999", 15) + std::string(5, ' '));
+  z(8) = Value::character(std::string(30, ' '));
+  z(9) = Value::numeric(static_cast<int>(launch.today.year()) - 90);
+  z(10) = Value::character(launch.start_drive + inst.teskdir + "\\vavuvuza\\");
+  z(11) = Value::boolean(inst.code_page == 1250);
+  z(12) = Value::character(launch_field(line, 4));
+  z(13) = Value::character(std::string());
   // Launch state: given parameters, then the drive, then the line from position 31.
-  z(14) = given(line, 1) + given(line, 2) + given(line, 3) + given(line, 5) + "NNNN" + std::string(16, ' ') +
-          pad(launch.start_drive, 2) + std::string(4, ' ') + line;
-  z(15) = std::string("AAAAAAAA");
-  z(16) = 0.0;
-  z(17) = 30.1260;
-  z(18) = year_month_day{year{2009}, month{1}, day{1}};
-  z(19) = std::string("EUR");
-  z(20) = 2.0;
-  z(21) = inst.kind == Installation::Kind::hosted;
-  z(22) = 0.0;
+  z(14) = Value::character(given(line, 1) + given(line, 2) + given(line, 3) + given(line, 5) + "NNNN" +
+                            std::string(16, ' ') + pad(launch.start_drive, 2) + std::string(4, ' ') + line);
+  z(15) = Value::character(std::string("AAAAAAAA"));
+  z(16) = Value::numeric(0.0);
+  z(17) = Value::numeric(30.1260);
+  z(18) = Value::date(expr::julian_day(2009, 1, 1));
+  z(19) = Value::character(std::string("EUR"));
+  z(20) = Value::numeric(2.0);
+  z(21) = Value::boolean(inst.kind == Installation::Kind::hosted);
+  z(22) = Value::numeric(0.0);
 
   zarngene(s, inst);
   s.firmwork += pad(launch.start_dir, kFirmworkBeforeLogin - s.firmwork.size());
@@ -130,10 +154,10 @@ void release_start_publics(Session& s) {
 }
 
 void define_metrics(Variables& vars, const Metrics& m) {
-  vars.set("vyska_cmd", m.vyska_cmd);
-  vars.set("sirka_cmd", m.sirka_cmd);
-  vars.set("vyska_riad", m.vyska_riad);
-  vars.set("v_riad", m.v_riad);
+  vars.set("vyska_cmd", Value::numeric(m.vyska_cmd));
+  vars.set("sirka_cmd", Value::numeric(m.sirka_cmd));
+  vars.set("vyska_riad", Value::numeric(m.vyska_riad));
+  vars.set("v_riad", Value::numeric(m.v_riad));
 }
 
 void release_metrics(Variables& vars) {

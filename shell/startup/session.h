@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,17 @@ struct Launch {
   std::chrono::year_month_day today{};
 };
 
+// The root a start uses. A hosted installation lives under "\" + number +
+// teskdir when "\" + number exists on the drive; otherwise it runs as not
+// hosted when the plain root exists. Nothing when neither exists: the start
+// ends without a message.
+struct Root {
+  std::string teskdir;
+  bool hosted = false;
+};
+std::optional<Root> resolve_root(const Installation& inst, std::string_view drive,
+                                 const std::function<bool(const std::string& path)>& dir_exists);
+
 // Field n (1..7) of a launch parameter line; empty when missing.
 std::string launch_field(std::string_view line, int n);
 
@@ -38,14 +50,16 @@ class ZarnSlots {
  public:
   Value& operator()(int slot);
   const Value& operator()(int slot) const;
-  bool logical(int slot) const { return std::get<bool>((*this)(slot)); }
-  double number(int slot) const { return std::get<double>((*this)(slot)); }
-  const std::string& text(int slot) const { return std::get<std::string>((*this)(slot)); }
-  std::chrono::year_month_day date(int slot) const { return std::get<std::chrono::year_month_day>((*this)(slot)); }
+  // Typed reads; a slot of another type is std::logic_error.
+  bool logical(int slot) const { return typed(slot, expr::Type::Logical).logical; }
+  double number(int slot) const { return typed(slot, expr::Type::Numeric).number; }
+  const std::string& text(int slot) const { return typed(slot, expr::Type::Character).text; }
+  std::chrono::year_month_day date(int slot) const;
   // Rewrites a fixed-position text slot (7, 14, 15) around `pos`.
   void put(int slot, std::size_t pos, std::string_view value);
 
  private:
+  const Value& typed(int slot, expr::Type type) const;
   std::array<Value, 22> slots_{};
 };
 
@@ -90,8 +104,9 @@ struct Session {
 Session& publics();
 
 // Declares the publics and fills the values they have at creation: the
-// session array, firmwork up to the start directory, _xtabs. The launch
-// checks run after it, in the start sequence.
+// session array, firmwork up to the start directory, _xtabs. `inst` carries
+// the root and kind as resolve_root found them. The launch checks run after
+// it, in the start sequence.
 void zarnpubl(Session& s, const Installation& inst, const Launch& launch);
 // firmwork as installed: kind, code page, installation number, version.
 void zarngene(Session& s, const Installation& inst);

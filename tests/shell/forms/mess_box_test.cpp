@@ -404,7 +404,7 @@ TEST_F(MessBoxTest, WithoutMetricsTheBoxDefinesThemForTheCallOnly) {
   EXPECT_TRUE(publics().vars.defined("vyska_cmd")) << "metrics of the start are left alone";
 
   release_metrics(publics().vars);
-  publics().vars.set("v_riad", 1.0);
+  publics().vars.set("v_riad", Value::numeric(1.0));
   on_next_box([](Msbx& b) {
     EXPECT_TRUE(b.isVisible());
     EXPECT_TRUE(b.windowIcon().isNull() || b.windowIcon().cacheKey() == QApplication::windowIcon().cacheKey());
@@ -413,7 +413,7 @@ TEST_F(MessBoxTest, WithoutMetricsTheBoxDefinesThemForTheCallOnly) {
   });
   EXPECT_EQ(box(292), 7);
   for (const char* name : {"vyska_cmd", "sirka_cmd", "vyska_riad"}) EXPECT_FALSE(publics().vars.defined(name)) << name;
-  EXPECT_EQ(publics().vars.number("v_riad"), 1.0);
+  EXPECT_EQ(number(publics().vars, "v_riad"), 1.0);
   forms::set_path_resolver({});
 }
 

@@ -58,6 +58,7 @@ TEST(SessionCreation, SlotsHoldTheirCreationValues) {
   EXPECT_EQ(z.number(22), 0);
   EXPECT_THROW(s.zarn(0), std::out_of_range);
   EXPECT_THROW(s.zarn(23), std::out_of_range);
+  EXPECT_THROW(s.zarn.text(2), std::logic_error) << "a slot read as another type";
 }
 
 TEST(SessionCreation, InstallationKindAndLaunchLine) {
@@ -85,6 +86,30 @@ TEST(SessionCreation, InstallationKindAndLaunchLine) {
   EXPECT_EQ(at(s.zarn.text(14), 5), "+");
   EXPECT_EQ(s.zarn.text(14).size(), 30 + line.size());
   EXPECT_THROW(s.zarn.put(15, 8, "XX"), std::out_of_range);
+}
+
+TEST(SessionCreation, HostedRootFallsBackToThePlainRoot) {
+  Installation hosted = network_install();
+  hosted.kind = Installation::Kind::hosted;
+  auto exists_in = [](std::vector<std::string> dirs) {
+    return [dirs](const std::string& p) { return std::find(dirs.begin(), dirs.end(), p) != dirs.end(); };
+  };
+  auto both = resolve_root(hosted, "C:", exists_in({"C:\\1234", "C:\\ZARN"}));
+  ASSERT_TRUE(both);
+  EXPECT_EQ(both->teskdir, "\\1234\\ZARN");
+  EXPECT_TRUE(both->hosted);
+  auto plain = resolve_root(hosted, "C:", exists_in({"C:\\ZARN"}));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->teskdir, "\\ZARN");
+  EXPECT_FALSE(plain->hosted);
+  EXPECT_FALSE(resolve_root(hosted, "C:", exists_in({"D:\\1234"})));
+  EXPECT_EQ(resolve_root(network_install(), "C:", exists_in({"C:\\1234", "C:\\ZARN"}))->teskdir, "\\ZARN")
+      << "only a hosted installation looks above the root";
+
+  hosted.teskdir = both->teskdir;
+  Session s;
+  zarnpubl(s, hosted, launch_with(""));
+  EXPECT_EQ(s.zarn.text(10), "C:\\1234\\ZARN\\vavuvuza\\");
 }
 
 TEST(Firmwork, PositionsBeforeAndAfterLogin) {
@@ -183,8 +208,8 @@ TEST(StartPublics, DefaultsAndRelease) {
   EXPECT_EQ(s.start->p12, "D");
   EXPECT_EQ(s.start->teskdir, "\\ZARN");
   EXPECT_EQ(s.start->starty[13], "C:\\ZARN\\");
-  EXPECT_EQ(s.vars.number("vyska_cmd"), 30);
-  s.vars.set(kExistF, true);
+  EXPECT_EQ(number(s.vars, "vyska_cmd"), 30);
+  s.vars.set(kExistF, Value::boolean(true));
   release_start_publics(s);
   EXPECT_FALSE(s.start);
   for (auto name : kMetricNames) EXPECT_FALSE(s.vars.defined(name)) << name;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "shell/util/text.h"
+#include "runtime/expr/expression.h"
 #include "shell/util/variables.h"
 
 using namespace zarn;
@@ -37,17 +38,32 @@ TEST(Text, FixedPositionWritesKeepTheLength) {
 TEST(VariablesTest, UndefinedIsAStateOfItsOwn) {
   Variables v;
   EXPECT_FALSE(v.defined("err_hand"));
-  EXPECT_EQ(v.logical("err_hand"), std::nullopt);
-  v.set("err_hand", false);
-  v.set("POC_OPAK_108", 0.0);
-  v.set("_no27", std::string());
+  EXPECT_EQ(logical(v, "err_hand"), std::nullopt);
+  v.set("err_hand", Value::boolean(false));
+  v.set("POC_OPAK_108", Value::numeric(0));
+  v.set("_no27", Value::character(""));
   EXPECT_TRUE(v.defined("ERR_HAND")) << "names are case-insensitive";
-  EXPECT_EQ(v.logical("err_hand"), false);
-  EXPECT_EQ(v.number("poc_opak_108"), 0.0);
-  EXPECT_EQ(v.text("_NO27"), "");
-  EXPECT_EQ(v.number("err_hand"), std::nullopt) << "a value of another type reads as nothing";
+  EXPECT_EQ(logical(v, "err_hand"), false);
+  EXPECT_EQ(number(v, "poc_opak_108"), 0.0);
+  EXPECT_EQ(text(v, "_NO27"), "");
+  EXPECT_EQ(number(v, "err_hand"), std::nullopt) << "a value of another type reads as nothing";
+  v.declare_array("starty", 25);
+  EXPECT_EQ(text(v, "starty"), std::nullopt) << "an array is not a plain variable";
   v.release("Err_Hand");
   EXPECT_FALSE(v.defined("err_hand"));
-  EXPECT_EQ(v.size(), 2u);
   v.release("never_set");
+}
+
+// The flags callers set by name are the memory variables expressions read.
+TEST(VariablesTest, ExpressionsSeeTheSameVariables) {
+  Variables v;
+  expr::Context ctx;
+  ctx.variables = &v;
+  EXPECT_EQ(expr::type_of("err_hand", ctx), 'U');
+  v.set("err_hand", Value::boolean(true));
+  v.set("vyska_cmd", Value::numeric(30));
+  EXPECT_EQ(expr::type_of("err_hand", ctx), 'L');
+  EXPECT_EQ(expr::Expression::compile("vyska_cmd * 2").evaluate(ctx).number, 60);
+  v.release("err_hand");
+  EXPECT_EQ(expr::type_of("err_hand", ctx), 'U');
 }
