@@ -109,8 +109,8 @@ unsigned char* ubytes(char* p) { return reinterpret_cast<unsigned char*>(p); }
   throw RuntimeError(error::kTableCorrupted, path + ": " + what);
 }
 
-bool binary_storage(char type) {
-  return type == 'T' || type == 'I' || type == 'Y' || type == 'B';
+bool binary_storage(const Field& f) {
+  return f.type == 'T' || f.type == 'I' || f.type == 'Y' || (f.type == 'B' && !f.is_memo());
 }
 
 int fixed_width(char type) {
@@ -329,7 +329,21 @@ void Table::close() {
 
 void Table::open_memo(bool create) {
   std::string memo_path = memo_path_for(path_);
-  memo_ = create ? MemoFile::create(memo_path) : MemoFile::open(memo_path, read_only_ && !exclusive_);
+  if (create) {
+    memo_ = MemoFile::create(memo_path);
+    return;
+  }
+  if (!disk::path_exists(memo_path)) {
+    // A dBase table keeps its memos in a .dbt file.
+    for (const char* ext : {".DBT", ".dbt"}) {
+      std::string dbt = disk::replace_extension(path_, ext);
+      if (disk::path_exists(dbt)) {
+        memo_ = MemoFile::open(dbt, read_only_ && !exclusive_, MemoFile::Format::kDbt);
+        return;
+      }
+    }
+  }
+  memo_ = MemoFile::open(memo_path, read_only_ && !exclusive_);
 }
 
 void Table::load_header(bool validate_size) {
@@ -380,10 +394,10 @@ void Table::load_header(bool validate_size) {
                              " has type " + std::to_string(d[11]) + " width " +
                              std::to_string(f.width));
     int fixed = fixed_width(f.type);
-    if (fixed != 0 && f.type != 'M' && f.width != fixed)
+    if (fixed != 0 && !f.is_memo() && f.width != fixed)
       not_a_table(path_, "field " + f.name + " of type " + std::string(1, f.type) + " has width " +
                              std::to_string(f.width));
-    if (f.type == 'M' && f.width != 4 && f.width != 10)
+    if (f.is_memo() && f.width != 4 && f.width != 10)
       not_a_table(path_, "memo field " + f.name + " has width " + std::to_string(f.width));
     f.offset = offset;
     offset += static_cast<uint32_t>(f.width);
@@ -529,7 +543,7 @@ void Table::skip(int64_t count) {
 void Table::blank_record(char* out) const {
   std::memset(out, ' ', record_length_);
   for (const Field& f : fields_)
-    if (binary_storage(f.type) || (f.is_memo() && f.width == 4) || f.type == '0')
+    if (binary_storage(f) || (f.is_memo() && f.width == 4) || f.type == '0')
       std::memset(out + f.offset, 0, f.width);
 }
 
@@ -578,7 +592,7 @@ std::string_view Table::bytes(int index) const {
 bool Table::is_blank(int index) const {
   const Field& f = field(index);
   std::string_view b = bytes(index);
-  if (binary_storage(f.type))
+  if (binary_storage(f))
     return f.type == 'T' ? (b.find_first_not_of(std::string_view("\0", 1)) == std::string_view::npos ||
                             b.find_first_not_of(' ') == std::string_view::npos)
                          : b.find_first_not_of(std::string_view("\0", 1)) == std::string_view::npos;
@@ -632,18 +646,15 @@ Value Table::value(int index) const {
   const Field& f = field(index);
   std::string_view b = bytes(index);
   const unsigned char* p = ubytes(b.data());
+  if (f.is_memo()) {
+    std::string text = memo_text(index);
+    if (f.type == 'M' && !f.binary()) to_shell_in_place(text.data(), text.size(), code_page_);
+    return Value::text(std::move(text));
+  }
   switch (f.type) {
     case 'C': {
       std::string text(b);
       if (!f.binary()) to_shell_in_place(text.data(), text.size(), code_page_);
-      return Value::text(std::move(text));
-    }
-    case 'M':
-    case 'G':
-    case 'P':
-    case 'W': {
-      std::string text = memo_text(index);
-      if (f.type == 'M' && !f.binary()) to_shell_in_place(text.data(), text.size(), code_page_);
       return Value::text(std::move(text));
     }
     case 'N':
@@ -723,7 +734,7 @@ void Table::encode(const Field& f, const Value& v, char* out) {
                                                     "," + std::to_string(f.decimals) + ")");
   };
   if (v.is_null()) {
-    if (binary_storage(f.type) || (f.is_memo() && f.width == 4)) std::memset(p, 0, f.width);
+    if (binary_storage(f) || (f.is_memo() && f.width == 4)) std::memset(p, 0, f.width);
     else std::memset(p, ' ', f.width);
     return;
   }
@@ -1068,7 +1079,8 @@ void Table::pack() {
     if (file_.read_at(header.data(), header_length_, 0) != header_length_)
       corrupted(path_, "header is cut short");
     out.write_at(header.data(), header.size(), 0);
-    if (memo_) new_memo = MemoFile::create(temp_memo_path, memo_->block_size());
+    if (memo_ && memo_->format() == MemoFile::Format::kFpt)
+      new_memo = MemoFile::create(temp_memo_path, memo_->block_size());
 
     uint32_t per_chunk = std::max<uint32_t>(1, kReadAhead / record_length_);
     std::vector<char> in(size_t{per_chunk} * record_length_);
@@ -1138,7 +1150,7 @@ void Table::pack() {
     id_ = file_.id();
     reg.entries[{id_.device, id_.inode}] = entry;
   }
-  if (memo_) memo_ = MemoFile::open(memo_path, false);
+  if (memo_) memo_ = MemoFile::open(memo_path, false, memo_->format());
   count_ = kept;
   invalidate_cache();
   go_top();
