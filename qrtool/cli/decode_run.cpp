@@ -4,23 +4,20 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "qrtool/base/error_state.h"
+#include "qrtool/cli/error_report.h"
 #include "qrtool/cli/standard_input.h"
 #include "qrtool/codec/decode.h"
 #include "qrtool/document/xml_writer.h"
 
 namespace {
 
-int report_error(int code) {
-  char* line = error_line();
-  std::fprintf(stderr, "%s\n", line ? line : "");
-  std::free(line);
-  return code;
-}
-
 // A text piped from a file or typed on a terminal ends in a line break that is not part of it.
 size_t without_trailing_space(const char* text, size_t length) {
-  while (length > 0 && std::strchr(" \t\r\n", text[length - 1])) --length;
+  while (length > 0) {
+    const char c = text[length - 1];
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
+    --length;
+  }
   return length;
 }
 

@@ -11,6 +11,7 @@
 #include "qrtool/document/xml_reader.h"
 #include "tests/qrtool/codec/random_documents.h"
 #include "tests/qrtool/codec/test_documents.h"
+#include "tests/qrtool/qr/decoders.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -72,6 +73,7 @@ TEST(RoundTrip, RandomDocuments) {
     const std::string first(text, length);
     std::free(text);
     ++encoded;
+    expect_frame_of(first, xml);
     const std::string decoded = decoded_xml(first);
     ASSERT_EQ(read_and_validate(decoded), 0) << decoded;
     ASSERT_EQ(encoded_xml(decoded), first) << decoded;
@@ -100,4 +102,18 @@ TEST(DecodeProgram, ErrorLineAndExitStatus) {
   const ChildResult help = run_child(bin_path("quorvexdecode"), {"--help"});
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_NE(help.out.find("Usage"), std::string::npos);
+}
+
+TEST(PlainQrCode, DecodersReadTheEncodedText) {
+  TempDir dir;
+  for (const std::string& path : corpus_paths()) {
+    SCOPED_TRACE(path);
+    const std::string xml = read_file_bytes(path);
+    const std::string png = dir.file("plain.png");
+    const ChildResult run = run_child(bin_path("quorvexqr"), {"--no_logo", "-f=" + png}, xml);
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::string text = encoded_xml(xml);
+    EXPECT_EQ(zbar_decode_png(png), text);
+    EXPECT_EQ(zxing_decode_png(png), text);
+  }
 }

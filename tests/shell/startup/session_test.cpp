@@ -88,6 +88,30 @@ TEST(SessionCreation, InstallationKindAndLaunchLine) {
   EXPECT_THROW(s.zarn.put(15, 8, "XX"), std::out_of_range);
 }
 
+TEST(SessionCreation, HostedRootFallsBackToThePlainRoot) {
+  Installation hosted = network_install();
+  hosted.kind = Installation::Kind::hosted;
+  auto exists_in = [](std::vector<std::string> dirs) {
+    return [dirs](const std::string& p) { return std::find(dirs.begin(), dirs.end(), p) != dirs.end(); };
+  };
+  auto both = resolve_root(hosted, "C:", exists_in({"C:\\1234", "C:\\ZARN"}));
+  ASSERT_TRUE(both);
+  EXPECT_EQ(both->teskdir, "\\1234\\ZARN");
+  EXPECT_TRUE(both->hosted);
+  auto plain = resolve_root(hosted, "C:", exists_in({"C:\\ZARN"}));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->teskdir, "\\ZARN");
+  EXPECT_FALSE(plain->hosted);
+  EXPECT_FALSE(resolve_root(hosted, "C:", exists_in({"D:\\1234"})));
+  EXPECT_EQ(resolve_root(network_install(), "C:", exists_in({"C:\\1234", "C:\\ZARN"}))->teskdir, "\\ZARN")
+      << "only a hosted installation looks above the root";
+
+  hosted.teskdir = both->teskdir;
+  Session s;
+  zarnpubl(s, hosted, launch_with(""));
+  EXPECT_EQ(s.zarn.text(10), "C:\\1234\\ZARN\\vavuvuza\\");
+}
+
 TEST(Firmwork, PositionsBeforeAndAfterLogin) {
   Session s;
   zarnpubl(s, network_install(), launch_with(""));
