@@ -239,18 +239,17 @@ long to_long(const char* field) {
 }
 
 // As the XML reader converts decimals: the dot first, then with the last "." as "," for a
-// locale with a decimal comma; nothing convertible gives 0.
+// locale with a decimal comma; a field that neither reads to its end gives 0.
 double to_double(const char* field) {
   char* end = nullptr;
   const double value = std::strtod(field, &end);
   if (*end == '\0') return value;
   std::string copy = field;
   const size_t dot = copy.rfind('.');
-  if (dot == std::string::npos) return value;
+  if (dot == std::string::npos) return 0;
   copy[dot] = ',';
-  char* comma_end = nullptr;
-  const double comma_value = std::strtod(copy.c_str(), &comma_end);
-  return *comma_end == '\0' ? comma_value : value;
+  const double comma_value = std::strtod(copy.c_str(), &end);
+  return *end == '\0' ? comma_value : 0;
 }
 
 class Reader {

@@ -40,9 +40,16 @@ ModuleLine operator^(const ModuleLine& a, const ModuleLine& b) {
 }
 ModuleLine operator~(const ModuleLine& a) { return {{~a.word[0], ~a.word[1], ~a.word[2]}}; }
 
-int popcount(const ModuleLine& a) {
-  return __builtin_popcountll(a.word[0]) + __builtin_popcountll(a.word[1]) + __builtin_popcountll(a.word[2]);
+// Bit counting without the POPCNT instruction, which the x86-64 baseline lacks and which the
+// compiler would otherwise replace by a library call.
+int popcount(uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555;
+  x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<int>((x * 0x0101010101010101) >> 56);
 }
+
+int popcount(const ModuleLine& a) { return popcount(a.word[0]) + popcount(a.word[1]) + popcount(a.word[2]); }
 
 // Bits 0 .. count - 1.
 ModuleLine first_bits(int count) {
@@ -152,11 +159,13 @@ void split_cells(const ModuleMatrix& m, MaskSearch* s) {
 template <int M>
 void make_patterns(int n, MaskSearch* s) {
   for (int r = 0; r < kPeriod; ++r) {
-    s->pattern_row[r] = s->pattern_column[r] = ModuleLine{};
+    ModuleLine row{}, column{};
     for (int k = 0; k < n; ++k) {
-      set_bit(&s->pattern_row[r], k, condition<M>(r, k));
-      set_bit(&s->pattern_column[r], k, condition<M>(k, r));
+      row.word[k >> 6] |= uint64_t{condition<M>(r, k)} << (k & 63);
+      column.word[k >> 6] |= uint64_t{condition<M>(k, r)} << (k & 63);
     }
+    s->pattern_row[r] = row;
+    s->pattern_column[r] = column;
   }
 }
 

@@ -73,6 +73,7 @@ TEST(RoundTrip, RandomDocuments) {
     const std::string first(text, length);
     std::free(text);
     ++encoded;
+    expect_frame_of(first, xml);
     const std::string decoded = decoded_xml(first);
     ASSERT_EQ(read_and_validate(decoded), 0) << decoded;
     ASSERT_EQ(encoded_xml(decoded), first) << decoded;

@@ -165,7 +165,7 @@ TEST(Serialize, InvoiceItemsLines) {
 TEST(ReverseStep, CreationRules) {
   {
     FieldSequence sequence;
-    const std::string text = "A1\t1\t5\tx\tEUR\t2024010\t\t\t\t\t\t0\t0\t1\t\t\t\t\t\t\t\t\t\t20260131";
+    const std::string text = "A1\t1\t5\t12x\tEUR\t2024010\t\t\t\t\t\t0\t0\t1\t\t\t\t\t\t\t\t\t\t20260131";
     parse_sequence(text.data(), text.size(), 0x0000, &sequence);
     Document* document = nullptr;
     ASSERT_EQ(deserialize_document(&sequence, &document), 0);
@@ -175,7 +175,7 @@ TEST(ReverseStep, CreationRules) {
     ASSERT_EQ(pay->Payments->count, 1u);
     const auto* p = static_cast<const Payment*>(pay->Payments->items[0]);
     EXPECT_EQ(*p->PaymentOptions, 5);
-    ASSERT_NE(p->Amount, nullptr);  // malformed number: 0, still present
+    ASSERT_NE(p->Amount, nullptr);  // not a number to its end: 0, still present
     EXPECT_EQ(*p->Amount, 0.0);
     EXPECT_EQ(p->PaymentDueDate, nullptr);  // seven characters: absent
     ASSERT_NE(p->BankAccounts, nullptr);     // created for a count of 0

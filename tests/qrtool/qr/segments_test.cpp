@@ -52,6 +52,15 @@ TEST(Segments, ClassificationAndMergingOfTypicalTexts) {
       {"\x81\x3f", {{'B', 2}}, 28},                    // trail byte below 0x40
       {"\x81", {{'B', 1}}, 20},                        // a lead byte at the end stands alone
       {"\x81\x40" "12345678901234567890", {{'K', 2}, {'N', 20}}, 25 + 81},
+      // The joined pair A5 would cost 41, but its letter goes into the byte segment in front
+      // (or, mirrored, behind): B2 + N4 is 56 bits against B1 + A5 at 61.
+      {"aA1234", {{'B', 2}, {'N', 4}}, 56},
+      {"1234Aa", {{'N', 4}, {'B', 2}}, 56},
+      // Both neighbours are bytes: the front candidate wins the first pass, then the second
+      // pass joins B2 N4 B1 into one byte segment.
+      {"aA1234b", {{'B', 7}}, 68},
+      // B1 N3 stays (44 = 44), N3 K2 goes into the byte segment before it.
+      {"a123\x93\xfa", {{'B', 6}}, 60},
   };
   for (const Case& c : cases) {
     const Encoding e = encode(c.text);
