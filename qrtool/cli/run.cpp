@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "qrtool/base/error_state.h"
+#include "qrtool/cli/error_report.h"
 #include "qrtool/cli/options.h"
 #include "qrtool/cli/standard_input.h"
 #include "qrtool/cli/usage.h"
@@ -12,13 +13,6 @@
 #include "qrtool/image/png_output.h"
 
 namespace {
-
-int report_error(int code) {
-  char* line = error_line();
-  std::fprintf(stderr, "%s\n", line ? line : "");
-  std::free(line);
-  return code;
-}
 
 // The quorvex text for the image: the input itself, or its XML converted. Takes the input.
 int quorvex_text(const Options& options, char* input, size_t length, char** text) {

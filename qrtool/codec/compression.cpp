@@ -4,6 +4,7 @@
 #include <lzma/LzmaEnc.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "qrtool/base/error_state.h"
 
@@ -47,7 +48,11 @@ int compress_payload(const unsigned char* payload, size_t length, unsigned char*
   SizeT stream_size = *capacity - kLengthField;
   const SRes result = LzmaEncode(out_tail + kLengthField, &stream_size, payload, length, &props,
                                  encoded_props, &props_size, 0, nullptr, &kAllocator, &kAllocator);
-  if (result != SZ_OK) return set_error_message(ERROR_COMPRESSION, "Compression error. ");
+  // The frame carries no properties: the decoder assumes these, so the encoder must have used them.
+  if (result != SZ_OK || props_size != LZMA_PROPS_SIZE ||
+      std::memcmp(encoded_props, kProperties, LZMA_PROPS_SIZE) != 0) {
+    return set_error_message(ERROR_COMPRESSION, "Compression error. ");
+  }
   out_tail[0] = static_cast<unsigned char>(length & 0xFF);
   out_tail[1] = static_cast<unsigned char>(length >> 8);
   *capacity = kLengthField + stream_size;

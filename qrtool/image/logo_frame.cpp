@@ -77,13 +77,13 @@ int compose_logo_surface(cairo_surface_t** out, const char* text, int rotation, 
   if (int status = encode_text_symbol(text, symbol.matrix, &symbol.n)) return status;
 
   // Negative indexes are refused as well: they would name no logo file.
-  if (variation < 0 || variation > 3) {
+  if (variation < 0 || variation >= logo_variation_count) {
     return set_error_message(ERROR_ILLEGAL_ARGUMENT, "Illegal argument value for logo variation.");
   }
-  if (rotation < 0 || rotation > 3) {
+  if (rotation < 0 || rotation >= logo_rotation_count) {
     return set_error_message(ERROR_ILLEGAL_ARGUMENT, "Illegal argument value for logo rotation.");
   }
-  if (kind > 2) {
+  if (kind >= logo_kind_count) {
     return set_error_message(ERROR_MISSING_LOGO,
                              "Creating QR code images with logo is currently supported only for "
                              "PAY, INVOICE or INVOICE ITEMS quorvex.");

@@ -1,7 +1,6 @@
 #include "qrtool/qr/mask.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "qrtool/qr/matrix.h"
 
@@ -9,114 +8,288 @@ namespace qr {
 
 namespace {
 
-constexpr int kRunPenalty = 3;  // scores run length - 2 from a run of 5 on
 constexpr int kBlockPenalty = 3;
 constexpr int kFinderPenalty = 40;
 constexpr int kBalancePenalty = 10;
 
-int run_penalty(const uint8_t* line, int n) {
-  int score = 0;
-  int run = 1;
-  for (int i = 1; i <= n; ++i) {
-    if (i < n && line[i] == line[i - 1]) {
-      ++run;
-      continue;
-    }
-    if (run >= 5) score += kRunPenalty + run - 5;
-    run = 1;
-  }
-  return score;
+// The mask conditions repeat every 12 rows and every 12 columns (they depend on i and j only
+// through i mod 2, i mod 3, i div 2 mod 2 and the same of j).
+constexpr int kPeriod = 12;
+
+// Shifts that move module p + k (k > 0: right, towards lower bits) or p - k into bit p.
+template <int K>
+ModuleLine ahead(const ModuleLine& x) {
+  static_assert(K > 0 && K < 64);
+  return {{x.word[0] >> K | x.word[1] << (64 - K), x.word[1] >> K | x.word[2] << (64 - K), x.word[2] >> K}};
 }
 
-// Dark, light, dark, dark, dark, light, dark with a light module on both sides, and four
-// light modules on at least one side.
-int finder_penalty(const uint8_t* line, int n) {
-  int score = 0;
-  for (int p = 0; p + 7 <= n; ++p) {
-    const uint8_t* q = line + p;
-    if (!(q[0] & ~q[1] & q[2] & q[3] & q[4] & ~q[5] & q[6] & 1)) continue;
-    if (q[-1] | q[7]) continue;
-    const bool light_before = !(q[-4] | q[-3] | q[-2] | q[-1]);
-    const bool light_after = !(q[7] | q[8] | q[9] | q[10]);
-    if (light_before || light_after) score += kFinderPenalty;
+template <int K>
+ModuleLine behind(const ModuleLine& x) {
+  static_assert(K > 0 && K < 64);
+  return {{x.word[0] << K, x.word[1] << K | x.word[0] >> (64 - K), x.word[2] << K | x.word[1] >> (64 - K)}};
+}
+
+ModuleLine operator&(const ModuleLine& a, const ModuleLine& b) {
+  return {{a.word[0] & b.word[0], a.word[1] & b.word[1], a.word[2] & b.word[2]}};
+}
+ModuleLine operator|(const ModuleLine& a, const ModuleLine& b) {
+  return {{a.word[0] | b.word[0], a.word[1] | b.word[1], a.word[2] | b.word[2]}};
+}
+ModuleLine operator^(const ModuleLine& a, const ModuleLine& b) {
+  return {{a.word[0] ^ b.word[0], a.word[1] ^ b.word[1], a.word[2] ^ b.word[2]}};
+}
+ModuleLine operator~(const ModuleLine& a) { return {{~a.word[0], ~a.word[1], ~a.word[2]}}; }
+
+// Bit counting without the POPCNT instruction, which the x86-64 baseline lacks and which the
+// compiler would otherwise replace by a library call.
+int popcount(uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555;
+  x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<int>((x * 0x0101010101010101) >> 56);
+}
+
+int popcount(const ModuleLine& a) { return popcount(a.word[0]) + popcount(a.word[1]) + popcount(a.word[2]); }
+
+// Bits 0 .. count - 1.
+ModuleLine first_bits(int count) {
+  ModuleLine line{};
+  for (int w = 0; w < 3; ++w) {
+    const int bits = count - 64 * w;
+    line.word[w] = bits >= 64 ? ~uint64_t{0} : bits <= 0 ? 0 : (uint64_t{1} << bits) - 1;
   }
-  return score;
+  return line;
+}
+
+void set_bit(ModuleLine* line, int j, bool value) {
+  const uint64_t bit = uint64_t{1} << (j & 63);
+  line->word[j >> 6] = value ? (line->word[j >> 6] | bit) : (line->word[j >> 6] & ~bit);
+}
+
+// Every row and every column of a symbol as bit lines.
+struct SymbolLines {
+  int size;
+  ModuleLine row[kMaxSize];
+  ModuleLine column[kMaxSize];
+};
+
+// Rule 2: 2 x 2 squares of one colour in rows a and b.
+int block_count(const ModuleLine& a, const ModuleLine& b, const ModuleLine& pairs) {
+  const ModuleLine vertical = ~(a ^ b);
+  return popcount(vertical & ahead<1>(vertical) & ~(a ^ ahead<1>(a)) & pairs);
+}
+
+int score_lines(const SymbolLines& s) {
+  const int n = s.size;
+  const ModuleLine pairs = first_bits(n - 1);
+  int score = 0;
+  int dark = 0;
+  for (int i = 0; i < n; ++i) {
+    score += run_penalty(s.row[i], n) + run_penalty(s.column[i], n);
+    score += finder_penalty(s.row[i], n) + finder_penalty(s.column[i], n);
+    dark += popcount(s.row[i]);
+  }
+  for (int i = 0; i + 1 < n; ++i) score += kBlockPenalty * block_count(s.row[i], s.row[i + 1], pairs);
+  const int light = n * n - dark;
+  const int deviation = 50 - 100 * light / (n * n);
+  return score + (deviation < 0 ? -deviation : deviation) / 5 * kBalancePenalty;
+}
+
+template <int M>
+constexpr bool condition(int i, int j) {
+  if constexpr (M == 0) return (i + j) % 2 == 0;
+  if constexpr (M == 1) return i % 2 == 0;
+  if constexpr (M == 2) return j % 3 == 0;
+  if constexpr (M == 3) return (i + j) % 3 == 0;
+  if constexpr (M == 4) return (i / 2 + j / 3) % 2 == 0;
+  if constexpr (M == 5) return (i * j) % 2 + (i * j) % 3 == 0;
+  if constexpr (M == 6) return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+  if constexpr (M == 7) return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+  return false;
+}
+
+template <int M>
+void apply(ModuleMatrix* m) {
+  for (int i = 0; i < m->size; ++i) {
+    uint8_t* row = m->cell[i];
+    for (int j = 0; j < m->size; ++j) {
+      const uint8_t c = row[j];
+      const uint8_t masked = static_cast<uint8_t>((c & kData) | (((c & kData) >> 1) ^ condition<M>(i, j)));
+      row[j] = (c & kFunction) ? c : masked;
+    }
+  }
+}
+
+bool is_dark(uint8_t cell) { return (cell & (kFunctionDark | kMasked)) != 0; }
+
+// The symbol split by cell kind, so that each mask is scored by whole-line operations: the
+// dark modules are the masked data bits outside the function patterns, plus the dark
+// function modules.
+struct MaskSearch {
+  SymbolLines lines;
+  ModuleLine data_row[kMaxSize], function_row[kMaxSize], dark_function_row[kMaxSize];
+  ModuleLine data_column[kMaxSize], function_column[kMaxSize], dark_function_column[kMaxSize];
+  ModuleLine pattern_row[kPeriod];     // the mask condition along a row i, by i mod 12
+  ModuleLine pattern_column[kPeriod];  // along a column j, by j mod 12
+};
+
+void split_cells(const ModuleMatrix& m, MaskSearch* s) {
+  const int n = m.size;
+  s->lines.size = n;
+  for (int i = 0; i < n; ++i) {
+    s->data_row[i] = s->function_row[i] = s->dark_function_row[i] = ModuleLine{};
+    s->data_column[i] = s->function_column[i] = s->dark_function_column[i] = ModuleLine{};
+  }
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const uint8_t c = m.cell[i][j];
+      const bool function = c & kFunction;
+      const bool data = !function && (c & kData);
+      const bool dark_function = function && (c & kFunctionDark);
+      set_bit(&s->data_row[i], j, data);
+      set_bit(&s->function_row[i], j, function);
+      set_bit(&s->dark_function_row[i], j, dark_function);
+      set_bit(&s->data_column[j], i, data);
+      set_bit(&s->function_column[j], i, function);
+      set_bit(&s->dark_function_column[j], i, dark_function);
+    }
+  }
+}
+
+template <int M>
+void make_patterns(int n, MaskSearch* s) {
+  for (int r = 0; r < kPeriod; ++r) {
+    ModuleLine row{}, column{};
+    for (int k = 0; k < n; ++k) {
+      row.word[k >> 6] |= uint64_t{condition<M>(r, k)} << (k & 63);
+      column.word[k >> 6] |= uint64_t{condition<M>(k, r)} << (k & 63);
+    }
+    s->pattern_row[r] = row;
+    s->pattern_column[r] = column;
+  }
+}
+
+void make_patterns(int mask, int n, MaskSearch* s) {
+  switch (mask) {
+    case 0: make_patterns<0>(n, s); break;
+    case 1: make_patterns<1>(n, s); break;
+    case 2: make_patterns<2>(n, s); break;
+    case 3: make_patterns<3>(n, s); break;
+    case 4: make_patterns<4>(n, s); break;
+    case 5: make_patterns<5>(n, s); break;
+    case 6: make_patterns<6>(n, s); break;
+    case 7: make_patterns<7>(n, s); break;
+  }
+}
+
+// The format information is the only function part that changes with the mask.
+void refresh_format_cells(const ModuleMatrix& m, MaskSearch* s) {
+  const int n = m.size;
+  auto refresh = [&](int i, int j) {
+    const bool dark = m.cell[i][j] & kFunctionDark;
+    set_bit(&s->dark_function_row[i], j, dark);
+    set_bit(&s->dark_function_column[j], i, dark);
+  };
+  for (int k = 0; k <= 8; ++k) {
+    refresh(8, k);
+    refresh(k, 8);
+  }
+  for (int k = n - 8; k < n; ++k) {
+    refresh(8, k);
+    refresh(k, 8);
+  }
+}
+
+int score_mask(int mask, const ModuleMatrix& m, MaskSearch* s) {
+  const int n = m.size;
+  make_patterns(mask, n, s);
+  refresh_format_cells(m, s);
+  for (int i = 0; i < n; ++i) {
+    s->lines.row[i] = ((s->data_row[i] ^ s->pattern_row[i % kPeriod]) & ~s->function_row[i]) | s->dark_function_row[i];
+    s->lines.column[i] =
+        ((s->data_column[i] ^ s->pattern_column[i % kPeriod]) & ~s->function_column[i]) | s->dark_function_column[i];
+  }
+  return score_lines(s->lines);
 }
 
 }  // namespace
 
+int run_penalty(const ModuleLine& line, int n) {
+  // Every window of 5 equal modules scores 1, every run holding such windows 2 more: a run of
+  // length L >= 5 holds L - 4 windows and so scores L - 2.
+  const ModuleLine equal = ~(line ^ ahead<1>(line)) & first_bits(n - 1);
+  const ModuleLine five = equal & ahead<1>(equal) & ahead<2>(equal) & ahead<3>(equal);
+  return popcount(five) + 2 * popcount(five & ~behind<1>(five));
+}
+
+// Dark, light, dark, dark, dark, light, dark with a light module on both sides, and four
+// light modules on at least one side.
+int finder_penalty(const ModuleLine& x, int) {
+  const ModuleLine pattern = x & ~ahead<1>(x) & ahead<2>(x) & ahead<3>(x) & ahead<4>(x) & ~ahead<5>(x) &
+                             ahead<6>(x) & ~behind<1>(x) & ~ahead<7>(x);
+  const ModuleLine light_before = ~(behind<1>(x) | behind<2>(x) | behind<3>(x) | behind<4>(x));
+  const ModuleLine light_after = ~(ahead<7>(x) | ahead<8>(x) | ahead<9>(x) | ahead<10>(x));
+  return kFinderPenalty * popcount(pattern & (light_before | light_after));
+}
+
 bool mask_condition(int mask, int i, int j) {
   switch (mask) {
-    case 0: return (i + j) % 2 == 0;
-    case 1: return i % 2 == 0;
-    case 2: return j % 3 == 0;
-    case 3: return (i + j) % 3 == 0;
-    case 4: return (i / 2 + j / 3) % 2 == 0;
-    case 5: return (i * j) % 2 + (i * j) % 3 == 0;
-    case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-    case 7: return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+    case 0: return condition<0>(i, j);
+    case 1: return condition<1>(i, j);
+    case 2: return condition<2>(i, j);
+    case 3: return condition<3>(i, j);
+    case 4: return condition<4>(i, j);
+    case 5: return condition<5>(i, j);
+    case 6: return condition<6>(i, j);
+    case 7: return condition<7>(i, j);
   }
   return false;
 }
 
 void apply_mask(int mask, ModuleMatrix* m) {
-  for (int i = 0; i < m->size; ++i) {
-    uint8_t* row = m->cell[i];
-    for (int j = 0; j < m->size; ++j) {
-      if (row[j] & kFunction) continue;
-      const uint8_t data = (row[j] & kData) >> 1;
-      row[j] = static_cast<uint8_t>((row[j] & kData) | (data ^ (mask_condition(mask, i, j) ? 1 : 0)));
-    }
+  switch (mask) {
+    case 0: apply<0>(m); break;
+    case 1: apply<1>(m); break;
+    case 2: apply<2>(m); break;
+    case 3: apply<3>(m); break;
+    case 4: apply<4>(m); break;
+    case 5: apply<5>(m); break;
+    case 6: apply<6>(m); break;
+    case 7: apply<7>(m); break;
   }
 }
 
 int penalty_score(const ModuleMatrix& m) {
-  const int n = m.size;
-  // The colour of every module once, rows and columns, padded with light modules.
-  uint8_t rows[kMaxSize][kMaxSize + 8];
-  uint8_t columns[kMaxSize][kMaxSize + 8];
-  std::memset(rows, 0, sizeof rows);
-  std::memset(columns, 0, sizeof columns);
-  int dark_count = 0;
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      const uint8_t dark = (m.cell[i][j] & (kFunctionDark | kMasked)) ? 1 : 0;
-      rows[i][j + 4] = dark;
-      columns[j][i + 4] = dark;
-      dark_count += dark;
+  SymbolLines lines;
+  lines.size = m.size;
+  for (int i = 0; i < m.size; ++i) lines.row[i] = lines.column[i] = ModuleLine{};
+  for (int i = 0; i < m.size; ++i) {
+    for (int j = 0; j < m.size; ++j) {
+      const bool dark = is_dark(m.cell[i][j]);
+      set_bit(&lines.row[i], j, dark);
+      set_bit(&lines.column[j], i, dark);
     }
   }
+  return score_lines(lines);
+}
 
-  int score = 0;
-  for (int i = 0; i < n; ++i) {
-    score += run_penalty(rows[i] + 4, n) + run_penalty(columns[i] + 4, n);
-    score += finder_penalty(rows[i] + 4, n) + finder_penalty(columns[i] + 4, n);
+void mask_scores(int level, ModuleMatrix* m, int* scores) {
+  // What apply_mask and penalty_score would give for each mask, without touching the data
+  // cells: the symbol is split once, then every mask is a few operations per line.
+  MaskSearch search;
+  split_cells(*m, &search);
+  for (int mask = 0; mask < kMaskCount; ++mask) {
+    write_format_information(level, mask, m);
+    scores[mask] = score_mask(mask, *m, &search);
   }
-  for (int i = 0; i + 1 < n; ++i) {
-    const uint8_t* a = rows[i] + 4;
-    const uint8_t* b = rows[i + 1] + 4;
-    for (int j = 0; j + 1 < n; ++j) {
-      const int sum = a[j] + a[j + 1] + b[j] + b[j + 1];
-      if (sum == 0 || sum == 4) score += kBlockPenalty;
-    }
-  }
-  const int light_count = n * n - dark_count;
-  const int deviation = 50 - 100 * light_count / (n * n);
-  score += (deviation < 0 ? -deviation : deviation) / 5 * kBalancePenalty;
-  return score;
 }
 
 int choose_mask(int level, ModuleMatrix* m) {
+  int scores[kMaskCount];
+  mask_scores(level, m, scores);
   int best = 0;
-  int best_score = 0;
-  for (int mask = 0; mask < kMaskCount; ++mask) {
-    apply_mask(mask, m);
-    write_format_information(level, mask, m);
-    const int score = penalty_score(*m);
-    if (mask == 0 || score < best_score) {
-      best = mask;
-      best_score = score;
-    }
+  for (int mask = 1; mask < kMaskCount; ++mask) {
+    if (scores[mask] < scores[best]) best = mask;
   }
   apply_mask(best, m);
   write_format_information(level, best, m);

@@ -62,9 +62,14 @@ void append_bits(BitStream* bits, uint32_t value, int width) {
     bits->bit_count = -1;
     return;
   }
-  for (int k = width - 1; k >= 0; --k) {
-    if ((value >> k) & 1) bits->bytes[bits->bit_count >> 3] |= static_cast<uint8_t>(0x80 >> (bits->bit_count & 7));
-    ++bits->bit_count;
+  // A byte's worth at a time, most significant bits first.
+  while (width > 0) {
+    const int used = bits->bit_count & 7;
+    const int take = width < 8 - used ? width : 8 - used;
+    const uint32_t chunk = (value >> (width - take)) & ((1u << take) - 1);
+    bits->bytes[bits->bit_count >> 3] |= static_cast<uint8_t>(chunk << (8 - used - take));
+    bits->bit_count += take;
+    width -= take;
   }
 }
 

@@ -68,8 +68,10 @@ void AppWindow::set_sizable(bool sizable) {
 void AppWindow::restore_half_size() {
   if (!isMinimized()) return;
   const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+  // Half of what it was before it went down: the screen when it was maximised.
+  const QSize full = (windowState() & Qt::WindowMaximized) ? screen.size() : normalGeometry().size();
   setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-  const QSize half(screen.width() / 2, screen.height() / 2);
+  const QSize half(full.width() / 2, full.height() / 2);
   resize(half);
   move(screen.center() - QPoint(half.width() / 2, half.height() / 2));
   showNormal();

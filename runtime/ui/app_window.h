@@ -30,8 +30,8 @@ class AppWindow : public QMainWindow {
   bool close_box() const { return close_box_; }
   void set_sizable(bool sizable);
   bool sizable() const { return sizable_; }
-  // Brings a minimised window back as a normal one of half the screen's size,
-  // centred, so that a dialog raised over it is seen.
+  // Brings a minimised window back as a normal one of half its size, centred
+  // on the screen, so that a dialog raised over it is seen.
   void restore_half_size();
 
  protected:

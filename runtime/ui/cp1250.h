@@ -1,6 +1,5 @@
-// Code page 1250 (Windows Central European), the single-byte text of the shell.
-// Only this file knows the byte <-> Unicode mapping; the Qt boundary and the
-// helper for Slovak literals are built on it.
+// Code page 1250 (Windows Central European), the single-byte text of the
+// shell, as the Qt boundary and the helper for Slovak literals need it.
 #pragma once
 
 #include <optional>
@@ -20,8 +19,5 @@ std::optional<unsigned char> unicode_to_cp1250(char32_t ch);
 // UTF-8 -> 1250. Throws std::invalid_argument naming the character when the
 // text holds one the code page cannot carry, or when the UTF-8 is malformed.
 std::string utf8_to_cp1250(std::string_view utf8);
-
-// 1250 -> UTF-8 (never fails).
-std::string cp1250_to_utf8(std::string_view text);
 
 }  // namespace zarn::text

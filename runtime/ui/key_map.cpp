@@ -176,6 +176,16 @@ void KeyTrap::run(const Binding& binding) {
 
 bool KeyTrap::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
+  // A bound key outranks the shortcuts of menus and widgets: claim it before
+  // they see it, so that it arrives as a key press here.
+  if (type == QEvent::ShortcutOverride && watched->isWidgetType() && !discarding_) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (map_.find(key->keyCombination())) {
+      event->accept();
+      return true;
+    }
+    return false;
+  }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
   if (discarding_) return true;
   // A key reaches the window first and then its focus widget; trap it once, at the widget.

@@ -1,5 +1,6 @@
 #include "shell/forms/key_handlers.h"
 
+#include "runtime/ui/key_map.h"
 #include "runtime/ui/qt_text.h"
 #include "runtime/ui/wait_window.h"
 #include "shell/util/text.h"
@@ -20,6 +21,8 @@ void kontr() {
   if (auto& run = kontr_program()) run();
   else nic();
 }
+
+void install_key_handlers() { ui::KeyTrap::instance().set_inert_action(nic); }
 
 void set_kontr_program(std::function<void()> run) { kontr_program() = std::move(run); }
 

@@ -9,6 +9,8 @@ namespace zarn::forms {
 void nic();
 // Ctrl+F12: the installation's own check program when there is one, else nic.
 void kontr();
+// Keys made inert anywhere show nic's note. Called once when the shell starts.
+void install_key_handlers();
 // Where the installation's Ctrl+F12 program is started from, once it can be.
 void set_kontr_program(std::function<void()> run);
 

@@ -6,6 +6,10 @@ namespace zarn {
 namespace {
 
 // The digraph characters, in the order CH, ch, Ch, cH of _xtabs(5) .. _xtabs(8).
+// 249 and 250 are also the codes of the letters ů and ú: listed twice, they
+// take their first place, the digraph's, so ů and ú collate as CH does. Keys
+// stored in name indexes depend on these codes; changing them means
+// rebuilding those indexes.
 constexpr char kCH = '\xF9', kch = '\xFA', kCh = '\xFE', kcH = '\xFF';
 
 struct LetterClass {

@@ -35,6 +35,17 @@ std::string given(std::string_view line, int field) { return launch_field(line, 
 
 }  // namespace
 
+std::optional<Root> resolve_root(const Installation& inst, std::string_view drive,
+                                 const std::function<bool(const std::string& path)>& dir_exists) {
+  const std::string d(drive);
+  if (inst.kind == Installation::Kind::hosted) {
+    const std::string above = "\\" + trim(inst.number);
+    if (dir_exists(d + above)) return Root{above + inst.teskdir, true};
+  }
+  if (dir_exists(d + inst.teskdir)) return Root{inst.teskdir, false};
+  return std::nullopt;
+}
+
 std::string launch_field(std::string_view line, int n) {
   std::size_t begin = 0;
   for (int i = 1; i < n; ++i) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,17 @@ struct Launch {
   std::string start_dir;    // the directory current when the program started
   std::chrono::year_month_day today{};
 };
+
+// The root a start uses. A hosted installation lives under "\" + number +
+// teskdir when "\" + number exists on the drive; otherwise it runs as not
+// hosted when the plain root exists. Nothing when neither exists: the start
+// ends without a message.
+struct Root {
+  std::string teskdir;
+  bool hosted = false;
+};
+std::optional<Root> resolve_root(const Installation& inst, std::string_view drive,
+                                 const std::function<bool(const std::string& path)>& dir_exists);
 
 // Field n (1..7) of a launch parameter line; empty when missing.
 std::string launch_field(std::string_view line, int n);
@@ -92,8 +104,9 @@ struct Session {
 Session& publics();
 
 // Declares the publics and fills the values they have at creation: the
-// session array, firmwork up to the start directory, _xtabs. The launch
-// checks run after it, in the start sequence.
+// session array, firmwork up to the start directory, _xtabs. `inst` carries
+// the root and kind as resolve_root found them. The launch checks run after
+// it, in the start sequence.
 void zarnpubl(Session& s, const Installation& inst, const Launch& launch);
 // firmwork as installed: kind, code page, installation number, version.
 void zarngene(Session& s, const Installation& inst);

@@ -1,8 +1,10 @@
 // quorvexqr as a user runs it: the default image is the QR code in a logo frame.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "qrtool/codec/encode.h"
 #include "tests/qrtool/image/logo_fixtures.h"
 #include "tests/qrtool/qr/decoders.h"
 #include "tests/support/child_process.h"
@@ -57,6 +59,31 @@ TEST(QuorvexqrLogo, DefaultsFindTheLogosBesideTheProgram) {
   EXPECT_EQ(decode_png(out), text);
   EXPECT_EQ(w, 600);
   EXPECT_EQ(h, 750);
+}
+
+// The README's run: an XML document on standard input, no image options, from the program's
+// directory. The code carries exactly the quorvex text of the document.
+TEST(QuorvexqrLogo, SampleDocumentsGiveFramedCodes) {
+  TempDir dir;
+  for (const char* sample : {"pay", "invoice", "invoice-items"}) {
+    SCOPED_TRACE(sample);
+    const std::string xml = read_file_bytes(std::string(ZARN_SOURCE_DIR "/samples/") + sample + ".xml");
+    char* text = nullptr;
+    size_t length = 0;
+    ASSERT_EQ(encode_xml(xml.data(), xml.size(), &text, &length), 0);
+    const std::string expected(text, length);
+    std::free(text);
+
+    const std::string out = dir.file("x.png");
+    const ChildResult r = run_child(bin_path("quorvexqr"), {"-f=" + out}, xml, ZARN_BIN_DIR);
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    int w = 0, h = 0;
+    png_size(out, &w, &h);
+    EXPECT_EQ(w, 600);
+    EXPECT_EQ(h, 750);
+    EXPECT_EQ(decode_png(out), expected);
+    EXPECT_EQ(zbar_decode_png(out).value_or(""), expected);
+  }
 }
 
 TEST(QuorvexqrLogo, MissingLogoDirectory) {

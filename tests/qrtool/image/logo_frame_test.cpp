@@ -8,8 +8,10 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "qrtool/base/error_state.h"
+#include "qrtool/codec/crc32.h"
 #include "qrtool/image/image_settings.h"
 #include "qrtool/image/logo_cache.h"
 #include "qrtool/qr/qr_symbol.h"
@@ -47,6 +49,27 @@ uint32_t pixel(cairo_surface_t* image, int x, int y) {
   return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(image))[x];
 }
 
+// A valid PNG of one row of 40 000 gray pixels: more columns than an image surface may have.
+std::string too_wide_png() {
+  auto be32 = [](uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  };
+  auto chunk = [&](const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    return be32(static_cast<uint32_t>(data.size())) + body + be32(crc32(body.data(), body.size()));
+  };
+  const uint32_t width = 40000;
+  const std::string row(1 + width, '\0');  // filter byte, then the pixels
+  std::string idat(compressBound(row.size()), '\0');
+  uLongf idat_size = idat.size();
+  compress(reinterpret_cast<Bytef*>(idat.data()), &idat_size,
+           reinterpret_cast<const Bytef*>(row.data()), row.size());
+  idat.resize(idat_size);
+  const std::string ihdr = be32(width) + be32(1) + std::string{8, 0, 0, 0, 0};  // 8-bit gray
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) +
+         chunk("IEND", "");
+}
+
 int modules_of(const std::string& text) {
   unsigned char matrix[QR_MATRIX_BYTES];
   return qr_encode_symbol(0, 0, text.c_str(), 0, matrix);
@@ -56,6 +79,7 @@ class LogoFrameTest : public testing::Test {
  protected:
   void TearDown() override {
     set_background_color(1, 1, 1, 1);
+    set_image_format(CAIRO_FORMAT_ARGB32);
     clear_logo_cache();
   }
 
@@ -181,12 +205,21 @@ TEST_F(LogoFrameTest, BackgroundFirstThenLogoThenModules) {
   EXPECT_EQ(pixel(s, 150, 1), 0xFFFF0000u);
   EXPECT_EQ(decode_surface(s), kind_text(0));
   cairo_surface_destroy(s);
+
+  // The composed image takes this thread's pixel format.
+  set_background_color(1, 1, 1, 1);
+  set_image_format(CAIRO_FORMAT_RGB24);
+  s = compose(kind_text(0), 0, 0, true);
+  EXPECT_EQ(cairo_image_surface_get_format(s), CAIRO_FORMAT_RGB24);
+  EXPECT_EQ(decode_surface(s), kind_text(0));
+  cairo_surface_destroy(s);
 }
 
 TEST_F(LogoFrameTest, FailuresInTheirOrder) {
   write_logo(dir.file("pay-bottom-dark.png"), 300, 400);
   // A PNG cut short after 100 bytes: the file is there, its image data is not.
   write_file_bytes(dir.file("pay-top-dark.png"), read_file_bytes(dir.file("pay-bottom-dark.png")).substr(0, 100));
+  write_file_bytes(dir.file("pay-left-dark.png"), too_wide_png());
   const std::string pay = kind_text(0);
   const std::string type3 = kind_text(3);
   const std::string type15 = kind_text(15);
@@ -211,8 +244,9 @@ TEST_F(LogoFrameTest, FailuresInTheirOrder) {
       {type3.c_str(), 0, 0, ERROR_MISSING_LOGO, kind_message},
       {type15.c_str(), 0, 0, ERROR_MISSING_LOGO, kind_message},
       // and last the logo file itself
-      {pay.c_str(), 2, 0, ERROR_MISSING_LOGO, "Cannot find logo file. "},
+      {pay.c_str(), 3, 0, ERROR_MISSING_LOGO, "Cannot find logo file. "},
       {pay.c_str(), 1, 0, ERROR_MISSING_LOGO, "Cannot read logo file. "},
+      {pay.c_str(), 2, 0, ERROR_MISSING_LOGO, "Cannot create logo. "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.text ? c.text : "null") << " r" << c.rotation << " v"

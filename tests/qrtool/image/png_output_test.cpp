@@ -172,6 +172,7 @@ TEST(PngOutput, ZbarReadsARepresentativeSet) {
       "V2S0000C9G3BU8M5L0RH4G0OA9PNJIEOC6UFRN1T4PDSAMNLG1DO2JL7H8I8MPCP4N2PQ0G35E5MHIS6UK\n",
       std::string(1000, '7') + "ABCDEFGHIJKLMNOPQRSTUV",
       "mixed Text 123 with lower case and 4567890123 digits",
+      "\x93\xfa\x96\x7b\x8c\xea 2024 \x88\x9f\xe0\x40",  // kanji as Shift JIS pairs, both lead ranges
       std::string(2953, 'Q').replace(0, 1, "q"),
   };
   for (size_t i = 0; i < texts.size(); ++i) {

@@ -78,7 +78,12 @@ std::string binary(int n, std::mt19937& rng) {
 
 const Alphabet kAlphabets[] = {
     {"numeric", qr::MODE_NUMERIC, [](int n, std::mt19937& r) { return pick(kDigits, n, r); }},
-    {"alphanumeric", qr::MODE_ALPHANUMERIC, [](int n, std::mt19937& r) { return "A" + pick(kAlphanumeric, n - 1, r); }},
+    {"alphanumeric", qr::MODE_ALPHANUMERIC,
+     [](int n, std::mt19937& r) {
+       std::string s = pick(kAlphanumeric, n, r);
+       s[0] = 'A';  // never all digits
+       return s;
+     }},
     {"byte", qr::MODE_BYTE, binary},
     {"kanji", qr::MODE_KANJI, kanji},
 };
@@ -133,7 +138,7 @@ TEST(QrRoundTrip, MixedTextsAcrossTheMergingPasses) {
       "AB12", "ABC123456789", "a1b", "1234abc", "HELLO 12345678901234567890 world",
       "0123456789ABCDEFGHIJ0123456789abcdefghij0123456789",
       "Zaplatte 123,45 EUR na SK3112000000198742637541 do 2024-05-01",
-      "x" + pick(kDigits, 40, rng) + "y" + pick(kAlphanumeric, 30, rng) + "z",
+      std::string("x").append(pick(kDigits, 40, rng)).append("y").append(pick(kAlphanumeric, 30, rng)).append("z"),
       kanji(20, rng) + pick(kDigits, 15, rng) + kanji(6, rng) + "abc" + pick(kAlphanumeric, 9, rng),
       std::string("\x93\xfa\x96\x7b", 4) + "123" + std::string("\x9f\xfd", 2) + "\xeb\xc0" + "ok",
   };

@@ -12,18 +12,20 @@ using namespace zarn;
 
 // glibc's converter is the reference: every assigned byte must decode as it does.
 TEST(Cp1250, MatchesTheSystemConverterForEveryAssignedByte) {
-  iconv_t cd = iconv_open("UTF-8", "CP1250");
+  iconv_t cd = iconv_open("UTF-32LE", "CP1250");
   ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
   int compared = 0;
   for (int b = 0; b < 256; ++b) {
     if (b == 0x81 || b == 0x83 || b == 0x88 || b == 0x90 || b == 0x98) continue;
     char in[1] = {static_cast<char>(b)};
-    char out[8] = {};
+    unsigned char out[8] = {};
     char* pin = in;
-    char* pout = out;
+    char* pout = reinterpret_cast<char*>(out);
     size_t nin = 1, nout = sizeof out;
     ASSERT_NE(iconv(cd, &pin, &nin, &pout, &nout), static_cast<size_t>(-1)) << "byte " << b;
-    EXPECT_EQ(text::cp1250_to_utf8(std::string(1, static_cast<char>(b))), std::string(out, pout)) << "byte " << b;
+    const char32_t expected = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
+    EXPECT_EQ(text::cp1250_to_unicode(static_cast<unsigned char>(b)), expected) << "byte " << b;
+    EXPECT_EQ(text::unicode_to_cp1250(expected), b) << "byte " << b;
     ++compared;
   }
   iconv_close(cd);
@@ -34,7 +36,7 @@ TEST(Cp1250, EveryByteSurvivesTheTripThroughQString) {
   std::string all;
   for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
   EXPECT_EQ(ui::to1250(ui::qs(all)), all);
-  EXPECT_EQ(text::utf8_to_cp1250(text::cp1250_to_utf8(all)), all);
+  EXPECT_EQ(text::utf8_to_cp1250(ui::qs(all).toStdString()), all);
 }
 
 TEST(Cp1250, SlovakLettersAndRejects) {

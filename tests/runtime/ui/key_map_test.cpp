@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -89,6 +90,21 @@ TEST_F(KeyTrapTest, BoundKeysRunTheirCommandAndNeverReachTheWidget) {
   trap.map().clear("X");
   QTest::keyClick(&edit, Qt::Key_X);
   EXPECT_EQ(edit.text(), "abx");
+}
+
+TEST_F(KeyTrapTest, BoundKeysOutrankShortcuts) {
+  int action = 0, bound = 0;
+  QAction refresh(&edit);
+  refresh.setShortcut(QKeySequence(Qt::Key_F5));
+  refresh.setShortcutContext(Qt::WindowShortcut);
+  edit.addAction(&refresh);
+  QObject::connect(&refresh, &QAction::triggered, [&] { ++action; });
+  QTest::keyClick(&edit, Qt::Key_F5);
+  ASSERT_EQ(action, 1) << "the shortcut works while F5 is not bound";
+  trap.map().bind("F5", "refresh", [&] { ++bound; });
+  QTest::keyClick(&edit, Qt::Key_F5);
+  EXPECT_EQ(action, 1);
+  EXPECT_EQ(bound, 1);
 }
 
 TEST_F(KeyTrapTest, SaveAndRestoreGiveBackTheCallersMap) {

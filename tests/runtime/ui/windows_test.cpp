@@ -14,6 +14,7 @@
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/forms.h"
 #include "runtime/ui/wait_window.h"
+#include "tests/support/temp_dir.h"
 
 using namespace zarn::ui;
 
@@ -72,10 +73,20 @@ TEST(AppWindowTest, CaptionBackgroundCloseBoxAndSize) {
   set_status_text(QString::fromUtf8("... vstupný kód"));
   EXPECT_EQ(status_text(), QString::fromUtf8("... vstupný kód"));
   EXPECT_FALSE(w.set_icon_file("/nonexistent/zarn_1.ico"));
+  TempDir dir;
+  QImage icon(32, 32, QImage::Format_ARGB32);
+  icon.fill(QColor(0, 128, 0));
+  const QString ico = QString::fromStdString(dir.file("zarn_1.ico"));
+  ASSERT_TRUE(icon.save(ico, "ICO"));
+  EXPECT_TRUE(w.set_icon_file(ico));
+  EXPECT_EQ(w.windowIcon().pixmap(32).toImage().pixelColor(16, 16), QColor(0, 128, 0));
 
+  w.showNormal();
+  w.setGeometry(100, 100, 600, 400);
   w.showMinimized();
   w.restore_half_size();
   EXPECT_FALSE(w.isMinimized());
+  EXPECT_EQ(w.size(), QSize(300, 200)) << "half of a window that was not maximised";
   w.set_close_box(true);
   EXPECT_TRUE(w.close());
 }

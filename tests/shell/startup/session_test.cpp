@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/startup/collation.h"
+#include "shell/startup/collation_key.h"
 #include "shell/startup/paths.h"
 #include "shell/util/text.h"
 
@@ -86,6 +87,30 @@ TEST(SessionCreation, InstallationKindAndLaunchLine) {
   EXPECT_EQ(at(s.zarn.text(14), 5), "+");
   EXPECT_EQ(s.zarn.text(14).size(), 30 + line.size());
   EXPECT_THROW(s.zarn.put(15, 8, "XX"), std::out_of_range);
+}
+
+TEST(SessionCreation, HostedRootFallsBackToThePlainRoot) {
+  Installation hosted = network_install();
+  hosted.kind = Installation::Kind::hosted;
+  auto exists_in = [](std::vector<std::string> dirs) {
+    return [dirs](const std::string& p) { return std::find(dirs.begin(), dirs.end(), p) != dirs.end(); };
+  };
+  auto both = resolve_root(hosted, "C:", exists_in({"C:\\1234", "C:\\ZARN"}));
+  ASSERT_TRUE(both);
+  EXPECT_EQ(both->teskdir, "\\1234\\ZARN");
+  EXPECT_TRUE(both->hosted);
+  auto plain = resolve_root(hosted, "C:", exists_in({"C:\\ZARN"}));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->teskdir, "\\ZARN");
+  EXPECT_FALSE(plain->hosted);
+  EXPECT_FALSE(resolve_root(hosted, "C:", exists_in({"D:\\1234"})));
+  EXPECT_EQ(resolve_root(network_install(), "C:", exists_in({"C:\\1234", "C:\\ZARN"}))->teskdir, "\\ZARN")
+      << "only a hosted installation looks above the root";
+
+  hosted.teskdir = both->teskdir;
+  Session s;
+  zarnpubl(s, hosted, launch_with(""));
+  EXPECT_EQ(s.zarn.text(10), "C:\\1234\\ZARN\\vavuvuza\\");
 }
 
 TEST(Firmwork, PositionsBeforeAndAfterLogin) {
@@ -201,18 +226,7 @@ TEST(TwoDigitYears, WindowFromTheFirstYear) {
     EXPECT_EQ(expand_year(c.yy, c.first), c.year) << c.yy << " in window " << c.first;
 }
 
-// The collation key the tables are made for: the digraph folded into one
-// character and a blank, then the primary form followed by the secondary form.
-std::string key(const Session& s, const std::string& word) {
-  std::string w = word;
-  const struct {
-    const char* digraph;
-    int table;
-  } folds[] = {{"CH", 5}, {"ch", 6}, {"Ch", 7}, {"cH", 8}};
-  for (const auto& f : folds)
-    for (std::size_t p; (p = w.find(f.digraph)) != std::string::npos;) w.replace(p, 2, s._xtabs(f.table) + " ");
-  return translate(w, s._xtabs(1), s._xtabs(2)) + translate(w, s._xtabs(3), s._xtabs(4));
-}
+std::string key(const Session& s, const std::string& word) { return csx(word, s.xtabs); }
 
 TEST(Collation, TablesShapeAndDigraphCharacters) {
   Session s;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "shell/util/text.h"
+#include "runtime/expr/expression.h"
 #include "shell/util/variables.h"
 
 using namespace zarn;
@@ -51,4 +52,18 @@ TEST(VariablesTest, UndefinedIsAStateOfItsOwn) {
   v.release("Err_Hand");
   EXPECT_FALSE(v.defined("err_hand"));
   v.release("never_set");
+}
+
+// The flags callers set by name are the memory variables expressions read.
+TEST(VariablesTest, ExpressionsSeeTheSameVariables) {
+  Variables v;
+  expr::Context ctx;
+  ctx.variables = &v;
+  EXPECT_EQ(expr::type_of("err_hand", ctx), 'U');
+  v.set("err_hand", Value::boolean(true));
+  v.set("vyska_cmd", Value::numeric(30));
+  EXPECT_EQ(expr::type_of("err_hand", ctx), 'L');
+  EXPECT_EQ(expr::Expression::compile("vyska_cmd * 2").evaluate(ctx).number, 60);
+  v.release("err_hand");
+  EXPECT_EQ(expr::type_of("err_hand", ctx), 'U');
 }

@@ -1,0 +1,214 @@
+// A DBF table (FoxPro's flavour) with its memo file: navigation, typed field access, writes
+// that reach the file at once, and the locks that let several processes share a table.
+//
+// Texts cross this API in code page 1250 (the shell's); a table in 852 or 895 is converted at
+// this boundary unless a caller asks for the raw bytes. Every failure is a runtime::RuntimeError.
+#pragma once
+
+#include <chrono>
+#include <initializer_list>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/disk/host_file.h"
+#include "runtime/dbf/value.h"
+
+namespace runtime::dbf {
+
+class MemoFile;
+class Table;
+
+// Called by the table after each change of a record, so that indexes follow the table without
+// the table knowing them. before_replace runs while the record still holds its old values.
+class TableObserver {
+ public:
+  virtual ~TableObserver() = default;
+  virtual void after_append(Table& table, uint32_t recno) { (void)table; (void)recno; }
+  virtual void before_replace(Table& table, uint32_t recno) { (void)table; (void)recno; }
+  virtual void after_replace(Table& table, uint32_t recno) { (void)table; (void)recno; }
+  virtual void after_pack(Table& table) { (void)table; }
+  virtual void after_zap(Table& table) { (void)table; }
+};
+
+// Read access to the current record by field; what expressions evaluate against.
+class RecordView {
+ public:
+  virtual ~RecordView() = default;
+  virtual int field_index(std::string_view name) const = 0;  // -1 when there is none
+  virtual const Field& field(int index) const = 0;
+  virtual int field_count() const = 0;
+  virtual Value value(int index) const = 0;
+  virtual bool deleted() const = 0;
+  virtual uint32_t recno() const = 0;
+};
+
+struct FieldSpec {
+  std::string name;
+  char type = 'C';
+  int width = 0;     // 0: the type's fixed width (D 8, L 1, T 8, M 4, I 4, Y 8, B 8)
+  int decimals = 0;
+  bool binary = false;  // C and M: stored without code page conversion
+};
+
+struct CreateOptions {
+  uint8_t type_byte = 0x30;  // 0x30 (with the 263-byte area) or 0x03
+  int code_page = 1250;      // 1250, 852 or 895 (or another page that has a mark)
+};
+
+struct OpenOptions {
+  bool exclusive = true;
+  bool read_only = false;
+};
+
+class Table : public RecordView {
+ public:
+  // Creates the table (and its memo file when a field needs one); the new table is open
+  // exclusively. An existing file is replaced.
+  static std::unique_ptr<Table> create(const std::string& path, const std::vector<FieldSpec>& fields,
+                                       const CreateOptions& options = {});
+  static std::unique_ptr<Table> open(const std::string& path, const OpenOptions& options = {});
+  ~Table() override;
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  void close();
+  const std::string& path() const { return path_; }
+  bool exclusive() const { return exclusive_; }
+  bool read_only() const { return read_only_; }
+
+  // Structure.
+  uint8_t type_byte() const { return type_byte_; }
+  uint8_t code_page_mark() const { return code_page_mark_; }
+  int code_page() const { return code_page_; }  // 0 when the table carries no mark we know
+  uint32_t header_length() const { return header_length_; }
+  uint32_t record_length() const { return record_length_; }
+  const std::vector<Field>& fields() const { return fields_; }
+  int field_index(std::string_view name) const override;
+  const Field& field(int index) const override;
+  int field_count() const override { return static_cast<int>(fields_.size()); }
+  bool has_memo() const { return memo_ != nullptr; }
+
+  // Records. A shared table reads the count again from the header, so it sees what other
+  // processes appended.
+  uint32_t record_count();
+  uint32_t recno() const override { return recno_; }
+  bool bof() const { return bof_; }
+  bool eof() const { return eof_; }
+  void go_to(uint32_t recno);  // error 5 outside 1..record_count
+  void go_top();
+  void go_bottom();
+  void skip(int64_t count = 1);
+
+  bool deleted() const override;
+  Value value(int index) const override;
+  Value value(std::string_view name) const;
+  // Blank as stored: a field of spaces (or zeros for binary types).
+  bool is_blank(int index) const;
+  // The stored bytes of a field (memos: the memo's bytes), without code page conversion.
+  std::string raw(int index) const;
+  // Fast paths for scans: the field's bytes in the record buffer, and a numeric field's value.
+  std::string_view bytes(int index) const;
+  double number(int index) const;
+
+  // Writes to the current record (each reaches the file at once). A shared table must have
+  // the record or the file locked by this handle, else the record is locked for the write
+  // (error 109 when another holds it).
+  void replace(int index, const Value& value);
+  void replace(std::span<const std::pair<int, Value>> values);
+  void replace_raw(int index, std::string_view bytes);
+  void mark_deleted();
+  void recall();
+  // Appends a blank record (or one with the given values, in field order, Null for blank) and
+  // makes it current. Shared: serialised against other appenders; the new record stays locked.
+  void append_blank();
+  void append(std::span<const Value> values);
+  void append(std::initializer_list<Value> values) {
+    append(std::span<const Value>(values.begin(), values.size()));
+  }
+  // Both need the table open exclusively (error 110).
+  void pack();
+  void zap();
+
+  // Locks (no-ops that succeed on an exclusive table). Try semantics: false when another
+  // process or handle holds a conflicting lock. A file lock and any record lock of another
+  // handle exclude each other.
+  bool lock_file();
+  bool lock_record(uint32_t recno);
+  void unlock_record(uint32_t recno);
+  void unlock_all();
+  bool file_locked() const { return file_locked_; }
+  bool record_locked(uint32_t recno) const;
+  // How long an append waits for another appender before error 108.
+  void set_append_wait(std::chrono::milliseconds wait) { append_wait_ = wait; }
+
+  void add_observer(TableObserver* observer);
+  void remove_observer(TableObserver* observer);
+
+  // Test seam: the table file's writes fail as on a full disk after this many bytes.
+  void set_write_budget_for_testing(int64_t bytes) { file_.set_write_budget_for_testing(bytes); }
+
+ private:
+  Table() = default;
+  void load_header(bool validate_size);
+  uint32_t stored_count() const;
+  void read_current() const;
+  void position(uint32_t recno);
+  void require_writable() const;
+  void require_positioned() const;
+  bool ensure_record_lock(uint32_t recno);
+  void write_count(uint32_t count);
+  void encode(const Field& field, const Value& value, char* out);
+  void write_record_field(int index);
+  void notify_before(uint32_t recno);
+  void notify_after(uint32_t recno);
+  void invalidate_cache() const {
+    cache_count_ = 0;
+    read_ahead_ = false;
+  }
+  void open_memo(bool create);
+  void blank_record(char* out) const;
+  uint32_t memo_block(const Field& field, const char* record) const;
+  void set_memo_block(const Field& field, char* record, uint32_t block) const;
+  std::string memo_text(int index) const;
+
+  std::string path_;
+  disk::File file_;
+  disk::Mapping header_map_;  // exclusive tables: the count is stored through this mapping
+  std::unique_ptr<MemoFile> memo_;
+  bool exclusive_ = true;
+  bool read_only_ = false;
+  disk::FileId id_;
+
+  uint8_t type_byte_ = 0x30;
+  uint8_t code_page_mark_ = 0;
+  int code_page_ = 0;
+  uint32_t header_length_ = 0;
+  uint32_t record_length_ = 0;
+  uint32_t count_ = 0;
+  std::vector<Field> fields_;
+  bool date_stamped_ = false;
+
+  uint32_t recno_ = 1;
+  bool bof_ = true;
+  bool eof_ = true;
+  mutable std::string record_;  // the current record's bytes (blank at end of file)
+  mutable bool record_valid_ = false;
+  // Read-ahead for scans: records cache_first_.. in cache_.
+  mutable std::vector<char> cache_;
+  mutable uint32_t cache_first_ = 0;
+  mutable uint32_t cache_count_ = 0;
+  mutable bool read_ahead_ = false;  // a shared table reads ahead only while walked by skip
+  mutable bool backwards_ = false;
+
+  bool file_locked_ = false;
+  std::set<uint32_t> record_locks_;
+  std::chrono::milliseconds append_wait_{5000};
+  std::vector<TableObserver*> observers_;
+};
+
+}  // namespace runtime::dbf

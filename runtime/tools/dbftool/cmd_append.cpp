@@ -1,0 +1,46 @@
+// dbftool append FILE [--shared]: records as JSON lines on standard input.
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "runtime/disk/runtime_error.h"
+#include "runtime/tools/dbftool/command.h"
+#include "runtime/tools/dbftool/json.h"
+#include "runtime/tools/dbftool/record_json.h"
+
+namespace dbftool {
+namespace {
+
+int run_append(Args& args) {
+  const std::string& path = args.need(0, "FILE");
+  bool shared = args.flag("shared");
+  auto table = shared ? runtime::dbf::Table::open(path, runtime::dbf::OpenOptions{false, false})
+                      : open_for_writing(path);
+  std::string line;
+  long line_number = 0;
+  while (std::getline(std::cin, line)) {
+    ++line_number;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    RecordInput input;
+    try {
+      input = record_from_json(parse_json(line), *table);
+    } catch (const runtime::RuntimeError& e) {
+      throw runtime::RuntimeError(e.number(), "line " + std::to_string(line_number) + ": " + e.detail());
+    }
+    if (shared) {
+      // Each record under the file lock, waiting while another process holds it.
+      while (!table->lock_file()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    table->append(input.values);
+    if (input.deleted) table->mark_deleted();
+    if (shared) table->unlock_all();
+  }
+  return 0;
+}
+
+const Registrar kAppend{"append", "append FILE [--shared]   (JSON lines on standard input)", {"shared"},
+                        run_append};
+
+}  // namespace
+}  // namespace dbftool

@@ -1,0 +1,28 @@
+// zarn: the shell's program. Until the start sequence is in place it opens
+// the application window and greets the user through the message box.
+#include <QApplication>
+
+#include "runtime/ui/app_window.h"
+#include "runtime/ui/fonts.h"
+#include "runtime/ui/qt_text.h"
+#include "shell/forms/key_handlers.h"
+#include "shell/forms/mess_box.h"
+#include "shell/util/text.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  zarn::ui::install_font_substitutions();
+  zarn::forms::install_key_handlers();
+
+  zarn::ui::AppWindow window;
+  window.set_caption(zarn::ui::qs(zarn::t1250("EKONOMICKÝ SYSTÉM  Z A R N U C ")));
+  window.set_background(QColor(192, 255, 192));
+  window.move(0, 0);
+  window.showMaximized();
+  window.set_close_box(false);
+
+  using zarn::t1250;
+  zarn::mess_box(t1250("Vitajte v systéme ZARNUC."), "", t1250("Prihlásenie a moduly sa pripravujú."), "", "", "", 64,
+                 t1250("ZARNUC"), "ANNNNN");
+  return 0;
+}

@@ -1,0 +1,353 @@
+#include "runtime/dbf/table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "runtime/dbf/codepage.h"
+#include "runtime/disk/host_path.h"
+#include "runtime/disk/runtime_error.h"
+#include "tests/support/temp_dir.h"
+
+using runtime::RuntimeError;
+using runtime::dbf::CreateOptions;
+using runtime::dbf::FieldSpec;
+using runtime::dbf::OpenOptions;
+using runtime::dbf::Table;
+using runtime::dbf::Value;
+namespace error = runtime::error;
+
+namespace {
+
+int error_of(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const RuntimeError& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+uint32_t le32(const std::string& s, size_t at) {
+  return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 |
+         uint32_t(uint8_t(s[at + 2])) << 16 | uint32_t(uint8_t(s[at + 3])) << 24;
+}
+uint16_t le16(const std::string& s, size_t at) {
+  return uint16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8);
+}
+
+const std::vector<FieldSpec> kAllTypes = {
+    {"MENO", 'C', 12, 0}, {"SUMA", 'N', 10, 2}, {"KURZ", 'F', 12, 4}, {"DATUM", 'D', 0, 0},
+    {"PLATI", 'L', 0, 0}, {"CAS", 'T', 0, 0},   {"POZN", 'M', 0, 0},  {"POCET", 'I', 0, 0},
+    {"CENA", 'Y', 0, 0},  {"PODIEL", 'B', 0, 2},
+};
+
+TEST(Table, HeaderLayoutOfBothTypes) {
+  TempDir dir;
+  for (uint8_t type : {uint8_t{0x30}, uint8_t{0x03}}) {
+    std::string path = dir.file(type == 0x30 ? "T48.DBF" : "T3.DBF");
+    {
+      auto t = Table::create(path, {{"MENO", 'C', 10, 0}, {"SUMA", 'N', 8, 2}},
+                             CreateOptions{type, 852});
+      t->append({Value::text("AB"), Value::number(1.5)});
+    }
+    std::string bytes = read_file_bytes(path);
+    uint32_t header = 32 + 2 * 32 + 1 + (type == 0x30 ? 263 : 0);
+    EXPECT_EQ(uint8_t(bytes[0]), type);
+    EXPECT_EQ(le32(bytes, 4), 1u);
+    EXPECT_EQ(le16(bytes, 8), header);
+    EXPECT_EQ(le16(bytes, 10), 1 + 10 + 8);
+    EXPECT_EQ(uint8_t(bytes[29]), 100) << "mark of 852";
+    EXPECT_EQ(bytes.substr(32, 5), std::string("MENO\0", 5));
+    EXPECT_EQ(bytes[32 + 11], 'C');
+    EXPECT_EQ(uint8_t(bytes[32 + 16]), 10);
+    EXPECT_EQ(uint8_t(bytes[64 + 17]), 2) << "decimals of SUMA";
+    EXPECT_EQ(le32(bytes, 64 + 12), 11u) << "field offset in the record";
+    EXPECT_EQ(bytes[32 + 64], '\x0D');
+    ASSERT_EQ(bytes.size(), header + 19 + 1);
+    EXPECT_EQ(bytes.substr(header, 19), " AB            1.50");
+    EXPECT_EQ(bytes.back(), '\x1A');
+  }
+}
+
+TEST(Table, EveryTypeSurvivesWriteAndReopen) {
+  TempDir dir;
+  std::string path = dir.file("VSETKO.DBF");
+  int32_t day = runtime::dbf::julian_day(2024, 2, 29);
+  std::vector<Value> row = {
+      Value::text(runtime::dbf::from_utf8("Žltý kôň", 1250)),
+      Value::number(-1234.5),
+      Value::number(3.1416),
+      Value::date(day),
+      Value::logical(true),
+      Value::datetime(day, (13 * 3600 + 14 * 60 + 15) * 1000),
+      Value::text(std::string(300, 'x') + runtime::dbf::from_utf8("ľščťžýáíé", 1250)),
+      Value::number(-2147483648.0),
+      Value::number(922337203685.4775),
+      Value::number(0.1),
+  };
+  {
+    auto t = Table::create(path, kAllTypes);
+    t->append(row);
+    t->append_blank();
+  }
+  auto t = Table::open(path);
+  ASSERT_EQ(t->record_count(), 2u);
+  t->go_to(1);
+  for (int i = 0; i < t->field_count(); ++i) {
+    Value v = t->value(i);
+    if (row[i].kind() == Value::Kind::kNumber && kAllTypes[i].type == 'Y')
+      EXPECT_NEAR(v.as_number(), row[i].as_number(), 1e-4) << kAllTypes[i].name;
+    else
+      EXPECT_EQ(v.kind() == Value::Kind::kText ? Value::text(v.as_text().substr(0, row[i].as_text().size())) : v,
+                row[i]) << kAllTypes[i].name;
+  }
+  EXPECT_EQ(t->value(0).as_text().size(), 12u) << "character fields keep their trailing blanks";
+  t->go_to(2);
+  for (int i = 0; i < t->field_count(); ++i) EXPECT_TRUE(t->is_blank(i)) << kAllTypes[i].name;
+  EXPECT_TRUE(t->value("PLATI").is_null());
+  EXPECT_EQ(t->value("DATUM"), Value::date(0));
+  EXPECT_EQ(t->value("POZN"), Value::text(""));
+}
+
+TEST(Table, NumbersAreFormattedToTheFieldOrRefused) {
+  TempDir dir;
+  auto t = Table::create(dir.file("N.DBF"), {{"N", 'N', 6, 2}, {"I", 'I', 0, 0}});
+  t->append_blank();
+  struct Case {
+    double value;
+    const char* stored;  // nullptr: numeric overflow
+  } cases[] = {
+      {1.005, "  1.00"}, {-0.001, "  0.00"}, {999.99, "999.99"}, {-99.99, "-99.99"},
+      {1000, nullptr},   {-100, nullptr},
+  };
+  for (const Case& c : cases) {
+    int err = error_of([&] { t->replace(0, Value::number(c.value)); });
+    if (c.stored) {
+      EXPECT_EQ(err, 0) << c.value;
+      EXPECT_EQ(t->bytes(0), c.stored) << c.value;
+    } else {
+      EXPECT_EQ(err, error::kNumericOverflow) << c.value;
+    }
+  }
+  EXPECT_EQ(error_of([&] { t->replace(1, Value::number(4e9)); }), error::kNumericOverflow);
+  EXPECT_EQ(error_of([&] { t->replace(0, Value::text("1")); }), error::kInvalidArgument);
+}
+
+// Navigation as a table of states after each step.
+TEST(Table, NavigationStates) {
+  TempDir dir;
+  auto t = Table::create(dir.file("NAV.DBF"), {{"A", 'N', 3, 0}});
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    uint32_t recno;
+    bool bof, eof;
+    int error;
+  };
+  std::vector<Step> empty = {
+      {"open", [] {}, 1, true, true, 0},
+      {"top", [&] { t->go_top(); }, 1, true, true, 0},
+      {"bottom", [&] { t->go_bottom(); }, 1, true, true, 0},
+      {"skip", [&] { t->skip(1); }, 1, true, true, error::kEndOfFile},
+      {"go 1", [&] { t->go_to(1); }, 1, true, true, error::kRecordOutOfRange},
+  };
+  for (const Step& s : empty) {
+    EXPECT_EQ(error_of(s.run), s.error) << s.what;
+    EXPECT_EQ(t->recno(), s.recno) << s.what;
+    EXPECT_EQ(t->bof(), s.bof) << s.what;
+    EXPECT_EQ(t->eof(), s.eof) << s.what;
+  }
+  for (int i = 1; i <= 3; ++i) t->append({Value::number(i)});
+  std::vector<Step> three = {
+      {"top", [&] { t->go_top(); }, 1, false, false, 0},
+      {"skip -1", [&] { t->skip(-1); }, 1, true, false, 0},
+      {"skip -1 at bof", [&] { t->skip(-1); }, 1, true, false, error::kBeginningOfFile},
+      {"skip 2", [&] { t->skip(2); }, 3, false, false, 0},
+      {"skip", [&] { t->skip(1); }, 4, false, true, 0},
+      {"skip at eof", [&] { t->skip(1); }, 4, false, true, error::kEndOfFile},
+      {"skip -1 from eof", [&] { t->skip(-1); }, 3, false, false, 0},
+      {"skip 10", [&] { t->skip(10); }, 4, false, true, 0},
+      {"bottom", [&] { t->go_bottom(); }, 3, false, false, 0},
+      {"skip -10", [&] { t->skip(-10); }, 1, true, false, 0},
+      {"go 2", [&] { t->go_to(2); }, 2, false, false, 0},
+      {"go 4", [&] { t->go_to(4); }, 2, false, false, error::kRecordOutOfRange},
+  };
+  for (const Step& s : three) {
+    EXPECT_EQ(error_of(s.run), s.error) << s.what;
+    EXPECT_EQ(t->recno(), s.recno) << s.what;
+    EXPECT_EQ(t->bof(), s.bof) << s.what;
+    EXPECT_EQ(t->eof(), s.eof) << s.what;
+  }
+  t->go_to(2);
+  EXPECT_EQ(t->number(0), 2);
+  t->go_bottom();
+  t->skip(1);
+  EXPECT_TRUE(t->is_blank(0)) << "the record at end of file is blank";
+}
+
+TEST(Table, DeletePackAndZapKeepTheMemoFileInStep) {
+  TempDir dir;
+  std::string path = dir.file("POZN.DBF");
+  std::string memo_path = dir.file("POZN.FPT");
+  {
+    auto t = Table::create(path, {{"K", 'N', 4, 0}, {"TEXT", 'M', 0, 0}});
+    for (int i = 1; i <= 6; ++i) t->append({Value::number(i), Value::text(std::string(100 * i, char('a' + i)))});
+    for (uint32_t r : {2u, 3u, 5u}) {
+      t->go_to(r);
+      t->mark_deleted();
+    }
+    t->go_to(3);
+    t->recall();
+    t->go_to(5);
+    EXPECT_TRUE(t->deleted()) << "deleted records stay visible";
+  }
+  size_t memo_before = read_file_bytes(memo_path).size();
+  {
+    auto t = Table::open(path);
+    t->pack();
+    ASSERT_EQ(t->record_count(), 4u);
+    std::vector<int> keys;
+    for (t->go_top(); !t->eof(); t->skip()) {
+      keys.push_back(int(t->number(0)));
+      EXPECT_EQ(t->value(1).as_text(), std::string(100 * keys.back(), char('a' + keys.back())));
+      EXPECT_FALSE(t->deleted());
+    }
+    EXPECT_EQ(keys, (std::vector<int>{1, 3, 4, 6}));
+  }
+  EXPECT_LT(read_file_bytes(memo_path).size(), memo_before) << "the memos of removed records go";
+  EXPECT_FALSE(runtime::disk::path_exists(path + ".pack"));
+  {
+    auto t = Table::open(path);
+    EXPECT_EQ(t->record_count(), 4u);
+    t->zap();
+    EXPECT_EQ(t->record_count(), 0u);
+    EXPECT_TRUE(t->eof());
+    t->append({Value::number(9), Value::text("po zap")});
+  }
+  auto t = Table::open(path);
+  ASSERT_EQ(t->record_count(), 1u);
+  EXPECT_EQ(t->value(1).as_text(), "po zap");
+  EXPECT_EQ(read_file_bytes(path).size(), t->header_length() + t->record_length() + 1);
+
+  EXPECT_EQ(error_of([&] { Table::open(path, OpenOptions{false, false}); }), error::kFileInUse)
+      << "open exclusively by this process already";
+  t.reset();
+  auto shared = Table::open(path, OpenOptions{false, false});
+  EXPECT_EQ(error_of([&] { shared->pack(); }), error::kExclusiveRequired);
+  EXPECT_EQ(error_of([&] { shared->zap(); }), error::kExclusiveRequired);
+}
+
+TEST(Table, MemoGrowsIntoANewBlockAndShrinksInPlace) {
+  TempDir dir;
+  auto t = Table::create(dir.file("M.DBF"), {{"TEXT", 'M', 0, 0}, {"BIN", 'M', 0, 0, true}});
+  t->append({Value::text("short")});
+  t->append({Value::text("other")});
+  t->go_to(1);
+  auto block = [&] {
+    uint32_t b;
+    std::memcpy(&b, t->bytes(0).data(), 4);
+    return b;
+  };
+  uint32_t first = block();
+  t->replace(0, Value::text(std::string(40, 's')));  // 8 + 40 still fits one 64-byte block
+  EXPECT_EQ(block(), first);
+  t->replace(0, Value::text(std::string(500, 'g')));
+  uint32_t moved = block();
+  EXPECT_GT(moved, first + 1) << "moved past the other record's memo";
+  t->replace(0, Value::text("tiny"));
+  EXPECT_EQ(block(), moved);
+  t->go_to(2);
+  EXPECT_EQ(t->value(0).as_text(), "other");
+  t->go_to(1);
+  EXPECT_EQ(t->value(0).as_text(), "tiny");
+
+  std::string binary("\x00\x01\x8a\xff", 4);
+  t->replace(1, Value::text(binary));
+  EXPECT_EQ(t->raw(1), binary);
+  t->replace(0, Value::null());
+  EXPECT_TRUE(t->is_blank(0));
+}
+
+TEST(Table, CodePageConvertedAtTheBoundaryUnlessRaw) {
+  TempDir dir;
+  std::string text = runtime::dbf::from_utf8("Čučoriedky ťahajú ľaliu", 1250);
+  for (int cp : {1250, 852, 895}) {
+    std::string path = dir.file("CP" + std::to_string(cp) + ".DBF");
+    auto t = Table::create(path, {{"T", 'C', 30, 0}, {"B", 'C', 30, 0, true}}, CreateOptions{0x30, cp});
+    t->append({Value::text(text), Value::text(text)});
+    EXPECT_EQ(t->code_page(), cp);
+    EXPECT_EQ(t->value(0).as_text().substr(0, text.size()), text);
+    EXPECT_EQ(t->raw(0).substr(0, text.size()), runtime::dbf::from_shell(text, cp));
+    EXPECT_EQ(t->raw(1).substr(0, text.size()), text) << "binary fields are not converted";
+    if (cp != 1250) {
+      EXPECT_NE(t->raw(0), t->raw(1));
+    }
+    t->replace_raw(0, std::string(30, '\xAC'));
+    EXPECT_EQ(t->bytes(0), std::string(30, '\xAC'));
+  }
+}
+
+struct Recorder : runtime::dbf::TableObserver {
+  std::vector<std::string> events;
+  void after_append(Table&, uint32_t r) override { events.push_back("append " + std::to_string(r)); }
+  void before_replace(Table& t, uint32_t r) override {
+    events.push_back("before " + std::to_string(r) + " " + std::to_string(int(t.number(0))));
+  }
+  void after_replace(Table& t, uint32_t r) override {
+    events.push_back("after " + std::to_string(r) + " " + std::to_string(int(t.number(0))));
+  }
+  void after_pack(Table&) override { events.push_back("pack"); }
+  void after_zap(Table&) override { events.push_back("zap"); }
+};
+
+TEST(Table, ObserversSeeEveryChange) {
+  TempDir dir;
+  auto t = Table::create(dir.file("O.DBF"), {{"A", 'N', 3, 0}});
+  Recorder r;
+  t->add_observer(&r);
+  t->append({Value::number(1)});
+  t->replace(0, Value::number(7));
+  t->mark_deleted();
+  t->pack();
+  t->zap();
+  EXPECT_EQ(r.events, (std::vector<std::string>{"append 1", "before 1 1", "after 1 7", "before 1 7",
+                                                "after 1 7", "pack", "zap"}));
+}
+
+TEST(Table, FullDiskLeavesTheTableAsItWas) {
+  TempDir dir;
+  std::string path = dir.file("PLNY.DBF");
+  {
+    auto t = Table::create(path, {{"A", 'C', 100, 0}});
+    t->append({Value::text("one")});
+    t->set_write_budget_for_testing(50);
+    EXPECT_EQ(error_of([&] { t->append({Value::text("two")}); }), error::kDiskFull);
+    EXPECT_EQ(t->record_count(), 1u);
+  }
+  auto t = Table::open(path);
+  EXPECT_EQ(t->record_count(), 1u);
+  EXPECT_EQ(t->value(0).as_text().substr(0, 3), "one");
+}
+
+TEST(Table, CreateRefusesBadStructures) {
+  TempDir dir;
+  struct Case {
+    std::vector<FieldSpec> fields;
+    const char* why;
+  } cases[] = {
+      {{}, "no fields"},
+      {{{"ELEVENCHARS", 'C', 5, 0}}, "name too long"},
+      {{{"A", 'C', 0, 0}}, "character width 0"},
+      {{{"A", 'N', 5, 4}}, "decimals do not fit"},
+      {{{"A", 'D', 10, 0}}, "date width is fixed"},
+      {{{"A", 'X', 5, 0}}, "unknown type"},
+      {{{"A", 'C', 5, 0}, {"a", 'N', 5, 0}}, "duplicate name"},
+      {{{"1A", 'C', 5, 0}}, "name starts with a digit"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(error_of([&] { Table::create(dir.file("X.DBF"), c.fields); }), error::kInvalidArgument)
+        << c.why;
+}
+
+}  // namespace
