@@ -12,11 +12,11 @@ namespace runtime::index {
 
 // The numbers the error handler knows for indexes.
 enum IndexErrorNumber {
-  INDEX_RECORD_OUT_OF_RANGE = 5,  // an index entry names a record the table does not have
-  INDEX_DOES_NOT_MATCH = 19,      // the file is no index of this kind, or its key does not fit
-  INDEX_NO_ORDER = 26,            // an operation needs an order and none is set
-  INDEX_DAMAGED = 114,            // the structure of the file is broken; rebuild it
-  INDEX_TAG_NOT_FOUND = 1683,
+  INDEX_RECORD_OUT_OF_RANGE = error::kRecordOutOfRange,  // an entry names a record not there
+  INDEX_DOES_NOT_MATCH = error::kIndexDoesNotMatch,  // no index of this kind, or a key not fitting
+  INDEX_NO_ORDER = error::kNoOrder,                  // an operation needs an order, none is set
+  INDEX_DAMAGED = error::kIndexDamaged,              // the file's structure is broken; rebuild it
+  INDEX_TAG_NOT_FOUND = error::kTagNotFound,
 };
 
 class IndexError : public RuntimeError {

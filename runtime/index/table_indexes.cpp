@@ -16,8 +16,8 @@ using zarn::expr::Type;
 
 namespace {
 
-constexpr int DATA_TYPE_MISMATCH = 9;
-constexpr int INVALID_KEY_LENGTH = 112;
+constexpr int DATA_TYPE_MISMATCH = error::kDataTypeMismatch;
+constexpr int INVALID_KEY_LENGTH = error::kInvalidKeyLength;
 
 bool host_file_exists(const std::string& path) {
   try {
@@ -512,7 +512,7 @@ void TableIndexes::set_order(std::string_view tag) {
   order_ = &find_tag(tag);
   cur_.reset();
   reversed_ = false;
-  found_ = false;
+  set_found(false);
   bof_ = table_.bof();
   eof_ = table_.eof();
 }
@@ -524,7 +524,7 @@ void TableIndexes::set_order_file(const std::string& idx_path) {
   order_ = f->tags[0].get();
   cur_.reset();
   reversed_ = false;
-  found_ = false;
+  set_found(false);
   bof_ = table_.bof();
   eof_ = table_.eof();
 }
@@ -554,6 +554,11 @@ bool TableIndexes::order_descending() const {
 
 KeyType TableIndexes::order_key_type() const {
   return order_ ? order_->type : KeyType::Character;
+}
+
+void TableIndexes::set_found(bool found) {
+  found_ = found;
+  source_.set_found(found);
 }
 
 bool TableIndexes::bof() const { return order_ ? bof_ : table_.bof(); }
@@ -613,7 +618,7 @@ void TableIndexes::position_eof() {
 }
 
 void TableIndexes::go_top() {
-  found_ = false;
+  set_found(false);
   if (!order_) return table_.go_top();
   refresh(*order_);
   position(edge(*order_, true));
@@ -621,7 +626,7 @@ void TableIndexes::go_top() {
 }
 
 void TableIndexes::go_bottom() {
-  found_ = false;
+  set_found(false);
   if (!order_) return table_.go_bottom();
   refresh(*order_);
   position(edge(*order_, false));
@@ -629,14 +634,14 @@ void TableIndexes::go_bottom() {
 }
 
 void TableIndexes::go_to(uint32_t recno) {
-  found_ = false;
+  set_found(false);
   cur_.reset();
   table_.go_to(recno);
   bof_ = eof_ = false;
 }
 
 void TableIndexes::skip(int64_t count) {
-  found_ = false;
+  set_found(false);
   if (!order_) return table_.skip(count);
   Tag& tag = *order_;
   refresh(tag);
@@ -705,7 +710,7 @@ bool TableIndexes::seek(const zarn::expr::Value& key, SeekOptions opts) {
   if (!order_) throw IndexError(INDEX_NO_ORDER, table_.path() + ": no order set for a seek");
   Tag& tag = *order_;
   refresh(tag);
-  found_ = false;
+  set_found(false);
   if (key_type_of(key.type) != tag.type)
     throw IndexError(DATA_TYPE_MISMATCH, table_.path() + ": seek key of another type than the "
                                                          "order's key \"" + tag.def.key + "\"");
@@ -727,7 +732,7 @@ bool TableIndexes::seek(const zarn::expr::Value& key, SeekOptions opts) {
                         : tag.tree().first_with_prefix(search);
     if (e) {
       position(e);
-      found_ = true;
+      set_found(true);
       return true;
     }
   }

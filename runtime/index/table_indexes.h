@@ -25,7 +25,7 @@
 #include "runtime/expr/value.h"
 #include "runtime/index/index_file.h"
 #include "runtime/index/key_forms.h"
-#include "runtime/index/table_source.h"
+#include "runtime/expr/table_source.h"
 
 namespace runtime::index {
 
@@ -173,6 +173,7 @@ class TableIndexes : public dbf::TableObserver {
   std::optional<IndexEntry> edge(Tag& tag, bool top);
   void position(const std::optional<IndexEntry>& e);
   void position_eof();
+  void set_found(bool found);
   void restore_position(uint32_t recno, bool eof);
   // Entries by the first plen bytes of their keys, against prefix (plen = prefix size).
   std::optional<IndexEntry> first_above(Tag& tag, const std::string& prefix);
@@ -180,7 +181,7 @@ class TableIndexes : public dbf::TableObserver {
   std::optional<IndexEntry> last_not_above(Tag& tag, const std::string& prefix);
 
   dbf::Table& table_;
-  TableSource source_;
+  zarn::expr::TableSource source_;
   zarn::expr::SingleArea area_;
   zarn::expr::Context context_;
   std::vector<std::unique_ptr<OpenFile>> files_;
