@@ -7,6 +7,7 @@
 #include "runtime/dbf/table.h"
 #include "runtime/disk/runtime_error.h"
 #include "tests/runtime/dbf/background.h"
+#include "tests/runtime/dbf/sound.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -33,6 +34,7 @@ TEST(Crash, KilledWhileAppendingLosesNoWrittenRecord) {
     writer.kill_now();
 
     uint32_t count = 0;
+    bool opened = false;
     try {
       auto t = Table::open(path);
       count = t->record_count();
@@ -40,6 +42,7 @@ TEST(Crash, KilledWhileAppendingLosesNoWrittenRecord) {
         ASSERT_EQ(t->number(0), t->recno());
         ASSERT_EQ(t->value(1).as_text(), "zaznam " + std::to_string(t->recno()));
       }
+      opened = true;
     } catch (const RuntimeError& e) {
       ASSERT_EQ(e.number(), runtime::error::kTableCorrupted) << e.what();
       ++damaged;
@@ -55,6 +58,7 @@ TEST(Crash, KilledWhileAppendingLosesNoWrittenRecord) {
       count = stored;
     }
     EXPECT_GT(count, 0u) << "the writer got going before the kill";
+    if (opened) expect_sound(path);
   }
   // Either outcome is allowed; record how often the kill fell between record and count.
   RecordProperty("damaged_headers", damaged);
