@@ -2,6 +2,7 @@
 // header (2091) that the shell's header repair fixes; every record before the kill is there.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "runtime/dbf/table.h"
@@ -26,10 +27,14 @@ TEST(Crash, KilledWhileAppendingLosesNoWrittenRecord) {
     write_file_bytes(input, lines);
   }
   int damaged = 0;
-  for (int delay_ms : {30, 60, 90, 120}) {
+  for (int delay_ms : {0, 3, 7, 15}) {
     std::string path = dir.file("CRASH" + std::to_string(delay_ms) + ".DBF");
     Table::create(path, {{"ID", 'N', 8, 0}, {"TEXT", 'M', 0, 0}});
+    uint64_t empty = std::filesystem::file_size(path);
     Background writer(bin_path("dbftool"), {"append", path}, input);
+    // Kill it at some moment after it got going (it starts slowly under the sanitizers).
+    for (int i = 0; i < 10000 && std::filesystem::file_size(path) < empty + 100 * 10; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
     writer.kill_now();
 
