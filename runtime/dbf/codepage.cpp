@@ -139,7 +139,16 @@ int code_page_of_mark(uint8_t mark) {
   for (const auto& row : kMarks)
     if (row.mark == mark) return row.code_page;
   if (mark == 0xCC) return 1257;
-  return 0;
+  // dBase's language drivers of the same code pages.
+  switch (mark) {
+    case 0x1F: case 0x22: case 0x23: case 0x40: case 0x87: return 852;
+    case 0x08: case 0x17: return 865;
+    case 0x09: case 0x0B: case 0x0D: case 0x0F: case 0x11: case 0x15: case 0x18: case 0x19: case 0x1B: return 437;
+    case 0x0A: case 0x0E: case 0x10: case 0x12: case 0x14: case 0x16: case 0x1A: case 0x1D: case 0x37: return 850;
+    case 0x26: return 866;
+    case 0x57: case 0x58: case 0x59: return 1252;
+    default: return 0;
+  }
 }
 
 uint8_t mark_of_code_page(int code_page) {

@@ -13,6 +13,11 @@
 //   8       n     data, the rest of the last block unused
 //
 // Block numbers in the table point at the block header; 0 means no memo.
+//
+// A dBase memo file (.dbt) differs: the next free block at offset 0 is little-endian, blocks
+// are 512 bytes (dBase IV: the size at offset 20, little-endian), and a memo is its text ended
+// by 0x1A 0x1A (dBase IV: a block header FF FF 08 00 and a little-endian length that counts
+// the 8 header bytes).
 
 #include "runtime/dbf/memo.h"
 
@@ -57,8 +62,9 @@ std::unique_ptr<MemoFile> MemoFile::create(const std::string& path, uint32_t blo
   return memo;
 }
 
-std::unique_ptr<MemoFile> MemoFile::open(const std::string& path, bool read_only) {
+std::unique_ptr<MemoFile> MemoFile::open(const std::string& path, bool read_only, Format format) {
   std::unique_ptr<MemoFile> memo(new MemoFile);
+  memo->format_ = format;
   try {
     memo->file_ = disk::File::open(path, read_only ? disk::OpenMode::kReadOnly
                                                    : disk::OpenMode::kReadWrite);
@@ -66,9 +72,14 @@ std::unique_ptr<MemoFile> MemoFile::open(const std::string& path, bool read_only
     if (e.number() == error::kFileNotFound) invalid(path, "memo file is missing");
     throw;
   }
-  unsigned char header[8];
+  unsigned char header[24];
   if (memo->file_.read_at(header, sizeof header, 0) != sizeof header)
     invalid(path, "file is shorter than the memo header");
+  if (format == Format::kDbt) {
+    uint32_t size = uint32_t{header[20]} | (uint32_t{header[21]} << 8);
+    memo->block_size_ = size >= 64 ? size : 512;
+    return memo;
+  }
   uint32_t block_size = (uint32_t{header[6]} << 8) | header[7];
   if (block_size == 0) invalid(path, "block size at offset 6 is 0");
   // Block sizes below 33 count in units of 512 bytes.
@@ -96,7 +107,45 @@ void MemoFile::write_next_free(uint32_t block) {
   file_.write_at(b, 4, 0);
 }
 
+uint32_t MemoFile::read_le_next_free() const {
+  unsigned char b[4];
+  if (file_.read_at(b, 4, 0) != 4) invalid(path(), "header is missing");
+  return uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
+}
+
+std::string MemoFile::read_dbt(uint32_t block) const {
+  uint64_t offset = uint64_t{block} * block_size_;
+  uint64_t size = file_.size();
+  if (offset < kHeaderSize || offset >= size)
+    invalid(path(), "block " + std::to_string(block) + " lies outside the file");
+  unsigned char head[8] = {};
+  file_.read_at(head, 8, offset);
+  if (head[0] == 0xFF && head[1] == 0xFF && head[2] == 0x08 && head[3] == 0x00) {
+    uint32_t length = uint32_t{head[4]} | (uint32_t{head[5]} << 8) | (uint32_t{head[6]} << 16) |
+                      (uint32_t{head[7]} << 24);
+    if (length < 8 || offset + length > size)
+      invalid(path(), "memo at block " + std::to_string(block) + " has length " +
+                          std::to_string(length) + " beyond the end of the file");
+    std::string data(length - 8, '\0');
+    file_.read_at(data.data(), data.size(), offset + 8);
+    return data;
+  }
+  std::string data;
+  char chunk[512];
+  for (uint64_t at = offset; at < size;) {
+    size_t got = file_.read_at(chunk, sizeof chunk, at);
+    if (got == 0) break;
+    std::string_view part(chunk, got);
+    size_t end = part.find('\x1A');
+    if (end != std::string_view::npos) return data.append(part.substr(0, end));
+    data.append(part);
+    at += got;
+  }
+  return data;  // unterminated at the end of the file: what is there
+}
+
 std::string MemoFile::read(uint32_t block) const {
+  if (format_ == Format::kDbt) return read_dbt(block);
   uint64_t offset = uint64_t{block} * block_size_;
   uint64_t size = file_.size();
   if (offset < kHeaderSize || offset + 8 > size)
@@ -115,6 +164,24 @@ std::string MemoFile::read(uint32_t block) const {
 
 uint32_t MemoFile::write(uint32_t old_block, std::string_view data, bool binary, bool shared) {
   if (data.empty()) return 0;
+  if (format_ == Format::kDbt) {
+    // dBase III style: always at the end, text and two end marks, whole blocks.
+    uint32_t block = read_le_next_free();
+    if (block == 0) block = 1;
+    std::string buffer(data);
+    buffer += "\x1A\x1A";
+    uint32_t blocks = static_cast<uint32_t>((buffer.size() + block_size_ - 1) / block_size_);
+    buffer.resize(uint64_t{blocks} * block_size_, '\0');
+    file_.write_at(buffer.data(), buffer.size(), uint64_t{block} * block_size_);
+    unsigned char b[4];
+    uint32_t next = block + blocks;
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(next >> (8 * i));
+    file_.write_at(b, 4, 0);
+    (void)old_block;
+    (void)binary;
+    (void)shared;
+    return block;
+  }
   if (data.size() > 0xFFFFFFF0u) throw RuntimeError(error::kInvalidArgument, "memo too long");
   uint32_t needed = blocks_for(data.size());
   uint32_t block = 0;
@@ -156,6 +223,12 @@ uint32_t MemoFile::write(uint32_t old_block, std::string_view data, bool binary,
 }
 
 void MemoFile::reset() {
+  if (format_ == Format::kDbt) {
+    file_.truncate(kHeaderSize);
+    unsigned char b[4] = {1, 0, 0, 0};
+    file_.write_at(b, 4, 0);
+    return;
+  }
   uint32_t first = static_cast<uint32_t>((kHeaderSize + block_size_ - 1) / block_size_);
   file_.truncate(uint64_t{first} * block_size_);
   write_next_free(first);

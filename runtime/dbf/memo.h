@@ -12,10 +12,14 @@ namespace runtime::dbf {
 
 class MemoFile {
  public:
+  // FoxPro's .fpt, or dBase's .dbt (read and appended to when a foreign table has one).
+  enum class Format { kFpt, kDbt };
   static constexpr uint32_t kDefaultBlockSize = 64;
   static std::unique_ptr<MemoFile> create(const std::string& path,
                                           uint32_t block_size = kDefaultBlockSize);
-  static std::unique_ptr<MemoFile> open(const std::string& path, bool read_only);
+  static std::unique_ptr<MemoFile> open(const std::string& path, bool read_only,
+                                        Format format = Format::kFpt);
+  Format format() const { return format_; }
 
   const std::string& path() const { return file_.path(); }
   uint32_t block_size() const { return block_size_; }
@@ -34,9 +38,12 @@ class MemoFile {
   uint32_t read_next_free() const;
   void write_next_free(uint32_t block);
   uint32_t blocks_for(uint64_t length) const;
+  std::string read_dbt(uint32_t block) const;
+  uint32_t read_le_next_free() const;
 
   disk::File file_;
   uint32_t block_size_ = kDefaultBlockSize;
+  Format format_ = Format::kFpt;
 };
 
 }  // namespace runtime::dbf

@@ -109,8 +109,8 @@ unsigned char* ubytes(char* p) { return reinterpret_cast<unsigned char*>(p); }
   throw RuntimeError(error::kTableCorrupted, path + ": " + what);
 }
 
-bool binary_storage(char type) {
-  return type == 'T' || type == 'I' || type == 'Y' || type == 'B';
+bool binary_storage(const Field& f) {
+  return f.type == 'T' || f.type == 'I' || f.type == 'Y' || (f.type == 'B' && !f.is_memo());
 }
 
 int fixed_width(char type) {
@@ -134,22 +134,81 @@ std::string memo_path_for(const std::string& table_path) {
   return memo;
 }
 
-std::string trimmed(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\0')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\0')) --e;
-  return std::string(s.substr(b, e - b));
+// N and F fields hold ASCII numbers right-aligned in blanks: the common "  -123.45" is read
+// digit by digit; anything else (exponents, commas, "****" of an overflowed field) by strtod.
+double parse_number(std::string_view s) {
+  size_t i = 0, n = s.size();
+  while (i < n && (s[i] == ' ' || s[i] == '\0')) ++i;
+  while (n > i && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+  if (i == n) return 0;
+  bool negative = false;
+  size_t j = i;
+  if (s[j] == '-' || s[j] == '+') negative = s[j++] == '-';
+  uint64_t mantissa = 0;
+  int digits = 0, scale = 0;
+  bool point = false, simple = j < n;
+  for (; j < n && simple; ++j) {
+    char c = s[j];
+    if (c >= '0' && c <= '9') {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      ++digits;
+      if (point) ++scale;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      simple = false;
+    }
+  }
+  if (simple && digits > 0 && digits <= 18) {
+    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    double v = static_cast<double>(mantissa) / kPow10[scale];
+    return negative ? -v : v;
+  }
+  char buffer[64];
+  size_t length = std::min<size_t>(n - i, sizeof buffer - 1);
+  std::memcpy(buffer, s.data() + i, length);
+  buffer[length] = '\0';
+  for (size_t k = 0; k < length; ++k)
+    if (buffer[k] == ',') buffer[k] = '.';
+  char* end = nullptr;
+  double d = std::strtod(buffer, &end);
+  if (end == buffer || !std::isfinite(d)) return 0;
+  return d;
 }
 
-double parse_number(std::string_view s) {
-  std::string t = trimmed(s);
-  if (t.empty()) return 0;
-  for (char& c : t)
-    if (c == ',') c = '.';
-  char* end = nullptr;
-  double d = std::strtod(t.c_str(), &end);
-  if (end == t.c_str() || !std::isfinite(d)) return 0;  // "****" of an overflowed field
-  return d;
+// Writes value right-aligned with decimals into width bytes; false when it does not fit.
+// Rounds half away from zero, as FoxPro does.
+bool format_number(double value, int width, int decimals, char* out) {
+  static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+                                      1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+  char digits[64];
+  int length = 0;
+  double scaled = decimals <= 18 ? std::fabs(value) * kPow10[decimals] : 1e300;
+  if (scaled < 9e15) {
+    auto units = static_cast<uint64_t>(std::round(scaled));
+    bool negative = value < 0 && units != 0;
+    char reversed[32];
+    int r = 0;
+    for (int k = 0; k < decimals; ++k) {
+      reversed[r++] = static_cast<char>('0' + units % 10);
+      units /= 10;
+    }
+    if (decimals > 0) reversed[r++] = '.';
+    do {
+      reversed[r++] = static_cast<char>('0' + units % 10);
+      units /= 10;
+    } while (units != 0);
+    if (negative) reversed[r++] = '-';
+    for (int k = r - 1; k >= 0; --k) digits[length++] = reversed[k];
+  } else {
+    length = std::snprintf(digits, sizeof digits, "%.*f", decimals, value);
+    if (length < 0 || length >= static_cast<int>(sizeof digits)) return false;
+  }
+  if (length > width) return false;
+  std::memset(out, ' ', static_cast<size_t>(width - length));
+  std::memcpy(out + (width - length), digits, static_cast<size_t>(length));
+  return true;
 }
 
 // Tables open in this process by file, so that a conflicting second open is reported as the
@@ -167,13 +226,21 @@ OpenRegistry& registry() {
   return r;
 }
 
+// The date of the last update in the header; the local date is looked up again at most once a
+// minute, not for every append.
 void today(unsigned char out[3]) {
+  thread_local std::time_t looked_up = 0;
+  thread_local unsigned char date[3];
   std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  out[0] = static_cast<unsigned char>(tm.tm_year);
-  out[1] = static_cast<unsigned char>(tm.tm_mon + 1);
-  out[2] = static_cast<unsigned char>(tm.tm_mday);
+  if (now - looked_up >= 60 || now < looked_up) {
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    date[0] = static_cast<unsigned char>(tm.tm_year);
+    date[1] = static_cast<unsigned char>(tm.tm_mon + 1);
+    date[2] = static_cast<unsigned char>(tm.tm_mday);
+    looked_up = now;
+  }
+  std::memcpy(out, date, 3);
 }
 
 }  // namespace
@@ -322,6 +389,7 @@ void Table::close() {
     }
   }
   memo_.reset();
+  header_map_ = disk::Mapping();
   file_.close();  // every lock of this handle goes with its file description
   file_locked_ = false;
   record_locks_.clear();
@@ -329,7 +397,21 @@ void Table::close() {
 
 void Table::open_memo(bool create) {
   std::string memo_path = memo_path_for(path_);
-  memo_ = create ? MemoFile::create(memo_path) : MemoFile::open(memo_path, read_only_ && !exclusive_);
+  if (create) {
+    memo_ = MemoFile::create(memo_path);
+    return;
+  }
+  if (!disk::path_exists(memo_path)) {
+    // A dBase table keeps its memos in a .dbt file.
+    for (const char* ext : {".DBT", ".dbt"}) {
+      std::string dbt = disk::replace_extension(path_, ext);
+      if (disk::path_exists(dbt)) {
+        memo_ = MemoFile::open(dbt, read_only_ && !exclusive_, MemoFile::Format::kDbt);
+        return;
+      }
+    }
+  }
+  memo_ = MemoFile::open(memo_path, read_only_ && !exclusive_);
 }
 
 void Table::load_header(bool validate_size) {
@@ -380,10 +462,10 @@ void Table::load_header(bool validate_size) {
                              " has type " + std::to_string(d[11]) + " width " +
                              std::to_string(f.width));
     int fixed = fixed_width(f.type);
-    if (fixed != 0 && f.type != 'M' && f.width != fixed)
+    if (fixed != 0 && !f.is_memo() && f.width != fixed)
       not_a_table(path_, "field " + f.name + " of type " + std::string(1, f.type) + " has width " +
                              std::to_string(f.width));
-    if (f.type == 'M' && f.width != 4 && f.width != 10)
+    if (f.is_memo() && f.width != 4 && f.width != 10)
       not_a_table(path_, "memo field " + f.name + " has width " + std::to_string(f.width));
     f.offset = offset;
     offset += static_cast<uint32_t>(f.width);
@@ -485,6 +567,7 @@ void Table::position(uint32_t recno) {
 }
 
 void Table::go_to(uint32_t recno) {
+  if (!exclusive_) invalidate_cache();
   if (recno > count_) record_count();
   if (recno < 1 || recno > count_)
     throw RuntimeError(error::kRecordOutOfRange,
@@ -493,11 +576,15 @@ void Table::go_to(uint32_t recno) {
 }
 
 void Table::go_top() {
-  if (!exclusive_) record_count();
+  if (!exclusive_) {
+    invalidate_cache();
+    record_count();
+  }
   position(1);
 }
 
 void Table::go_bottom() {
+  if (!exclusive_) invalidate_cache();
   record_count();
   position(count_);
   if (count_ == 0) bof_ = true;
@@ -510,6 +597,8 @@ void Table::skip(int64_t count) {
   }
   if (count < 0 && bof_) throw RuntimeError(error::kBeginningOfFile, path_);
   int64_t target = static_cast<int64_t>(recno_) + count;
+  read_ahead_ = true;
+  backwards_ = count < 0;
   if (target > static_cast<int64_t>(count_)) record_count();
   if (target < 1) {
     position(1);
@@ -529,7 +618,7 @@ void Table::skip(int64_t count) {
 void Table::blank_record(char* out) const {
   std::memset(out, ' ', record_length_);
   for (const Field& f : fields_)
-    if (binary_storage(f.type) || (f.is_memo() && f.width == 4) || f.type == '0')
+    if (binary_storage(f) || (f.is_memo() && f.width == 4) || f.type == '0')
       std::memset(out + f.offset, 0, f.width);
 }
 
@@ -541,16 +630,20 @@ void Table::read_current() const {
     record_valid_ = true;
     return;
   }
-  if (exclusive_) {
+  // Exclusive tables and shared ones walked by skip read ahead; a shared table positioned any
+  // other way (go to, top, bottom, a lock) reads afresh, so it sees other processes' writes.
+  if (exclusive_ || read_ahead_) {
     if (cache_count_ == 0 || recno_ < cache_first_ || recno_ >= cache_first_ + cache_count_) {
       uint32_t per_chunk = std::max<uint32_t>(1, kReadAhead / record_length_);
-      uint32_t n = std::min<uint32_t>(per_chunk, count_ - recno_ + 1);
+      // Backwards the piece ends at the record, forwards it starts there.
+      uint32_t first = backwards_ && recno_ > per_chunk ? recno_ - per_chunk + 1 : (backwards_ ? 1 : recno_);
+      uint32_t n = std::min<uint32_t>(per_chunk, count_ - first + 1);
       cache_.resize(size_t{n} * record_length_);
       size_t got = file_.read_at(cache_.data(), cache_.size(),
-                                 header_length_ + uint64_t{recno_ - 1} * record_length_);
-      if (got < record_length_)
+                                 header_length_ + uint64_t{first - 1} * record_length_);
+      if (got < size_t{recno_ - first + 1} * record_length_)
         corrupted(path_, "record " + std::to_string(recno_) + " is beyond the end of the file");
-      cache_first_ = recno_;
+      cache_first_ = first;
       cache_count_ = static_cast<uint32_t>(got / record_length_);
     }
     std::memcpy(record_.data(), cache_.data() + size_t{recno_ - cache_first_} * record_length_,
@@ -578,7 +671,7 @@ std::string_view Table::bytes(int index) const {
 bool Table::is_blank(int index) const {
   const Field& f = field(index);
   std::string_view b = bytes(index);
-  if (binary_storage(f.type))
+  if (binary_storage(f))
     return f.type == 'T' ? (b.find_first_not_of(std::string_view("\0", 1)) == std::string_view::npos ||
                             b.find_first_not_of(' ') == std::string_view::npos)
                          : b.find_first_not_of(std::string_view("\0", 1)) == std::string_view::npos;
@@ -632,18 +725,15 @@ Value Table::value(int index) const {
   const Field& f = field(index);
   std::string_view b = bytes(index);
   const unsigned char* p = ubytes(b.data());
+  if (f.is_memo()) {
+    std::string text = memo_text(index);
+    if (f.type == 'M' && !f.binary()) to_shell_in_place(text.data(), text.size(), code_page_);
+    return Value::text(std::move(text));
+  }
   switch (f.type) {
     case 'C': {
       std::string text(b);
       if (!f.binary()) to_shell_in_place(text.data(), text.size(), code_page_);
-      return Value::text(std::move(text));
-    }
-    case 'M':
-    case 'G':
-    case 'P':
-    case 'W': {
-      std::string text = memo_text(index);
-      if (f.type == 'M' && !f.binary()) to_shell_in_place(text.data(), text.size(), code_page_);
       return Value::text(std::move(text));
     }
     case 'N':
@@ -723,7 +813,7 @@ void Table::encode(const Field& f, const Value& v, char* out) {
                                                     "," + std::to_string(f.decimals) + ")");
   };
   if (v.is_null()) {
-    if (binary_storage(f.type) || (f.is_memo() && f.width == 4)) std::memset(p, 0, f.width);
+    if (binary_storage(f) || (f.is_memo() && f.width == 4)) std::memset(p, 0, f.width);
     else std::memset(p, ' ', f.width);
     return;
   }
@@ -741,24 +831,7 @@ void Table::encode(const Field& f, const Value& v, char* out) {
     case 'F': {
       if (v.kind() != Value::Kind::kNumber) mismatch();
       double d = v.as_number();
-      if (!std::isfinite(d)) overflow();
-      char buffer[64];
-      int n = std::snprintf(buffer, sizeof buffer, "%*.*f", f.width, f.decimals, d);
-      if (n > 0 && buffer[0] == '-' ) {
-        // -0.00 is written as 0.00
-        bool zero = std::all_of(buffer + 1, buffer + n, [](char c) { return c == '0' || c == '.'; });
-        if (zero) n = std::snprintf(buffer, sizeof buffer, "%*.*f", f.width, f.decimals, 0.0);
-      } else if (n > 0) {
-        std::string_view s(buffer, static_cast<size_t>(n));
-        size_t first = s.find_first_not_of(' ');
-        if (first != std::string_view::npos && s[first] == '-') {
-          bool zero = std::all_of(s.begin() + first + 1, s.end(),
-                                  [](char c) { return c == '0' || c == '.'; });
-          if (zero) n = std::snprintf(buffer, sizeof buffer, "%*.*f", f.width, f.decimals, 0.0);
-        }
-      }
-      if (n < 0 || n > f.width) overflow();
-      std::memcpy(p, buffer, f.width);
+      if (!std::isfinite(d) || !format_number(d, f.width, f.decimals, p)) overflow();
       return;
     }
     case 'D': {
@@ -770,9 +843,8 @@ void Table::encode(const Field& f, const Value& v, char* out) {
       int y, m, d;
       civil_date(v.day(), y, m, d);
       if (y < 1 || y > 9999) throw RuntimeError(error::kInvalidArgument, "date out of range for " + f.name);
-      char buffer[16];
-      std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", y, m, d);
-      std::memcpy(p, buffer, 8);
+      const int parts[] = {y / 1000, y / 100 % 10, y / 10 % 10, y % 10, m / 10, m % 10, d / 10, d % 10};
+      for (int k = 0; k < 8; ++k) p[k] = static_cast<char>('0' + parts[k]);
       return;
     }
     case 'T': {
@@ -819,7 +891,18 @@ void Table::write_count(uint32_t count) {
   unsigned char b[7];
   today(b);
   put_le32(b + 3, count);
-  file_.write_at(b, sizeof b, 1);
+  // An exclusive table is read by no one else: its count goes through a mapping of the header,
+  // which reaches the page cache like a write (safe against a kill) at a fraction of the cost
+  // of a second write per append. Shared tables, possibly on a network share, are written.
+  if (exclusive_ && !read_only_ && !header_map_) {
+    try {
+      header_map_ = file_.map_start(32);
+    } catch (const RuntimeError&) {
+      // some file systems cannot map; writing works everywhere
+    }
+  }
+  if (header_map_) std::memcpy(header_map_.data() + 1, b, sizeof b);
+  else file_.write_at(b, sizeof b, 1);
   date_stamped_ = true;
 }
 
@@ -830,6 +913,7 @@ bool Table::ensure_record_lock(uint32_t recno) {
                        path_ + ": record " + std::to_string(recno));
   record_locks_.insert(recno);
   record_valid_ = false;  // what another process wrote before we locked counts
+  invalidate_cache();
   return true;
 }
 
@@ -1068,7 +1152,8 @@ void Table::pack() {
     if (file_.read_at(header.data(), header_length_, 0) != header_length_)
       corrupted(path_, "header is cut short");
     out.write_at(header.data(), header.size(), 0);
-    if (memo_) new_memo = MemoFile::create(temp_memo_path, memo_->block_size());
+    if (memo_ && memo_->format() == MemoFile::Format::kFpt)
+      new_memo = MemoFile::create(temp_memo_path, memo_->block_size());
 
     uint32_t per_chunk = std::max<uint32_t>(1, kReadAhead / record_length_);
     std::vector<char> in(size_t{per_chunk} * record_length_);
@@ -1125,6 +1210,7 @@ void Table::pack() {
     disk::rename_file(temp_memo_path, memo_path);
   }
   disk::rename_file(temp_path, path_);
+  header_map_ = disk::Mapping();
   file_ = std::move(out);
   {
     OpenRegistry& reg = registry();
@@ -1138,7 +1224,7 @@ void Table::pack() {
     id_ = file_.id();
     reg.entries[{id_.device, id_.inode}] = entry;
   }
-  if (memo_) memo_ = MemoFile::open(memo_path, false);
+  if (memo_) memo_ = MemoFile::open(memo_path, false, memo_->format());
   count_ = kept;
   invalidate_cache();
   go_top();
@@ -1185,6 +1271,7 @@ bool Table::lock_record(uint32_t recno) {
   if (file_locked_ || record_locks_.count(recno)) return true;
   if (!file_.try_lock(kLockBase - recno, 1, disk::LockKind::kExclusive)) return false;
   record_locks_.insert(recno);
+  invalidate_cache();
   if (recno == recno_) record_valid_ = false;
   return true;
 }

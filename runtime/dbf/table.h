@@ -166,7 +166,10 @@ class Table : public RecordView {
   void write_record_field(int index);
   void notify_before(uint32_t recno);
   void notify_after(uint32_t recno);
-  void invalidate_cache() const { cache_count_ = 0; }
+  void invalidate_cache() const {
+    cache_count_ = 0;
+    read_ahead_ = false;
+  }
   void open_memo(bool create);
   void blank_record(char* out) const;
   uint32_t memo_block(const Field& field, const char* record) const;
@@ -175,6 +178,7 @@ class Table : public RecordView {
 
   std::string path_;
   disk::File file_;
+  disk::Mapping header_map_;  // exclusive tables: the count is stored through this mapping
   std::unique_ptr<MemoFile> memo_;
   bool exclusive_ = true;
   bool read_only_ = false;
@@ -194,10 +198,12 @@ class Table : public RecordView {
   bool eof_ = true;
   mutable std::string record_;  // the current record's bytes (blank at end of file)
   mutable bool record_valid_ = false;
-  // Read-ahead for scans of an exclusive table: records cache_first_.. in cache_.
+  // Read-ahead for scans: records cache_first_.. in cache_.
   mutable std::vector<char> cache_;
   mutable uint32_t cache_first_ = 0;
   mutable uint32_t cache_count_ = 0;
+  mutable bool read_ahead_ = false;  // a shared table reads ahead only while walked by skip
+  mutable bool backwards_ = false;
 
   bool file_locked_ = false;
   std::set<uint32_t> record_locks_;

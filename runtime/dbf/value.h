@@ -30,7 +30,10 @@ struct Field {
   bool binary() const { return (flags & 0x04) != 0; }
   bool system() const { return (flags & 0x01) != 0; }
   // Memo-like: the field holds a block number of the memo file.
-  bool is_memo() const { return type == 'M' || type == 'G' || type == 'P' || type == 'W'; }
+  // (B of width 10 is dBase's binary memo; of width 8 FoxPro's double.)
+  bool is_memo() const {
+    return type == 'M' || type == 'G' || type == 'P' || type == 'W' || (type == 'B' && width == 10);
+  }
 };
 
 // Days are Julian day numbers (2440588 is 1970-01-01); 0 is the empty date.

@@ -1,6 +1,7 @@
 #include "runtime/disk/host_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,6 +185,30 @@ void File::unlock(uint64_t start, uint64_t length) {
   while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
     if (errno != EINTR) fail(error::kAccessDenied, path_, "unlock", errno);
   }
+}
+
+Mapping File::map_start(size_t length) {
+  void* address = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+  if (address == MAP_FAILED) fail(error::kWriteError, path_, "map", errno);
+  return Mapping(address, length);
+}
+
+Mapping::~Mapping() {
+  if (address_) ::munmap(address_, length_);
+}
+
+Mapping::Mapping(Mapping&& other) noexcept : address_(other.address_), length_(other.length_) {
+  other.address_ = nullptr;
+}
+
+Mapping& Mapping::operator=(Mapping&& other) noexcept {
+  if (this != &other) {
+    if (address_) ::munmap(address_, length_);
+    address_ = other.address_;
+    length_ = other.length_;
+    other.address_ = nullptr;
+  }
+  return *this;
 }
 
 }  // namespace runtime::disk

@@ -28,6 +28,26 @@ struct FileId {
   bool operator==(const FileId&) const = default;
 };
 
+// A shared memory mapping of the start of a file: stores land in the system's page cache as a
+// write would (so they survive the process being killed), without a system call each.
+class Mapping {
+ public:
+  Mapping() = default;
+  Mapping(void* address, size_t length) : address_(address), length_(length) {}
+  ~Mapping();
+  Mapping(Mapping&& other) noexcept;
+  Mapping& operator=(Mapping&& other) noexcept;
+  Mapping(const Mapping&) = delete;
+  Mapping& operator=(const Mapping&) = delete;
+  unsigned char* data() const { return static_cast<unsigned char*>(address_); }
+  size_t size() const { return length_; }
+  explicit operator bool() const { return address_ != nullptr; }
+
+ private:
+  void* address_ = nullptr;
+  size_t length_ = 0;
+};
+
 class File {
  public:
   File() = default;
@@ -51,6 +71,10 @@ class File {
   void truncate(uint64_t size);
   void sync();
   FileId id() const;
+  // Maps the file's first length bytes (the file must be that long) for reading and writing.
+  // Only for a file no other process reads at the same time: over a network file system a
+  // mapping is not kept coherent with other machines.
+  Mapping map_start(size_t length);
 
   // Takes a byte-range lock without waiting: false when another open file holds a
   // conflicting lock. A lock already held by this File over the range is converted.

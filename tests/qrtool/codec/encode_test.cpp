@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "qrtool/codec/field_sequence.h"
 #include "qrtool/document/pay.h"
 #include "qrtool/document/xml_reader.h"
+#include "qrtool/document/xml_writer.h"
 #include "tests/qrtool/codec/test_documents.h"
 #include "tests/support/temp_dir.h"
 
@@ -183,5 +185,54 @@ TEST(DecodeDocument, DamagedTexts) {
     EXPECT_EQ(decode_document(c.text.data(), c.text.size(), &document), c.status) << c.text;
     EXPECT_STREQ(error_state().message, c.message) << c.text;
     EXPECT_EQ(document, nullptr);
+  }
+}
+
+// Damage anywhere in a text is a normal input: decoding gives a document or one of its error
+// codes, never a crash (this test earns its keep under the sanitizers).
+TEST(DecodeDocument, DamageGivesAnErrorOrADocument) {
+  std::mt19937 rng(99);
+  auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  const char alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+  auto decodes = [](const std::string& text) {
+    Document* document = nullptr;
+    const int status = decode_document(text.data(), text.size(), &document);
+    if (status) {
+      EXPECT_TRUE(status == ERROR_BASE32HEX || status == ERROR_CHECKSUM || status == ERROR_COMPRESSION ||
+                  status == ERROR_BAD_FORMAT || status == ERROR_UNKNOWN_DOCUMENT)
+          << status << " for " << text;
+      EXPECT_EQ(document, nullptr);
+      return;
+    }
+    char* xml = nullptr;
+    const int written = write_xml_document(document, &xml, nullptr);
+    EXPECT_TRUE(written == 0 || written == ERROR_XML);
+    std::free(xml);
+    destroy_document(document);
+  };
+
+  // Characters of real texts replaced, dropped or cut off.
+  for (const std::string& path : corpus_paths()) {
+    const std::string text = encoded_xml(read_file_bytes(path));
+    for (int i = 0; i < 150; ++i) {
+      std::string damaged = text;
+      switch (i % 3) {
+        case 0: damaged[pick(damaged.size())] = alphabet[pick(32)]; break;
+        case 1: damaged.erase(pick(damaged.size()), 1); break;
+        default: damaged.resize(pick(damaged.size())); break;
+      }
+      decodes(damaged);
+    }
+  }
+  // Fields that no encoder wrote, framed with a correct checksum so that they reach the parser:
+  // huge and negative counts, flags, stray numbers and texts under every kind and document type.
+  const std::vector<std::string> pieces = {"", "", "0", "1", "2", "-1", "99999999999", "2000000000", "x",
+                                           "12.5", "1,5", "20240230", "2024", "nan", "-inf", "1e308"};
+  for (int i = 0; i < 1000; ++i) {
+    std::string fields;
+    for (size_t n = pick(60); n > 0; --n) fields += pieces[pick(pieces.size())] + "\t";
+    const unsigned char byte0 = static_cast<unsigned char>(pick(3) << 4);
+    const unsigned char byte1 = static_cast<unsigned char>(pick(7) << 4);
+    decodes(framed(byte0, byte1, payload_of(fields, crc32(fields.data(), fields.size()))));
   }
 }

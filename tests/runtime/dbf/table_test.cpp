@@ -244,14 +244,19 @@ TEST(Table, MemoGrowsIntoANewBlockAndShrinksInPlace) {
   t->append({Value::text("short")});
   t->append({Value::text("other")});
   t->go_to(1);
-  uint32_t first = runtime::dbf::julian_day(1, 1, 1) * 0 + *reinterpret_cast<const uint32_t*>(t->bytes(0).data());
+  auto block = [&] {
+    uint32_t b;
+    std::memcpy(&b, t->bytes(0).data(), 4);
+    return b;
+  };
+  uint32_t first = block();
   t->replace(0, Value::text(std::string(40, 's')));  // 8 + 40 still fits one 64-byte block
-  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(t->bytes(0).data()), first);
+  EXPECT_EQ(block(), first);
   t->replace(0, Value::text(std::string(500, 'g')));
-  uint32_t moved = *reinterpret_cast<const uint32_t*>(t->bytes(0).data());
+  uint32_t moved = block();
   EXPECT_GT(moved, first + 1) << "moved past the other record's memo";
   t->replace(0, Value::text("tiny"));
-  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(t->bytes(0).data()), moved);
+  EXPECT_EQ(block(), moved);
   t->go_to(2);
   EXPECT_EQ(t->value(0).as_text(), "other");
   t->go_to(1);

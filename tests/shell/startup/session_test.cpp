@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/startup/collation.h"
+#include "shell/startup/collation_key.h"
 #include "shell/startup/paths.h"
 #include "shell/util/text.h"
 
@@ -225,18 +226,7 @@ TEST(TwoDigitYears, WindowFromTheFirstYear) {
     EXPECT_EQ(expand_year(c.yy, c.first), c.year) << c.yy << " in window " << c.first;
 }
 
-// The collation key the tables are made for: the digraph folded into one
-// character and a blank, then the primary form followed by the secondary form.
-std::string key(const Session& s, const std::string& word) {
-  std::string w = word;
-  const struct {
-    const char* digraph;
-    int table;
-  } folds[] = {{"CH", 5}, {"ch", 6}, {"Ch", 7}, {"cH", 8}};
-  for (const auto& f : folds)
-    for (std::size_t p; (p = w.find(f.digraph)) != std::string::npos;) w.replace(p, 2, s._xtabs(f.table) + " ");
-  return translate(w, s._xtabs(1), s._xtabs(2)) + translate(w, s._xtabs(3), s._xtabs(4));
-}
+std::string key(const Session& s, const std::string& word) { return csx(word, s.xtabs); }
 
 TEST(Collation, TablesShapeAndDigraphCharacters) {
   Session s;

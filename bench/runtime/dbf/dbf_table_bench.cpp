@@ -1,0 +1,229 @@
+// The table engine side by side with SQLite on the same data, in one run:
+//   append  1 000 000 records of a ten-field table (SQLite: one transaction, prepared insert)
+//   scan    count the records with SUMA > 5000 and PLATI true, reading the whole table
+// After the runs it prints the engine/SQLite time ratios and how much the resident memory
+// grew during each scan (the engine reads in 64 KiB pieces and never holds the table).
+//
+//   build/bench/dbf_table_bench [--records=N] [--dir=DIRECTORY]
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "runtime/dbf/table.h"
+
+using runtime::dbf::Table;
+using runtime::dbf::Value;
+
+namespace {
+
+long g_records = 1000000;
+std::string g_dir;
+std::map<std::string, double> g_seconds;
+std::map<std::string, long> g_rss_growth_kb;
+long g_expected_count = -1;
+
+long resident_kb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The same ten values for both engines, computed from the record number.
+struct Row {
+  long id;
+  char meno[31];
+  char mesto[21];
+  double suma;
+  int year, month, day;
+  bool plati;
+  char kod[9];
+  long pocet;
+  char pozn[41];
+  double kurz;
+};
+
+Row make_row(long i) {
+  Row r;
+  r.id = i;
+  std::snprintf(r.meno, sizeof r.meno, "Zakaznik %ld", i);
+  std::snprintf(r.mesto, sizeof r.mesto, "Mesto %ld", i % 97);
+  r.suma = double((i * 7919) % 1000000) / 100.0;
+  r.year = 2000 + int(i % 25);
+  r.month = 1 + int(i % 12);
+  r.day = 1 + int(i % 28);
+  r.plati = i % 3 != 0;
+  std::snprintf(r.kod, sizeof r.kod, "K%06ld", i % 1000000);
+  r.pocet = i % 10000;
+  std::snprintf(r.pozn, sizeof r.pozn, "poznamka k zaznamu %ld", i);
+  r.kurz = 1.0 + double(i % 10000) / 10000.0;
+  return r;
+}
+
+std::string dbf_path() { return g_dir + "/BENCH.DBF"; }
+std::string sqlite_path() { return g_dir + "/bench.sqlite"; }
+
+void append_dbf(benchmark::State& state) {
+  for (auto _ : state) {
+    std::filesystem::remove(dbf_path());
+    auto t = Table::create(dbf_path(), {{"ID", 'N', 8, 0},    {"MENO", 'C', 30, 0}, {"MESTO", 'C', 20, 0},
+                                        {"SUMA", 'N', 12, 2}, {"DATUM", 'D', 0, 0}, {"PLATI", 'L', 0, 0},
+                                        {"KOD", 'C', 8, 0},   {"POCET", 'N', 5, 0}, {"POZN", 'C', 40, 0},
+                                        {"KURZ", 'N', 10, 4}});
+    std::vector<Value> values(10);
+    for (long i = 1; i <= g_records; ++i) {
+      Row r = make_row(i);
+      values[0] = Value::number(double(r.id));
+      values[1] = Value::text(r.meno);
+      values[2] = Value::text(r.mesto);
+      values[3] = Value::number(r.suma);
+      values[4] = Value::date(runtime::dbf::julian_day(r.year, r.month, r.day));
+      values[5] = Value::logical(r.plati);
+      values[6] = Value::text(r.kod);
+      values[7] = Value::number(double(r.pocet));
+      values[8] = Value::text(r.pozn);
+      values[9] = Value::number(r.kurz);
+      t->append(values);
+    }
+  }
+}
+
+void check(int rc, sqlite3* db, int want = SQLITE_OK) {
+  if (rc != want) {
+    std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+    std::exit(1);
+  }
+}
+
+void append_sqlite(benchmark::State& state) {
+  for (auto _ : state) {
+    std::filesystem::remove(sqlite_path());
+    sqlite3* db = nullptr;
+    check(sqlite3_open(sqlite_path().c_str(), &db), db);
+    check(sqlite3_exec(db,
+                       "CREATE TABLE t (id INTEGER, meno TEXT, mesto TEXT, suma REAL, datum TEXT, "
+                       "plati INTEGER, kod TEXT, pocet INTEGER, pozn TEXT, kurz REAL)",
+                       nullptr, nullptr, nullptr),
+          db);
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt* insert = nullptr;
+    check(sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?,?,?,?,?,?,?,?,?,?)", -1, &insert, nullptr), db);
+    char date[16];
+    for (long i = 1; i <= g_records; ++i) {
+      Row r = make_row(i);
+      std::snprintf(date, sizeof date, "%04d-%02d-%02d", r.year, r.month, r.day);
+      sqlite3_bind_int64(insert, 1, r.id);
+      sqlite3_bind_text(insert, 2, r.meno, -1, SQLITE_STATIC);
+      sqlite3_bind_text(insert, 3, r.mesto, -1, SQLITE_STATIC);
+      sqlite3_bind_double(insert, 4, r.suma);
+      sqlite3_bind_text(insert, 5, date, -1, SQLITE_STATIC);
+      sqlite3_bind_int(insert, 6, r.plati);
+      sqlite3_bind_text(insert, 7, r.kod, -1, SQLITE_STATIC);
+      sqlite3_bind_int64(insert, 8, r.pocet);
+      sqlite3_bind_text(insert, 9, r.pozn, -1, SQLITE_STATIC);
+      sqlite3_bind_double(insert, 10, r.kurz);
+      check(sqlite3_step(insert), db, SQLITE_DONE);
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+  }
+}
+
+void scan_dbf(benchmark::State& state) {
+  bool shared = state.range(0) != 0;
+  long count = 0, start_kb = resident_kb(), peak_kb = start_kb;
+  for (auto _ : state) {
+    auto t = Table::open(dbf_path(), runtime::dbf::OpenOptions{!shared, shared});
+    int suma = t->field_index("SUMA"), plati = t->field_index("PLATI");
+    count = 0;
+    for (t->go_top(); !t->eof(); t->skip()) {
+      if (t->number(suma) > 5000 && t->value(plati).as_logical()) ++count;
+      if ((t->recno() & 0xFFFF) == 0) peak_kb = std::max(peak_kb, resident_kb());
+    }
+  }
+  g_rss_growth_kb[shared ? "scan dbf shared" : "scan dbf"] = peak_kb - start_kb;
+  state.counters["matches"] = double(count);
+  if (g_expected_count >= 0 && count != g_expected_count) state.SkipWithError("engine and SQLite disagree");
+  g_expected_count = count;
+}
+
+void scan_sqlite(benchmark::State& state) {
+  long count = 0, start_kb = resident_kb(), peak_kb = start_kb;
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open(sqlite_path().c_str(), &db), db);
+    sqlite3_stmt* query = nullptr;
+    check(sqlite3_prepare_v2(db, "SELECT count(*) FROM t WHERE suma > 5000 AND plati = 1", -1, &query, nullptr), db);
+    check(sqlite3_step(query), db, SQLITE_ROW);
+    count = sqlite3_column_int64(query, 0);
+    sqlite3_finalize(query);
+    peak_kb = std::max(peak_kb, resident_kb());
+    sqlite3_close(db);
+  }
+  g_rss_growth_kb["scan sqlite"] = peak_kb - start_kb;
+  state.counters["matches"] = double(count);
+  if (g_expected_count >= 0 && count != g_expected_count) state.SkipWithError("engine and SQLite disagree");
+  g_expected_count = count;
+}
+
+// Records each run's real time for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (!run.error_occurred) g_seconds[run.benchmark_name()] = run.GetAdjustedRealTime() /
+                                                          benchmark::GetTimeUnitMultiplier(run.time_unit);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_dir = std::filesystem::temp_directory_path().string();
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--records=", 10) == 0) g_records = std::atol(argv[i] + 10);
+    else if (std::strncmp(argv[i], "--dir=", 6) == 0) g_dir = argv[i] + 6;
+    else rest.push_back(argv[i]);
+  }
+  g_dir += "/dbf-bench-" + std::to_string(getpid());
+  std::filesystem::create_directories(g_dir);
+  using Fn = void (*)(benchmark::State&);
+  const std::pair<const char*, Fn> runs[] = {
+      {"append/dbf", append_dbf}, {"append/sqlite", append_sqlite}, {"scan/dbf", scan_dbf}, {"scan/sqlite", scan_sqlite}};
+  for (const auto& [name, fn] : runs) {
+    auto* b = benchmark::RegisterBenchmark(name, fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (fn == scan_dbf) b->ArgName("shared")->Arg(0)->Arg(1);
+  }
+  int n = int(rest.size());
+  benchmark::Initialize(&n, rest.data());
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::printf("\n%ld records; table %.1f MB, SQLite database %.1f MB\n", g_records,
+              std::filesystem::file_size(dbf_path()) / 1e6, std::filesystem::file_size(sqlite_path()) / 1e6);
+  const char* rows[][3] = {{"append", "append/dbf/iterations:1/real_time", "append/sqlite/iterations:1/real_time"},
+                           {"scan", "scan/dbf/shared:0/iterations:1/real_time", "scan/sqlite/iterations:1/real_time"},
+                           {"scan shared", "scan/dbf/shared:1/iterations:1/real_time", "scan/sqlite/iterations:1/real_time"}};
+  for (const auto& row : rows) {
+    double engine = g_seconds[row[1]], sqlite = g_seconds[row[2]];
+    std::printf("%-12s engine %.3f s, SQLite %.3f s, ratio %.2f\n", row[0], engine, sqlite,
+                sqlite > 0 ? engine / sqlite : 0.0);
+  }
+  std::printf("resident memory growth while scanning: engine %ld KiB (shared %ld KiB), SQLite %ld KiB\n",
+              g_rss_growth_kb["scan dbf"], g_rss_growth_kb["scan dbf shared"], g_rss_growth_kb["scan sqlite"]);
+  std::filesystem::remove_all(g_dir);
+  return 0;
+}

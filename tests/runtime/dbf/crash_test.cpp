@@ -1,0 +1,63 @@
+// A process killed while appending leaves a table that opens, or one that reports the damaged
+// header (2091) that the shell's header repair fixes; every record before the kill is there.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "runtime/dbf/table.h"
+#include "runtime/disk/runtime_error.h"
+#include "tests/runtime/dbf/background.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+
+using runtime::RuntimeError;
+using runtime::dbf::Table;
+
+namespace {
+
+TEST(Crash, KilledWhileAppendingLosesNoWrittenRecord) {
+  TempDir dir;
+  std::string input = dir.file("in.jsonl");
+  {
+    std::string lines;
+    for (int i = 1; i <= 400000; ++i)
+      lines += "{\"ID\": " + std::to_string(i) + ", \"TEXT\": \"zaznam " + std::to_string(i) + "\"}\n";
+    write_file_bytes(input, lines);
+  }
+  int damaged = 0;
+  for (int delay_ms : {30, 60, 90, 120}) {
+    std::string path = dir.file("CRASH" + std::to_string(delay_ms) + ".DBF");
+    Table::create(path, {{"ID", 'N', 8, 0}, {"TEXT", 'M', 0, 0}});
+    Background writer(bin_path("dbftool"), {"append", path}, input);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    writer.kill_now();
+
+    uint32_t count = 0;
+    try {
+      auto t = Table::open(path);
+      count = t->record_count();
+      for (t->go_top(); !t->eof(); t->skip()) {
+        ASSERT_EQ(t->number(0), t->recno());
+        ASSERT_EQ(t->value(1).as_text(), "zaznam " + std::to_string(t->recno()));
+      }
+    } catch (const RuntimeError& e) {
+      ASSERT_EQ(e.number(), runtime::error::kTableCorrupted) << e.what();
+      ++damaged;
+      // The header lags the records by the one being appended; what the file holds is intact.
+      std::string bytes = read_file_bytes(path);
+      uint32_t header = uint8_t(bytes[8]) | uint8_t(bytes[9]) << 8;
+      uint32_t length = uint8_t(bytes[10]) | uint8_t(bytes[11]) << 8;
+      uint32_t stored = uint8_t(bytes[4]) | uint8_t(bytes[5]) << 8 | uint8_t(bytes[6]) << 16;
+      uint32_t in_file = uint32_t((bytes.size() - header) / length);
+      EXPECT_EQ(in_file, stored + 1) << e.what();
+      for (uint32_t r = 1; r <= in_file; ++r)
+        ASSERT_EQ(std::stoi(bytes.substr(header + (r - 1) * length + 1, 8)), int(r));
+      count = stored;
+    }
+    EXPECT_GT(count, 0u) << "the writer got going before the kill";
+  }
+  // Either outcome is allowed; record how often the kill fell between record and count.
+  RecordProperty("damaged_headers", damaged);
+}
+
+}  // namespace

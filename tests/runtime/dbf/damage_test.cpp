@@ -1,0 +1,124 @@
+// Damaged files are normal input: each gives one run-time error that says where.
+#include <gtest/gtest.h>
+
+#include "runtime/dbf/table.h"
+#include "runtime/disk/runtime_error.h"
+#include "tests/support/temp_dir.h"
+
+using runtime::RuntimeError;
+using runtime::dbf::Table;
+using runtime::dbf::Value;
+namespace error = runtime::error;
+
+namespace {
+
+// A good table of three records with a memo, as bytes: header 32 + 2*32 + 1 + 263 = 360,
+// record 1 + 6 + 4 = 11.
+struct Fixture {
+  TempDir dir;
+  std::string path = dir.file("FAKTURY.DBF");
+  std::string memo_path = dir.file("FAKTURY.FPT");
+  std::string table, memo;
+  Fixture() {
+    {
+      auto t = Table::create(path, {{"CISLO", 'C', 6, 0}, {"POZN", 'M', 0, 0}});
+      for (const char* c : {"A1", "A2", "A3"}) t->append({Value::text(c), Value::text(std::string("memo ") + c)});
+    }
+    table = read_file_bytes(path);
+    memo = read_file_bytes(memo_path);
+  }
+  std::pair<int, std::string> open_and_read() {
+    try {
+      auto t = Table::open(path);
+      for (t->go_top(); !t->eof(); t->skip()) t->value(1);
+      return {0, ""};
+    } catch (const RuntimeError& e) {
+      return {e.number(), e.what()};
+    }
+  }
+};
+
+void put32(std::string& s, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = char(v >> (8 * i));
+}
+void put32be(std::string& s, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = char(v >> (8 * (3 - i)));
+}
+
+TEST(Damage, EachDamageGivesItsErrorAndSaysWhere) {
+  struct Case {
+    const char* what;
+    std::function<void(std::string& table, std::string& memo)> damage;
+    int error;
+    const char* where;  // part of the message
+  } cases[] = {
+      {"intact", [](std::string&, std::string&) {}, 0, ""},
+      {"type byte of another writer", [](std::string& t, std::string&) { t[0] = char(0xF5); }, 0, ""},
+      {"no end-of-file byte", [](std::string& t, std::string&) { t.pop_back(); }, 0, ""},
+      {"count too high", [](std::string& t, std::string&) { put32(t, 4, 4); }, error::kTableCorrupted,
+       "offset 4 says 4 records"},
+      {"count too low", [](std::string& t, std::string&) { put32(t, 4, 2); }, error::kTableCorrupted,
+       "gives 3"},
+      {"garbage after the records", [](std::string& t, std::string&) { t += std::string(30, 'x'); },
+       error::kTableCorrupted, "partial record"},
+      {"cut in the last record", [](std::string& t, std::string&) { t.resize(t.size() - 5); },
+       error::kTableCorrupted, "offset 4"},
+      {"count absurd", [](std::string& t, std::string&) { put32(t, 4, 0xFFFFFFFF); },
+       error::kTableCorrupted, "offset 4"},
+      {"shorter than a header", [](std::string& t, std::string&) { t.resize(20); }, error::kNotATable,
+       "32 bytes"},
+      {"empty file", [](std::string& t, std::string&) { t.clear(); }, error::kNotATable, "32 bytes"},
+      {"header length too small", [](std::string& t, std::string&) { t[8] = 10; t[9] = 0; },
+       error::kNotATable, "offset 8"},
+      {"header length past the end", [](std::string& t, std::string&) { t[8] = char(0xFF); t[9] = char(0x7F); },
+       error::kNotATable, "offset 8"},
+      {"record length wrong", [](std::string& t, std::string&) { t[10] = 12; }, error::kNotATable,
+       "offset 10"},
+      {"field list not ended", [](std::string& t, std::string&) { t[96] = 'X'; }, error::kNotATable,
+       "offset 96"},
+      {"field list runs into the records", [](std::string& t, std::string&) { t[96] = 'X'; t[8] = 100; t[9] = 0; t[10] = 11; },
+       error::kNotATable, "runs past"},
+      {"field without a name", [](std::string& t, std::string&) { t[64] = 0; }, error::kNotATable,
+       "offset 64"},
+      {"date field of width 3", [](std::string& t, std::string&) { t[32 + 11] = 'D'; }, error::kNotATable,
+       "CISLO"},
+      {"memo file missing", [](std::string&, std::string& m) { m = "<gone>"; }, error::kMemoInvalid,
+       "missing"},
+      {"memo file too short", [](std::string&, std::string& m) { m.resize(5); }, error::kMemoInvalid,
+       "header"},
+      {"memo block size 0", [](std::string&, std::string& m) { m[6] = m[7] = 0; }, error::kMemoInvalid,
+       "offset 6"},
+      {"memo pointer past the end", [](std::string& t, std::string&) { put32(t, 360 + 7, 100000); },
+       error::kMemoInvalid, "block 100000"},
+      {"memo length past the end", [](std::string&, std::string& m) { put32be(m, 512 + 4, 1 << 30); },
+       error::kMemoInvalid, "beyond the end"},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    std::string table = f.table, memo = f.memo;
+    c.damage(table, memo);
+    write_file_bytes(f.path, table);
+    if (memo == "<gone>") std::remove(f.memo_path.c_str());
+    else write_file_bytes(f.memo_path, memo);
+    auto [number, message] = f.open_and_read();
+    EXPECT_EQ(number, c.error) << c.what << ": " << message;
+    EXPECT_NE(message.find(c.where), std::string::npos) << c.what << ": " << message;
+    if (number) {
+      EXPECT_NE(message.find("FAKTURY"), std::string::npos) << "names the file: " << message;
+    }
+  }
+}
+
+TEST(Damage, FlippedHeaderBytesNeverCrash) {
+  Fixture f;
+  for (size_t at = 0; at < 360 + 33; ++at) {
+    for (uint8_t bits : {uint8_t{0x01}, uint8_t{0x80}, uint8_t{0xFF}}) {
+      std::string table = f.table;
+      table[at] = char(table[at] ^ bits);
+      write_file_bytes(f.path, table);
+      f.open_and_read();  // an error or a table, never a crash (run under ASan)
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// dbftool as its users run it: JSON in and out, one error line with the number on failure.
+#include <gtest/gtest.h>
+
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+ChildResult tool(const std::vector<std::string>& args, const std::string& input = "") {
+  return run_child(bin_path("dbftool"), args, input);
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0, nl;
+  while ((nl = text.find('\n', start)) != std::string::npos) {
+    out.push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+  return out;
+}
+
+TEST(Dbftool, CreateAppendDumpInfoAndTheChangingCommands) {
+  TempDir dir;
+  std::string t = dir.file("ADRESY.DBF");
+  ChildResult r = tool({"create", t, "--codepage", "852", "--type", "3", "--structure",
+                        R"([{"name":"meno","type":"C","width":6},{"name":"suma","type":"N","width":7,"decimals":2},)"
+                        R"({"name":"d","type":"D"},{"name":"ok","type":"L"},{"name":"cas","type":"T"}])"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  r = tool({"append", t},
+           "{\"_recno\": 99, \"MENO\": \"Ľudo\", \"SUMA\": -1.5, \"D\": \"2024-12-24\", \"OK\": true, "
+           "\"CAS\": \"2024-12-24T18:30:00\"}\n"
+           "\n"
+           "{\"meno\": \"ťava\", \"_deleted\": true}\n");
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+
+  r = tool({"info", t});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "{\"type\": 3, \"codepage\": 852, \"records\": 2, \"header_length\": 193, \"record_length\": 31, "
+            "\"fields\": [{\"name\": \"MENO\", \"type\": \"C\", \"width\": 6, \"decimals\": 0}, "
+            "{\"name\": \"SUMA\", \"type\": \"N\", \"width\": 7, \"decimals\": 2}, "
+            "{\"name\": \"D\", \"type\": \"D\", \"width\": 8, \"decimals\": 0}, "
+            "{\"name\": \"OK\", \"type\": \"L\", \"width\": 1, \"decimals\": 0}, "
+            "{\"name\": \"CAS\", \"type\": \"T\", \"width\": 8, \"decimals\": 0}]}\n");
+
+  r = tool({"dump", t});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(lines(r.out),
+            (std::vector<std::string>{
+                R"({"_recno": 1, "_deleted": false, "MENO": "Ľudo  ", "SUMA": -1.5, "D": "2024-12-24", "OK": true, "CAS": "2024-12-24T18:30:00"})",
+                R"({"_recno": 2, "_deleted": true, "MENO": "ťava  ", "SUMA": null, "D": "", "OK": null, "CAS": ""})"}));
+
+  EXPECT_EQ(tool({"recall", t, "2"}).exit_status, 0);
+  EXPECT_EQ(tool({"delete", t, "1"}).exit_status, 0);
+  EXPECT_EQ(tool({"pack", t}).exit_status, 0);
+  r = tool({"dump", t});
+  EXPECT_EQ(lines(r.out), (std::vector<std::string>{
+                              R"({"_recno": 1, "_deleted": false, "MENO": "ťava  ", "SUMA": null, "D": "", "OK": null, "CAS": ""})"}));
+  EXPECT_EQ(tool({"zap", t}).exit_status, 0);
+  EXPECT_EQ(tool({"dump", t}).out, "");
+  EXPECT_NE(tool({"info", t}).out.find("\"records\": 0"), std::string::npos);
+}
+
+TEST(Dbftool, FailuresAreOneLineWithTheErrorNumber) {
+  TempDir dir;
+  std::string t = dir.file("T.DBF");
+  ASSERT_EQ(tool({"create", t, "--structure", R"([{"name":"N","type":"N","width":3}])"}).exit_status, 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string error;  // the start of the line after "dbftool: "
+  } cases[] = {
+      {{"info", dir.file("NONE.DBF")}, "", "error 1: File does not exist"},
+      {{"dump", dir.path()}, "", "error 202:"},
+      {{"append", t}, "{\"N\": 1000}\n", "error 39: Numeric overflow"},
+      {{"append", t}, "{\"N\": 1}\n{\"X\": 1}\n", "error 12: Variable or field is not found: line 2: X"},
+      {{"append", t}, "{\"N\": \"1\"}\n", "error 11:"},
+      {{"append", t}, "{\"N\": 1\n", "error 11: Function argument value, type, or count is invalid: line 1: JSON"},
+      {{"delete", t, "5"}, "", "error 5: Record is out of range"},
+      {{"delete", t, "x"}, "", "error 11:"},
+      {{"create", dir.file("B.DBF"), "--structure", R"([{"name":"N","type":"Q","width":3}])"}, "", "error 11:"},
+      {{"create", dir.file("B.DBF"), "--structure", "[]", "--codepage", "437"}, "", "error 11:"},
+      {{"dump", t, "--bogus", "1"}, "", "error 11:"},
+  };
+  for (const Case& c : cases) {
+    ChildResult r = tool(c.args, c.input);
+    EXPECT_NE(r.exit_status, 0) << c.args[0];
+    EXPECT_EQ(r.err.rfind("dbftool: " + c.error, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_EQ(lines(tool({"dump", t}).out).size(), 1u) << "the good line before the bad one was appended";
+  ChildResult r = tool({"frobnicate"});
+  EXPECT_NE(r.exit_status, 0);
+  EXPECT_NE(r.err.find("dbftool info FILE"), std::string::npos) << "lists the commands";
+}
+
+}  // namespace
