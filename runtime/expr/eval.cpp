@@ -294,6 +294,22 @@ const Value& Evaluator::eval(uint32_t index) {
     default: {
       const Value& a = arg(n, 0);
       const Value& b = arg(n, 1);
+      if (a.type == Type::Numeric && b.type == Type::Numeric && !a.null && !b.null) {
+        // The common case of filters, without the general comparison.
+        const double x = a.number, y = b.number;
+        bool r;
+        switch (n.op) {
+          case Op::Equal: case Op::ExactEqual: r = x == y; break;
+          case Op::NotEqual: r = x != y; break;
+          case Op::Less: r = x < y; break;
+          case Op::LessEqual: r = x <= y; break;
+          case Op::Greater: r = x > y; break;
+          case Op::GreaterEqual: r = x >= y; break;
+          default: eval_compare(n, a, b, out); return out;
+        }
+        out.set_logical(r);
+        return out;
+      }
       eval_compare(n, a, b, out);
       return out;
     }
@@ -304,25 +320,36 @@ const Value& Evaluator::eval(uint32_t index) {
 
 namespace {
 
-// Lends a frame of the program's pool for the time of one evaluation.
+// Lends a frame for the time of one evaluation: the program's own frame when it is free, else
+// (a nested evaluation of the same program) one of the pool.
 class FrameLease {
  public:
   explicit FrameLease(const Program& p) : prog_(p) {
+    if (!p.resident_busy) {
+      p.resident_busy = true;
+      frame_ = &p.resident;
+      return;
+    }
     if (p.pool.empty()) {
-      frame_ = std::make_unique<Frame>();
-      frame_->regs.resize(p.nodes.size());
-      frame_->args.resize(p.call_count);
+      owned_ = std::make_unique<Frame>();
+      owned_->regs.resize(p.nodes.size());
+      owned_->args.resize(p.call_count);
     } else {
-      frame_ = std::move(p.pool.back());
+      owned_ = std::move(p.pool.back());
       p.pool.pop_back();
     }
+    frame_ = owned_.get();
   }
-  ~FrameLease() { prog_.pool.push_back(std::move(frame_)); }
+  ~FrameLease() {
+    if (frame_ == &prog_.resident) prog_.resident_busy = false;
+    else prog_.pool.push_back(std::move(owned_));
+  }
   Frame& frame() { return *frame_; }
 
  private:
   const Program& prog_;
-  std::unique_ptr<Frame> frame_;
+  Frame* frame_ = nullptr;
+  std::unique_ptr<Frame> owned_;
 };
 
 }  // namespace
@@ -336,6 +363,8 @@ Expression Expression::compile(std::string_view text, const Settings& settings) 
   Expression e;
   e.program_ = std::make_shared<Program>();
   parse_program(text, settings, *e.program_);
+  e.program_->resident.regs.resize(e.program_->nodes.size());
+  e.program_->resident.args.resize(e.program_->call_count);
   return e;
 }
 

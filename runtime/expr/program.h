@@ -61,8 +61,10 @@ struct Program {
   uint32_t root = 0;
   uint32_t call_count = 0;  // nodes of kind Call, each with an argument list in the frame
 
-  // Free frames; an evaluation takes one and gives it back, a nested evaluation of the same
-  // program takes another.
+  // The frame of the outermost evaluation; a nested evaluation of the same program (from a
+  // function it calls) takes a free frame of the pool and gives it back.
+  mutable Frame resident;
+  mutable bool resident_busy = false;
   mutable std::vector<std::unique_ptr<Frame>> pool;
 
   uint32_t child(const Node& n, uint32_t i) const { return children[n.first + i]; }

@@ -169,7 +169,7 @@ TEST(Compile, SyntaxAndArityErrorsComeAtCompileTime) {
   try {
     Expression::compile("1 + (2 *");
   } catch (const ExprError& err) {
-    EXPECT_STREQ(err.what(), "Syntax error. (at the end of \"1 + (2 *\")");
+    EXPECT_STREQ(err.what(), "error 10: Syntax error. (at the end of \"1 + (2 *\")");
   }
 }
 
