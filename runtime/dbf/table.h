@@ -92,6 +92,7 @@ class Table : public RecordView {
   const Field& field(int index) const override;
   int field_count() const override { return static_cast<int>(fields_.size()); }
   bool has_memo() const { return memo_ != nullptr; }
+  const MemoFile* memo_file() const { return memo_.get(); }
 
   // Records. A shared table reads the count again from the header, so it sees what other
   // processes appended.
@@ -113,6 +114,7 @@ class Table : public RecordView {
   std::string raw(int index) const;
   // Fast paths for scans: the field's bytes in the record buffer, and a numeric field's value.
   std::string_view bytes(int index) const;
+  std::string_view record_bytes() const;  // the whole record, deletion flag first
   double number(int index) const;
 
   // Writes to the current record (each reaches the file at once). A shared table must have

@@ -7,6 +7,7 @@
 #include "runtime/dbf/table.h"
 #include "runtime/disk/runtime_error.h"
 #include "tests/runtime/dbf/background.h"
+#include "tests/runtime/dbf/sound.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -149,6 +150,8 @@ TEST(Locks, TwoProcessesAppendingUnderTheFileLockLoseNothing) {
   std::set<std::pair<std::string, int>> seen;
   for (t->go_top(); !t->eof(); t->skip()) seen.insert({t->value(1).as_text(), int(t->number(0))});
   EXPECT_EQ(seen.size(), 2u * kEach) << "every record distinct";
+  t.reset();
+  expect_sound(path);
 }
 
 }  // namespace

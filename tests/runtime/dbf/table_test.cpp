@@ -7,6 +7,7 @@
 #include "runtime/dbf/codepage.h"
 #include "runtime/disk/host_path.h"
 #include "runtime/disk/runtime_error.h"
+#include "tests/runtime/dbf/sound.h"
 #include "tests/support/temp_dir.h"
 
 using runtime::RuntimeError;
@@ -51,6 +52,7 @@ TEST(Table, HeaderLayoutOfBothTypes) {
                              CreateOptions{type, 852});
       t->append({Value::text("AB"), Value::number(1.5)});
     }
+    expect_sound(path);
     std::string bytes = read_file_bytes(path);
     uint32_t header = 32 + 2 * 32 + 1 + (type == 0x30 ? 263 : 0);
     EXPECT_EQ(uint8_t(bytes[0]), type);
@@ -108,6 +110,8 @@ TEST(Table, EveryTypeSurvivesWriteAndReopen) {
   EXPECT_TRUE(t->value("PLATI").is_null());
   EXPECT_EQ(t->value("DATUM"), Value::date(0));
   EXPECT_EQ(t->value("POZN"), Value::text(""));
+  t.reset();
+  expect_sound(path);
 }
 
 TEST(Table, NumbersAreFormattedToTheFieldOrRefused) {
@@ -236,6 +240,7 @@ TEST(Table, DeletePackAndZapKeepTheMemoFileInStep) {
   auto shared = Table::open(path, OpenOptions{false, false});
   EXPECT_EQ(error_of([&] { shared->pack(); }), error::kExclusiveRequired);
   EXPECT_EQ(error_of([&] { shared->zap(); }), error::kExclusiveRequired);
+  expect_sound(path);
 }
 
 TEST(Table, MemoGrowsIntoANewBlockAndShrinksInPlace) {
@@ -267,6 +272,8 @@ TEST(Table, MemoGrowsIntoANewBlockAndShrinksInPlace) {
   EXPECT_EQ(t->raw(1), binary);
   t->replace(0, Value::null());
   EXPECT_TRUE(t->is_blank(0));
+  t.reset();
+  expect_sound(dir.file("M.DBF"));
 }
 
 TEST(Table, CodePageConvertedAtTheBoundaryUnlessRaw) {
@@ -285,6 +292,8 @@ TEST(Table, CodePageConvertedAtTheBoundaryUnlessRaw) {
     }
     t->replace_raw(0, std::string(30, '\xAC'));
     EXPECT_EQ(t->bytes(0), std::string(30, '\xAC'));
+    t.reset();
+    expect_sound(path);
   }
 }
 
@@ -328,6 +337,8 @@ TEST(Table, FullDiskLeavesTheTableAsItWas) {
   auto t = Table::open(path);
   EXPECT_EQ(t->record_count(), 1u);
   EXPECT_EQ(t->value(0).as_text().substr(0, 3), "one");
+  t.reset();
+  expect_sound(path);
 }
 
 TEST(Table, CreateRefusesBadStructures) {
