@@ -50,28 +50,34 @@ OpenRegistry& registry() {
 
 }  // namespace
 
+void layout::claim_table_file(disk::File& file, const std::string& path, bool exclusive) {
+  disk::FileId id = file.id();
+  {
+    OpenRegistry& reg = registry();
+    std::lock_guard<std::mutex> guard(reg.mutex);
+    auto it = reg.entries.find({id.device, id.inode});
+    if (it != reg.entries.end() && (it->second.exclusive > 0 || (exclusive && it->second.shared > 0)))
+      throw RuntimeError(error::kFileInUse, path);
+  }
+  if (!file.try_lock(kOpenLock, 1, exclusive ? disk::LockKind::kExclusive : disk::LockKind::kShared))
+    throw RuntimeError(error::kAccessDenied,
+                       path + (exclusive ? " (open by another process)" : " (open exclusively by another process)"));
+}
+
 std::unique_ptr<Table> Table::open(const std::string& path, const OpenOptions& options) {
+  bool want_write = !options.read_only || options.exclusive;
+  return attach(path, disk::File::open(path, want_write ? disk::OpenMode::kReadWrite : disk::OpenMode::kReadOnly),
+                options);
+}
+
+std::unique_ptr<Table> Table::attach(const std::string& path, disk::File file, const OpenOptions& options) {
   std::unique_ptr<Table> t(new Table);
   t->path_ = path;
   t->exclusive_ = options.exclusive;
   t->read_only_ = options.read_only;
-  bool want_write = !options.read_only || options.exclusive;
-  t->file_ = disk::File::open(path, want_write ? disk::OpenMode::kReadWrite
-                                               : disk::OpenMode::kReadOnly);
+  t->file_ = std::move(file);
   t->id_ = t->file_.id();
-  {
-    OpenRegistry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
-    auto it = reg.entries.find({t->id_.device, t->id_.inode});
-    if (it != reg.entries.end() &&
-        (it->second.exclusive > 0 || (options.exclusive && it->second.shared > 0)))
-      throw RuntimeError(error::kFileInUse, path);
-  }
-  if (!t->file_.try_lock(kOpenLock, 1,
-                         options.exclusive ? disk::LockKind::kExclusive : disk::LockKind::kShared))
-    throw RuntimeError(error::kAccessDenied,
-                       path + (options.exclusive ? " (open by another process)"
-                                                 : " (open exclusively by another process)"));
+  claim_table_file(t->file_, path, options.exclusive);
   t->load_header(true);
   bool has_memo_field = std::any_of(t->fields_.begin(), t->fields_.end(),
                                     [](const Field& f) { return f.is_memo(); });

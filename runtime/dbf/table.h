@@ -68,7 +68,7 @@ struct OpenOptions {
 class Table : public RecordView {
  public:
   // Creates the table (and its memo file when a field needs one); the new table is open
-  // exclusively. An existing file is replaced.
+  // exclusively. An existing file is replaced, unless someone has it open (3 or 1705).
   static std::unique_ptr<Table> create(const std::string& path, const std::vector<FieldSpec>& fields,
                                        const CreateOptions& options = {});
   static std::unique_ptr<Table> open(const std::string& path, const OpenOptions& options = {});
@@ -156,6 +156,7 @@ class Table : public RecordView {
 
  private:
   Table() = default;
+  static std::unique_ptr<Table> attach(const std::string& path, disk::File file, const OpenOptions& options);
   void load_header(bool validate_size);
   uint32_t stored_count() const;
   void read_current() const;
