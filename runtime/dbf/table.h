@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <cstdint>
 #include <memory>
@@ -166,7 +167,13 @@ class Table : public RecordView {
   bool ensure_record_lock(uint32_t recno);
   void write_count(uint32_t count);
   void encode(const Field& field, const Value& value, char* out);
-  void write_record_field(int index);
+  // Runs a change of the current record under its lock (taken for the change when this handle
+  // holds none), with the observers told before and after; edit changes a copy of the record
+  // and the bytes that differ are written at once.
+  void change_current(const std::function<void(std::string& record)>& edit);
+  // Stores a memo's data for field f (record: the record holding its old block, or nullptr)
+  // and gives its block; raw data skips the code page conversion.
+  uint32_t store_memo(const Field& f, const char* record, std::string data, bool raw);
   void notify_before(uint32_t recno);
   void notify_after(uint32_t recno);
   void invalidate_cache() const {

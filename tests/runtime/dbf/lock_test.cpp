@@ -9,6 +9,7 @@
 #include "tests/runtime/dbf/background.h"
 #include "tests/runtime/dbf/sound.h"
 #include "tests/support/child_process.h"
+#include "tests/runtime/disk/error_number.h"
 #include "tests/support/temp_dir.h"
 
 using runtime::RuntimeError;
@@ -20,15 +21,6 @@ namespace error = runtime::error;
 namespace {
 
 const OpenOptions kShared{false, false};
-
-int error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 std::string make_table(const TempDir& dir, int records) {
   std::string path = dir.file("SKLAD.DBF");
