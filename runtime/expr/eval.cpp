@@ -11,7 +11,8 @@
 namespace zarn::expr {
 namespace {
 
-[[noreturn]] void mismatch(const Node& n, const Value& a, const Value* b = nullptr) {
+// Out of line, so that the operators' paths stay small.
+[[noreturn, gnu::cold, gnu::noinline]] void mismatch(const Node& n, const Value& a, const Value* b = nullptr) {
   static constexpr const char* kOps[] = {"", "", "", "", "", "", "", "-", "+", ".NOT.", "+", "-", "*", "/",
                                          "%", "^", "=", "==", "<>", "<", "<=", ">", ">=", "$", ".AND.", ".OR."};
   std::string detail = std::string(kOps[static_cast<int>(n.op)]) + " on " + static_cast<char>(a.type);
@@ -19,8 +20,10 @@ namespace {
   raise(kOperandMismatch, {}, detail);
 }
 
+[[gnu::cold, gnu::noinline]] void overflow() { raise(kNumericOverflow); }
+
 void check_finite(double v, Value& out) {
-  if (!std::isfinite(v)) raise(kNumericOverflow);
+  if (!std::isfinite(v)) overflow();
   out.set_number(v);
 }
 
@@ -320,36 +323,39 @@ const Value& Evaluator::eval(uint32_t index) {
 
 namespace {
 
-// Lends a frame for the time of one evaluation: the program's own frame when it is free, else
-// (a nested evaluation of the same program) one of the pool.
+// Lends a frame for the time of one evaluation: the program's own frame when it is free (no
+// allocation, a flag), else (a nested evaluation of the same program) one of the pool.
 class FrameLease {
  public:
   explicit FrameLease(const Program& p) : prog_(p) {
     if (!p.resident_busy) {
       p.resident_busy = true;
       frame_ = &p.resident;
-      return;
-    }
-    if (p.pool.empty()) {
-      owned_ = std::make_unique<Frame>();
-      owned_->regs.resize(p.nodes.size());
-      owned_->args.resize(p.call_count);
     } else {
-      owned_ = std::move(p.pool.back());
-      p.pool.pop_back();
+      frame_ = borrow(p);
     }
-    frame_ = owned_.get();
   }
   ~FrameLease() {
     if (frame_ == &prog_.resident) prog_.resident_busy = false;
-    else prog_.pool.push_back(std::move(owned_));
+    else prog_.pool.emplace_back(frame_);
   }
   Frame& frame() { return *frame_; }
 
  private:
+  static Frame* borrow(const Program& p) {
+    if (p.pool.empty()) {
+      auto f = std::make_unique<Frame>();
+      f->regs.resize(p.nodes.size());
+      f->args.resize(p.call_count);
+      return f.release();
+    }
+    Frame* f = p.pool.back().release();
+    p.pool.pop_back();
+    return f;
+  }
+
   const Program& prog_;
-  Frame* frame_ = nullptr;
-  std::unique_ptr<Frame> owned_;
+  Frame* frame_;
 };
 
 }  // namespace

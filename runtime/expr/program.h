@@ -76,21 +76,27 @@ class Evaluator {
   Evaluator(const Program& p, Frame& f, Context& ctx) : prog_(p), frame_(f), ctx_(ctx) {}
 
   const Value& eval(uint32_t index);
-  // Argument i of a node, evaluated now.
-  const Value& arg(const Node& n, uint32_t i) { return eval(prog_.child(n, i)); }
+  // Argument i of a node, evaluated now; constants without a call.
+  const Value& arg(const Node& n, uint32_t i) {
+    uint32_t c = prog_.child(n, i);
+    const Node& k = prog_.nodes[c];
+    if (k.op == Op::Constant) return k.constant;
+    if (k.op == Op::Name) return eval_name(k, frame_.regs[c]);
+    return eval(c);
+  }
   Value& reg(const Node& n) { return frame_.regs[&n - prog_.nodes.data()]; }
   Context& ctx() { return ctx_; }
   const Program& program() const { return prog_; }
 
  private:
   const Value& eval_name(const Node& n, Value& out);
-  const Value& eval_field(const Node& n, Value& out);
-  const Value& eval_memvar(const Node& n, const std::string& name, Value& out);
-  const Value& eval_element(const Node& n, Value& out);
-  const Value& eval_call(const Node& n, Value& out);
+  [[gnu::noinline]] const Value& eval_field(const Node& n, Value& out);
+  [[gnu::noinline]] const Value& eval_memvar(const Node& n, const std::string& name, Value& out);
+  [[gnu::noinline]] const Value& eval_element(const Node& n, Value& out);
+  [[gnu::noinline]] const Value& eval_call(const Node& n, Value& out);
   const Variable* lookup_variable(const Node& n, const std::string& name);
-  void eval_arith(const Node& n, const Value& a, const Value& b, Value& out);
-  void eval_compare(const Node& n, const Value& a, const Value& b, Value& out);
+  [[gnu::noinline]] void eval_arith(const Node& n, const Value& a, const Value& b, Value& out);
+  [[gnu::noinline]] void eval_compare(const Node& n, const Value& a, const Value& b, Value& out);
 
   const Program& prog_;
   Frame& frame_;

@@ -152,18 +152,29 @@ TEST(HotPath, NumericAndLogicalConditionsAllocateNothing) {
   EXPECT_GT(n, 0);
 }
 
-TEST(Compile, SyntaxAndArityErrorsComeAtCompileTime) {
+TEST(Compile, SyntaxArityAndNestingErrorsComeAtCompileTime) {
   struct Case {
     const char* text;
     int number;
-  } cases[] = {{"", kSyntaxError}, {"   ", kSyntaxError}, {"SUBSTR('a')", kInvalidArgument},
-               {"UPPER('a', 'b')", kInvalidArgument}, {"a +* b", kSyntaxError}, {"{^2024-13-01}", kInvalidDate}};
+  };
+  std::vector<Case> cases = {{"", kSyntaxError}, {"   ", kSyntaxError}, {"SUBSTR('a')", kInvalidArgument},
+                             {"UPPER('a', 'b')", kInvalidArgument}, {"a +* b", kSyntaxError},
+                             {"{^2024-13-01}", kInvalidDate}};
+  const std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
+  const std::string nots = std::string(100000, '!') + ".T.";
+  const std::string minus = std::string(100000, '-') + "1";
+  cases.push_back({deep.c_str(), kSyntaxError});
+  cases.push_back({nots.c_str(), kSyntaxError});
+  cases.push_back({minus.c_str(), kSyntaxError});
+  std::string long_sum = "1";
+  for (int i = 0; i < 100000; ++i) long_sum += "+1";
+  cases.push_back({long_sum.c_str(), kSyntaxError});
   for (const Case& c : cases) {
     try {
       Expression::compile(c.text);
-      ADD_FAILURE() << c.text << " compiled";
+      ADD_FAILURE() << std::string(c.text).substr(0, 20) << " compiled";
     } catch (const ExprError& err) {
-      EXPECT_EQ(err.number(), c.number) << c.text << ": " << err.what();
+      EXPECT_EQ(err.number(), c.number) << std::string(c.text).substr(0, 20) << ": " << err.what();
     }
   }
   try {
