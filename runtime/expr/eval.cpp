@@ -374,31 +374,34 @@ Expression Expression::compile(std::string_view text, const Settings& settings) 
   return e;
 }
 
+namespace {
+
+// Runs `use` on the value of one evaluation, in a leased frame.
+template <typename Use>
+decltype(auto) with_result(const std::shared_ptr<Program>& program, Context& ctx, Use use) {
+  if (!program) raise(kSyntaxError, {}, "empty expression");
+  FrameLease lease(*program);
+  Evaluator ev(*program, lease.frame(), ctx);
+  return use(ev.eval(program->root));
+}
+
+}  // namespace
+
+// The frame goes back to the pool but lives on, so the register stays valid.
 const Value& Expression::evaluate_ref(Context& ctx) const {
-  if (!program_) raise(kSyntaxError, {}, "empty expression");
-  const Program& p = *program_;
-  FrameLease lease(p);
-  Evaluator ev(p, lease.frame(), ctx);
-  // The frame goes back to the pool but lives on, so the register stays valid.
-  return ev.eval(p.root);
+  return with_result(program_, ctx, [](const Value& r) -> const Value& { return r; });
 }
 
 Value Expression::evaluate(Context& ctx) const {
-  if (!program_) raise(kSyntaxError, {}, "empty expression");
-  const Program& p = *program_;
-  FrameLease lease(p);
-  Evaluator ev(p, lease.frame(), ctx);
-  return ev.eval(p.root);
+  return with_result(program_, ctx, [](const Value& r) { return r; });
 }
 
 bool Expression::test(Context& ctx) const {
-  if (!program_) raise(kSyntaxError, {}, "empty expression");
-  const Program& p = *program_;
-  FrameLease lease(p);
-  Evaluator ev(p, lease.frame(), ctx);
-  const Value& r = ev.eval(p.root);
-  if (r.type != Type::Logical) raise(kOperandMismatch, {}, "a condition must be logical, not " + std::string(1, static_cast<char>(r.type)));
-  return !r.null && r.logical;
+  return with_result(program_, ctx, [](const Value& r) {
+    if (r.type != Type::Logical)
+      raise(kOperandMismatch, {}, "a condition must be logical, not " + std::string(1, static_cast<char>(r.type)));
+    return !r.null && r.logical;
+  });
 }
 
 const std::string& Expression::text() const {

@@ -18,7 +18,9 @@ Type type_of_field(char letter) {
 
 TableSource::TableSource(dbf::Table& table)
     : table_(table),
-      direct_text_(table.code_page() == dbf::kShellCodePage || !dbf::code_page_convertible(table.code_page())) {}
+      direct_text_(table.code_page() == dbf::kShellCodePage || !dbf::code_page_convertible(table.code_page())) {
+  for (const dbf::Field& f : table.fields()) types_.push_back(f.type == 'C' && f.binary() ? 'b' : f.type);
+}
 
 int TableSource::field_slot(std::string_view upper_name) const { return table_.field_index(upper_name); }
 
@@ -39,10 +41,11 @@ int digits(std::string_view b, size_t at, size_t n) {
 }  // namespace
 
 void TableSource::read_field(int slot, Value& out) const {
-  const dbf::Field& f = table_.field(slot);
-  switch (f.type) {
+  const char type = types_[static_cast<size_t>(slot)];
+  switch (type) {
+    case 'b': return out.set_text(table_.bytes(slot));
     case 'C':
-      if (direct_text_ || f.binary()) return out.set_text(table_.bytes(slot));
+      if (direct_text_) return out.set_text(table_.bytes(slot));
       break;
     case 'N': case 'F': case 'I': case 'Y': case 'B':
       return out.set_number(table_.number(slot));
@@ -72,7 +75,7 @@ void TableSource::read_field(int slot, Value& out) const {
     case dbf::Value::Kind::kDateTime:
       return out.set_datetime(v.day() == 0 ? 0 : int64_t{v.day()} * kMsPerDay + v.milliseconds());
     case dbf::Value::Kind::kLogical: return out.set_logical(v.as_logical());
-    case dbf::Value::Kind::kNull: return out.set_null(type_of_field(f.type));
+    case dbf::Value::Kind::kNull: return out.set_null(type_of_field(type));
   }
 }
 

@@ -1,6 +1,8 @@
 // A table of the table engine as the record source of expressions.
 #pragma once
 
+#include <vector>
+
 #include "runtime/dbf/table.h"
 #include "runtime/expr/record_source.h"
 
@@ -28,6 +30,7 @@ class TableSource : public RecordSource {
 
  private:
   runtime::dbf::Table& table_;
+  std::vector<char> types_;  // field type letters; binary C fields as 'b'
   bool direct_text_;
   bool found_ = false;
 };

@@ -75,7 +75,7 @@ TEST(Binding, NamesFollowTheTableWhenItsLayoutChanges) {
   EXPECT_EQ(e.evaluate(ctx).text, "tovar c. 0");
   t.names = {"NAZOV", "CENA", "MNOZ"};
   t.rows[0] = {Value::character("prvy"), Value::numeric(1), Value::numeric(2)};
-  ++t.layout;
+  t.layout_changed();
   EXPECT_EQ(e.evaluate(ctx).text, "prvy");
   areas.selected = nullptr;  // no table: the memory variable
   EXPECT_EQ(e.evaluate(ctx).text, "premenna");
