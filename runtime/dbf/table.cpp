@@ -11,6 +11,7 @@
 #include "runtime/dbf/table.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -50,28 +51,34 @@ OpenRegistry& registry() {
 
 }  // namespace
 
+void layout::claim_table_file(disk::File& file, const std::string& path, bool exclusive) {
+  disk::FileId id = file.id();
+  {
+    OpenRegistry& reg = registry();
+    std::lock_guard<std::mutex> guard(reg.mutex);
+    auto it = reg.entries.find({id.device, id.inode});
+    if (it != reg.entries.end() && (it->second.exclusive > 0 || (exclusive && it->second.shared > 0)))
+      throw RuntimeError(error::kFileInUse, path);
+  }
+  if (!file.try_lock(kOpenLock, 1, exclusive ? disk::LockKind::kExclusive : disk::LockKind::kShared))
+    throw RuntimeError(error::kAccessDenied,
+                       path + (exclusive ? " (open by another process)" : " (open exclusively by another process)"));
+}
+
 std::unique_ptr<Table> Table::open(const std::string& path, const OpenOptions& options) {
+  bool want_write = !options.read_only || options.exclusive;
+  return attach(path, disk::File::open(path, want_write ? disk::OpenMode::kReadWrite : disk::OpenMode::kReadOnly),
+                options);
+}
+
+std::unique_ptr<Table> Table::attach(const std::string& path, disk::File file, const OpenOptions& options) {
   std::unique_ptr<Table> t(new Table);
   t->path_ = path;
   t->exclusive_ = options.exclusive;
   t->read_only_ = options.read_only;
-  bool want_write = !options.read_only || options.exclusive;
-  t->file_ = disk::File::open(path, want_write ? disk::OpenMode::kReadWrite
-                                               : disk::OpenMode::kReadOnly);
+  t->file_ = std::move(file);
   t->id_ = t->file_.id();
-  {
-    OpenRegistry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
-    auto it = reg.entries.find({t->id_.device, t->id_.inode});
-    if (it != reg.entries.end() &&
-        (it->second.exclusive > 0 || (options.exclusive && it->second.shared > 0)))
-      throw RuntimeError(error::kFileInUse, path);
-  }
-  if (!t->file_.try_lock(kOpenLock, 1,
-                         options.exclusive ? disk::LockKind::kExclusive : disk::LockKind::kShared))
-    throw RuntimeError(error::kAccessDenied,
-                       path + (options.exclusive ? " (open by another process)"
-                                                 : " (open exclusively by another process)"));
+  claim_table_file(t->file_, path, options.exclusive);
   t->load_header(true);
   bool has_memo_field = std::any_of(t->fields_.begin(), t->fields_.end(),
                                     [](const Field& f) { return f.is_memo(); });
@@ -326,36 +333,16 @@ void Table::notify_after(uint32_t recno) {
   for (TableObserver* o : observers_) o->after_replace(*this, recno);
 }
 
-void Table::replace(int index, const Value& value) {
-  std::pair<int, Value> one{index, value};
-  replace(std::span<const std::pair<int, Value>>(&one, 1));
-}
-
-void Table::replace(std::span<const std::pair<int, Value>> values) {
+void Table::change_current(const std::function<void(std::string& record)>& edit) {
   require_writable();
   require_positioned();
-  for (const auto& [index, v] : values) (void)field(index);
   uint32_t recno = recno_;
   bool temporary = ensure_record_lock(recno);
   try {
     read_current();
     notify_before(recno);
     std::string updated = record_;
-    for (const auto& [index, v] : values) {
-      const Field& f = fields_[index];
-      if (f.is_memo()) {
-        if (!memo_) throw RuntimeError(error::kMemoInvalid, path_ + ": no memo file");
-        if (!v.is_null() && v.kind() != Value::Kind::kText)
-          throw RuntimeError(error::kInvalidArgument, "value of the wrong type for field " + f.name);
-        std::string data = v.is_null() ? std::string() : v.as_text();
-        if (f.type == 'M' && !f.binary()) from_shell_in_place(data.data(), data.size(), code_page_);
-        uint32_t block = memo_->write(memo_block(f, updated.data()), data,
-                                      f.type != 'M' || f.binary(), !exclusive_);
-        set_memo_block(f, updated.data(), block);
-      } else {
-        encode(f, v, updated.data());
-      }
-    }
+    edit(updated);
     // One write from the first to the last changed byte.
     uint32_t first = record_length_, last = 0;
     for (uint32_t i = 0; i < record_length_; ++i)
@@ -379,90 +366,54 @@ void Table::replace(std::span<const std::pair<int, Value>> values) {
   notify_after(recno);
 }
 
+uint32_t Table::store_memo(const Field& f, const char* record, std::string data, bool raw) {
+  if (!memo_) throw RuntimeError(error::kMemoInvalid, path_ + ": no memo file");
+  bool binary = f.type != 'M' || f.binary();
+  if (!binary && !raw) from_shell_in_place(data.data(), data.size(), code_page_);
+  return memo_->write(record ? memo_block(f, record) : 0, data, binary || raw, !exclusive_);
+}
+
+void Table::replace(int index, const Value& value) {
+  std::pair<int, Value> one{index, value};
+  replace(std::span<const std::pair<int, Value>>(&one, 1));
+}
+
+void Table::replace(std::span<const std::pair<int, Value>> values) {
+  for (const auto& [index, v] : values) {
+    const Field& f = field(index);
+    if (f.is_memo() && !v.is_null() && v.kind() != Value::Kind::kText)
+      throw RuntimeError(error::kInvalidArgument, "value of the wrong type for field " + f.name);
+  }
+  change_current([&](std::string& record) {
+    for (const auto& [index, v] : values) {
+      const Field& f = fields_[index];
+      if (f.is_memo())
+        set_memo_block(f, record.data(), store_memo(f, record.data(), v.is_null() ? "" : v.as_text(), false));
+      else
+        encode(f, v, record.data());
+    }
+  });
+}
+
 void Table::replace_raw(int index, std::string_view bytes) {
   const Field& f = field(index);
-  if (f.is_memo()) {
-    // Raw memo bytes: stored as binary so no conversion touches them.
-    require_writable();
-    require_positioned();
-    uint32_t recno = recno_;
-    bool temporary = ensure_record_lock(recno);
-    try {
-      read_current();
-      notify_before(recno);
-      if (!memo_) throw RuntimeError(error::kMemoInvalid, path_ + ": no memo file");
-      std::string updated = record_;
-      uint32_t block = memo_->write(memo_block(f, updated.data()), bytes, f.type != 'M' || f.binary(),
-                                    !exclusive_);
-      set_memo_block(f, updated.data(), block);
-      file_.write_at(updated.data() + f.offset, f.width,
-                     header_length_ + uint64_t{recno - 1} * record_length_ + f.offset);
-      record_ = std::move(updated);
-      invalidate_cache();
-    } catch (...) {
-      if (temporary) unlock_record(recno);
-      record_valid_ = false;
-      throw;
-    }
-    if (temporary) unlock_record(recno);
-    notify_after(recno);
-    return;
-  }
-  if (bytes.size() != static_cast<size_t>(f.width))
+  if (!f.is_memo() && bytes.size() != static_cast<size_t>(f.width))
     throw RuntimeError(error::kInvalidArgument, "raw value of " + f.name + " must have " +
                                                     std::to_string(f.width) + " bytes");
-  Field as_binary = f;
-  as_binary.flags |= 0x04;
-  as_binary.type = 'C';
-  Field saved = fields_[index];
-  fields_[index] = as_binary;
-  try {
-    replace(index, Value::text(std::string(bytes)));
-  } catch (...) {
-    fields_[index] = saved;
-    throw;
-  }
-  fields_[index] = saved;
+  change_current([&](std::string& record) {
+    if (f.is_memo())
+      set_memo_block(f, record.data(), store_memo(f, record.data(), std::string(bytes), true));
+    else
+      std::memcpy(record.data() + f.offset, bytes.data(), bytes.size());
+  });
 }
 
 void Table::mark_deleted() {
-  require_writable();
-  require_positioned();
-  uint32_t recno = recno_;
-  bool temporary = ensure_record_lock(recno);
-  try {
-    read_current();
-    notify_before(recno);
-    char flag = '*';
-    file_.write_at(&flag, 1, header_length_ + uint64_t{recno - 1} * record_length_);
-    record_[0] = flag;
-    invalidate_cache();
-  } catch (...) {
-    if (temporary) unlock_record(recno);
-    throw;
-  }
-  if (temporary) unlock_record(recno);
-  notify_after(recno);
+  change_current([](std::string& record) { record[0] = '*'; });
 }
 
 void Table::recall() {
-  require_writable();
-  require_positioned();
-  uint32_t recno = recno_;
-  bool temporary = ensure_record_lock(recno);
-  try {
-    read_current();
-    notify_before(recno);
-    char flag = ' ';
-    file_.write_at(&flag, 1, header_length_ + uint64_t{recno - 1} * record_length_);
-    record_[0] = flag;
-    invalidate_cache();
-  } catch (...) {
-    if (temporary) unlock_record(recno);
-    throw;
-  }
-  if (temporary) unlock_record(recno);
-  notify_after(recno);
+  change_current([](std::string& record) { record[0] = ' '; });
 }
 
 void Table::append_blank() { append(std::span<const Value>()); }
@@ -497,12 +448,9 @@ void Table::append(std::span<const Value> values) {
       const Field& f = fields_[i];
       if (values[i].is_null()) continue;
       if (f.is_memo()) {
-        if (!memo_) throw RuntimeError(error::kMemoInvalid, path_ + ": no memo file");
         if (values[i].kind() != Value::Kind::kText)
           throw RuntimeError(error::kInvalidArgument, "value of the wrong type for field " + f.name);
-        std::string data = values[i].as_text();
-        if (f.type == 'M' && !f.binary()) from_shell_in_place(data.data(), data.size(), code_page_);
-        set_memo_block(f, record.data(), memo_->write(0, data, f.type != 'M' || f.binary(), !exclusive_));
+        set_memo_block(f, record.data(), store_memo(f, nullptr, values[i].as_text(), false));
       } else {
         encode(f, values[i], record.data());
       }

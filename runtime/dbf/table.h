@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <cstdint>
 #include <memory>
@@ -68,7 +69,7 @@ struct OpenOptions {
 class Table : public RecordView {
  public:
   // Creates the table (and its memo file when a field needs one); the new table is open
-  // exclusively. An existing file is replaced.
+  // exclusively. An existing file is replaced, unless someone has it open (3 or 1705).
   static std::unique_ptr<Table> create(const std::string& path, const std::vector<FieldSpec>& fields,
                                        const CreateOptions& options = {});
   static std::unique_ptr<Table> open(const std::string& path, const OpenOptions& options = {});
@@ -156,6 +157,7 @@ class Table : public RecordView {
 
  private:
   Table() = default;
+  static std::unique_ptr<Table> attach(const std::string& path, disk::File file, const OpenOptions& options);
   void load_header(bool validate_size);
   uint32_t stored_count() const;
   void read_current() const;
@@ -165,7 +167,13 @@ class Table : public RecordView {
   bool ensure_record_lock(uint32_t recno);
   void write_count(uint32_t count);
   void encode(const Field& field, const Value& value, char* out);
-  void write_record_field(int index);
+  // Runs a change of the current record under its lock (taken for the change when this handle
+  // holds none), with the observers told before and after; edit changes a copy of the record
+  // and the bytes that differ are written at once.
+  void change_current(const std::function<void(std::string& record)>& edit);
+  // Stores a memo's data for field f (record: the record holding its old block, or nullptr)
+  // and gives its block; raw data skips the code page conversion.
+  uint32_t store_memo(const Field& f, const char* record, std::string data, bool raw);
   void notify_before(uint32_t recno);
   void notify_after(uint32_t recno);
   void invalidate_cache() const {

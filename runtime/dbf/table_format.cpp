@@ -170,12 +170,13 @@ std::unique_ptr<Table> Table::create(const std::string& path, const std::vector<
   header[32 + kDescriptorSize * fields.size()] = 0x0D;
   header[header_length] = kEndOfFile;
 
-  {
-    disk::File file = disk::File::open(path, disk::OpenMode::kCreateTruncate);
-    file.write_at(header.data(), header.size(), 0);
-  }
+  // The old file is emptied only once no one else has it open.
+  disk::File file = disk::File::open(path, disk::OpenMode::kCreateOrOpen);
+  claim_table_file(file, path, true);
+  file.truncate(0);
+  file.write_at(header.data(), header.size(), 0);
   if (memo) MemoFile::create(memo_path_for(path));
-  return open(path, OpenOptions{true, false});
+  return attach(path, std::move(file), OpenOptions{true, false});
 }
 
 void Table::load_header(bool validate_size) {

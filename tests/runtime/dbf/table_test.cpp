@@ -8,6 +8,7 @@
 #include "runtime/disk/host_path.h"
 #include "runtime/disk/runtime_error.h"
 #include "tests/runtime/dbf/sound.h"
+#include "tests/runtime/disk/error_number.h"
 #include "tests/support/temp_dir.h"
 
 using runtime::RuntimeError;
@@ -19,15 +20,6 @@ using runtime::dbf::Value;
 namespace error = runtime::error;
 
 namespace {
-
-int error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 uint32_t le32(const std::string& s, size_t at) {
   return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 |
