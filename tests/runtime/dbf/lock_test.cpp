@@ -53,6 +53,12 @@ TEST(Locks, RecordAndFileLocksOfTwoHandlesExcludeEachOther) {
   a->go_to(1);
   EXPECT_TRUE(a->lock_record(1));
   EXPECT_EQ(a->value(1).as_text(), "b         ") << "a lock reads the record afresh";
+  a->unlock_all();
+  b->append({Value::number(6), Value::text("new")});
+  b->unlock_all();
+  a->go_bottom();
+  EXPECT_EQ(a->recno(), 6u) << "the other handle's append is seen";
+  EXPECT_EQ(a->value(1).as_text(), "new       ");
 }
 
 TEST(Locks, ClosingOneHandleKeepsTheOtherHandlesLocks) {
