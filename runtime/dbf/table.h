@@ -211,7 +211,8 @@ class Table : public RecordView {
   uint32_t recno_ = 1;
   bool bof_ = true;
   bool eof_ = true;
-  mutable std::string record_;  // the current record's bytes (blank at end of file)
+  mutable std::string record_;  // the current record's bytes (blank at end of file), unless
+  mutable const char* current_ = nullptr;  // it is read in place from the read-ahead piece
   mutable bool record_valid_ = false;
   // Read-ahead for scans: records cache_first_.. in cache_.
   mutable std::vector<char> cache_;
