@@ -37,7 +37,8 @@ const Value& num_arg(Evaluator& ev, const Node& n, uint32_t i) { return arg_of(e
 int64_t int_arg(Evaluator& ev, const Node& n, uint32_t i) {
   const Value& v = num_arg(ev, n, i);
   if (v.null) return 0;
-  if (!(std::fabs(v.number) < 9e15)) bad_arg(n, "argument " + std::to_string(i + 1) + " is out of range");
+  // Every count, position and date part fits in 32 bits; beyond is an error, not a wrap.
+  if (!(std::fabs(v.number) < 2147483648.0)) bad_arg(n, "argument " + std::to_string(i + 1) + " is out of range");
   return static_cast<int64_t>(v.number);
 }
 

@@ -27,6 +27,25 @@ void check_finite(double v, Value& out) {
   out.set_number(v);
 }
 
+// Dates from arithmetic stay within the years 1 to 9999.
+int64_t checked_day(int64_t jd) {
+  static const int64_t kFirst = julian_day(1, 1, 1), kLast = julian_day(9999, 12, 31);
+  if (jd != 0 && (jd < kFirst || jd > kLast)) raise(kInvalidDate);
+  return jd;
+}
+
+int64_t checked_ms(int64_t ms) {
+  if (ms != 0) checked_day(ms / kMsPerDay);
+  return ms;
+}
+
+// Whole days or milliseconds to add, refused when no date could come of them.
+int64_t step_of(double n, double unit) {
+  double v = std::round(n * unit);
+  if (!(std::fabs(v) < 1e15)) raise(kInvalidDate);
+  return static_cast<int64_t>(v);
+}
+
 int subscript(const Value& v, const std::string& name) {
   if (v.type != Type::Numeric || v.null) raise(kInvalidSubscript, name);
   return static_cast<int>(v.number);
@@ -159,15 +178,13 @@ void Evaluator::eval_arith(const Node& n, const Value& a, const Value& b, Value&
         return;
       }
       if ((ta == Type::Date || ta == Type::DateTime) && tb == Type::Numeric) {
-        int64_t step = static_cast<int64_t>(std::llround(ta == Type::Date ? b.number : b.number * 1000));
-        if (ta == Type::Date) out.set_date(a.stamp == 0 ? 0 : a.stamp + step);
-        else out.set_datetime(a.stamp == 0 ? 0 : a.stamp + step);
+        if (ta == Type::Date) out.set_date(a.stamp == 0 ? 0 : checked_day(a.stamp + step_of(b.number, 1)));
+        else out.set_datetime(a.stamp == 0 ? 0 : checked_ms(a.stamp + step_of(b.number, 1000)));
         return;
       }
       if (ta == Type::Numeric && (tb == Type::Date || tb == Type::DateTime)) {
-        int64_t step = static_cast<int64_t>(std::llround(tb == Type::Date ? a.number : a.number * 1000));
-        if (tb == Type::Date) out.set_date(b.stamp == 0 ? 0 : b.stamp + step);
-        else out.set_datetime(b.stamp == 0 ? 0 : b.stamp + step);
+        if (tb == Type::Date) out.set_date(b.stamp == 0 ? 0 : checked_day(b.stamp + step_of(a.number, 1)));
+        else out.set_datetime(b.stamp == 0 ? 0 : checked_ms(b.stamp + step_of(a.number, 1000)));
         return;
       }
       break;
@@ -185,11 +202,11 @@ void Evaluator::eval_arith(const Node& n, const Value& a, const Value& b, Value&
         return;
       }
       if (ta == Type::Date && tb == Type::Numeric) {
-        out.set_date(a.stamp == 0 ? 0 : a.stamp - static_cast<int64_t>(std::llround(b.number)));
+        out.set_date(a.stamp == 0 ? 0 : checked_day(a.stamp - step_of(b.number, 1)));
         return;
       }
       if (ta == Type::DateTime && tb == Type::Numeric) {
-        out.set_datetime(a.stamp == 0 ? 0 : a.stamp - static_cast<int64_t>(std::llround(b.number * 1000)));
+        out.set_datetime(a.stamp == 0 ? 0 : checked_ms(a.stamp - step_of(b.number, 1000)));
         return;
       }
       if (ta == Type::Date && tb == Type::Date) return out.set_number(static_cast<double>(a.stamp - b.stamp));

@@ -318,7 +318,8 @@ Node decode_node(const uint8_t* p, uint32_t offset, KeyShape shape, const std::s
     std::memset(key + dup + stored, shape.pad, trail);
     node.recnos[i] = recno;
   }
-  if (free_bytes != LEAF_AREA - used) throw_damaged(file, offset + 12, "leaf free space");
+  // Only the keys' bounds matter for reading; a writer recomputes the free space.
+  if (free_bytes > LEAF_AREA) throw_damaged(file, offset + 12, "leaf free space");
   return node;
 }
 

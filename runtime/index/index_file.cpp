@@ -73,7 +73,7 @@ void IndexFile::load() {
   directory_->check();
   for (const IndexEntry& e : directory_->entries()) {
     std::string tag = e.key;
-    while (!tag.empty() && tag.back() == ' ') tag.pop_back();
+    while (!tag.empty() && (tag.back() == ' ' || tag.back() == '\0')) tag.pop_back();
     if (e.recno % NODE_SIZE != 0 || e.recno < HEADER_SIZE || uint64_t(e.recno) + HEADER_SIZE > size)
       throw_damaged(name(), 0, "tag " + tag + " header offset " + std::to_string(e.recno));
     if (tag.empty() || !offsets_.emplace(tag, e.recno).second)

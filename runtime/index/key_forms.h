@@ -26,12 +26,6 @@ std::string numeric_key(double value);
 double numeric_from_key(std::string_view key);
 std::string logical_key(bool value);
 
-// Julian day number of a Gregorian date (2000-01-01 is 2451545); 0 for year 0 (empty date).
-int64_t julian_day(int year, int month, int day);
-void date_from_julian(int64_t jd, int& year, int& month, int& day);
-// "YYYYMMDD" or 8 blanks (the DBF form of a date) to its key.
-std::string date_key(std::string_view yyyymmdd);
-
 std::string hex_encode(std::string_view bytes);
 
 }  // namespace runtime::index

@@ -763,6 +763,19 @@ std::vector<IndexEntry> TableIndexes::order_entries() {
   return v;
 }
 
+uint32_t TableIndexes::position_in_order() {
+  if (eof()) return 0;
+  if (!order_) return table_.recno();
+  IndexEntry cur = current_entry(*order_);
+  bool descending = order_descending();
+  uint32_t before = 0;
+  for (const IndexEntry& e : order_->tree().entries()) {
+    bool below = e.key < cur.key || (e.key == cur.key && e.recno < cur.recno);
+    if (below != descending && !(e == cur)) ++before;
+  }
+  return before + 1;
+}
+
 size_t TableIndexes::check() {
   size_t checked = 0;
   for (auto& f : files_) {

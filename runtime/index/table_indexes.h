@@ -103,6 +103,9 @@ class TableIndexes : public dbf::TableObserver {
   bool eof() const;
   bool found() const { return found_; }
 
+  // The current record's place in the current order (records before it + 1), its record
+  // number without an order; 0 at the end of the file.
+  uint32_t position_in_order();
   // Entries of the current order, in its direction.
   std::vector<IndexEntry> order_entries();
   // The record numbers of the tag's entries in the tag's direction.

@@ -63,6 +63,11 @@ TEST(DbftoolIndex, IndexKeysSeekDumpAndReindex) {
   r = dbftool({"keys", dbf, "--order", "nieje"});
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_NE(r.err.find("1683"), std::string::npos) << r.err;
+
+  auto t = fixture::Table::open(dbf);
+  runtime::index::TableIndexes ix(*t);
+  ix.open_index(dir.file("meno.idx"));
+  EXPECT_EQ(ix.check(), 3u);
 }
 
 }  // namespace

@@ -95,6 +95,13 @@ TEST_F(People, SkipAndSeekInAscendingOrder) {
       {"longer key, not near",       seek("NOVAK     X", false), {6, false, true, false}},
       {"found is reset by a skip",   [](auto& x) { x.seek(text("ADAM")); x.skip(1); }, {4, false, false, false}},
   });
+  // Statistics count the records before the current one in the order.
+  ix->seek(text("NOVOTNY"));
+  EXPECT_EQ(ix->position_in_order(), 5u);
+  ix->set_descending(true);
+  EXPECT_EQ(ix->position_in_order(), 1u);
+  ix->skip(10);
+  EXPECT_EQ(ix->position_in_order(), 0u);
 }
 
 TEST_F(People, DescendingOrderReadsBackwards) {

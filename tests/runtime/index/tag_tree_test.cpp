@@ -128,13 +128,6 @@ TEST(SortableKeys, OrderOfBytesIsOrderOfValues) {
   EXPECT_EQ(hex_encode(numeric_key(-1)), "400FFFFFFFFFFFFF");
   EXPECT_EQ(hex_encode(numeric_key(0)), "8000000000000000");
   for (double v : values) EXPECT_EQ(numeric_from_key(numeric_key(v)), v);
-  EXPECT_EQ(julian_day(2000, 1, 1), 2451545);
-  EXPECT_EQ(julian_day(1970, 1, 1), 2440588);
-  EXPECT_EQ(date_key("20000101"), numeric_key(2451545));
-  EXPECT_EQ(date_key("        "), numeric_key(0));
-  int y, m, d;
-  date_from_julian(2460311, y, m, d);
-  EXPECT_EQ(y * 10000 + m * 100 + d, 20240101);
   EXPECT_LT(logical_key(false), logical_key(true));
 }
 

@@ -138,7 +138,7 @@ TEST(PerlXBase, ReadsOurTagsAsOurEngineOrdersThem) {
         double jd = std::stod(p.key);
         std::string f = rtrim(p.field);
         double want = f.empty() ? 0
-                                : double(julian_day(std::stoi(f.substr(0, 4)), std::stoi(f.substr(4, 2)),
+                                : double(runtime::dbf::julian_day(std::stoi(f.substr(0, 4)), std::stoi(f.substr(4, 2)),
                                                     std::stoi(f.substr(6, 2))));
         EXPECT_EQ(jd, want) << "entry " << i << " " << f;
       }
