@@ -296,6 +296,9 @@ TEST(Commands, CallsAndAssignmentsRun) {
   run_command("STORE n + 1 TO a, m.b", s.ctx);
   EXPECT_EQ(s.vars.find("a")->value.number, 3);
   EXPECT_EQ(s.vars.find("b")->value.number, 3);
+  run_command("STORE n * 10 TO robflt0(1, n), m.c", s.ctx);
+  EXPECT_EQ(s.vars.element("robflt0", 1, 2).number, 20);
+  EXPECT_EQ(s.vars.find("c")->value.number, 20);
   run_command("STORE 'x' TO robflt0", s.ctx);  // a whole array is filled
   EXPECT_EQ(s.vars.element("robflt0", 1, 1).text, "x");
   EXPECT_EQ(s.vars.element("robflt0", 2, 4).text, "x");
@@ -317,6 +320,11 @@ TEST(Commands, NothingElseRuns) {
       {"x = ", kSyntaxError},
       {"x = 1 +", kSyntaxError},
       {"STORE 1 TO", kSyntaxError},
+      {"STORE 1 TO a b", kSyntaxError},
+      {"STORE 1 TO robflt0()", kSyntaxError},
+      {"zadrz(1) = 2", kVariableNotFound},
+      {"n() = 2", kSyntaxError},
+      {"m.zadrz()", kUnrecognizedVerb},
       {"neznama(1)", kFileNotFound},
       {"DO neznama", kFileNotFound},
       {"robflt0(3, 1) = 1", kInvalidSubscript},
