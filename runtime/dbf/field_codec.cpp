@@ -111,7 +111,7 @@ void Table::blank_record(char* out) const {
 
 std::string_view Table::record_bytes() const {
   read_current();
-  return record_;
+  return std::string_view(current_, record_length_);
 }
 
 bool Table::is_blank(int index) const {
@@ -121,7 +121,7 @@ bool Table::is_blank(int index) const {
     return f.type == 'T' ? (b.find_first_not_of(std::string_view("\0", 1)) == std::string_view::npos ||
                             b.find_first_not_of(' ') == std::string_view::npos)
                          : b.find_first_not_of(std::string_view("\0", 1)) == std::string_view::npos;
-  if (f.is_memo()) return memo_block(f, record_.data()) == 0;
+  if (f.is_memo()) return memo_block(f, current_) == 0;
   return b.find_first_not_of(' ') == std::string_view::npos;
 }
 
@@ -225,7 +225,7 @@ Value Table::value(std::string_view name) const {
 std::string Table::memo_text(int index) const {
   const Field& f = fields_[index];
   read_current();
-  uint32_t block = memo_block(f, record_.data());
+  uint32_t block = memo_block(f, current_);
   if (block == 0) return {};
   if (!memo_) throw RuntimeError(error::kMemoInvalid, path_ + ": no memo file");
   return memo_->read(block);

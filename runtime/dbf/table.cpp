@@ -241,6 +241,7 @@ void Table::skip(int64_t count) {
 void Table::read_current() const {
   if (record_valid_) return;
   record_.resize(record_length_);
+  current_ = record_.data();
   if (eof_ || recno_ < 1 || recno_ > count_) {
     blank_record(record_.data());
     record_valid_ = true;
@@ -262,8 +263,7 @@ void Table::read_current() const {
       cache_first_ = first;
       cache_count_ = static_cast<uint32_t>(got / record_length_);
     }
-    std::memcpy(record_.data(), cache_.data() + size_t{recno_ - cache_first_} * record_length_,
-                record_length_);
+    current_ = cache_.data() + size_t{recno_ - cache_first_} * record_length_;
   } else {
     size_t got = file_.read_at(record_.data(), record_length_,
                                header_length_ + uint64_t{recno_ - 1} * record_length_);
@@ -275,13 +275,13 @@ void Table::read_current() const {
 
 bool Table::deleted() const {
   read_current();
-  return record_[0] == '*';
+  return current_[0] == '*';
 }
 
 std::string_view Table::bytes(int index) const {
   const Field& f = field(index);
   read_current();
-  return std::string_view(record_.data() + f.offset, f.width);
+  return std::string_view(current_ + f.offset, f.width);
 }
 
 // ---- writing --------------------------------------------------------------------------------
@@ -341,12 +341,12 @@ void Table::change_current(const std::function<void(std::string& record)>& edit)
   try {
     read_current();
     notify_before(recno);
-    std::string updated = record_;
+    std::string updated(current_, record_length_);
     edit(updated);
     // One write from the first to the last changed byte.
     uint32_t first = record_length_, last = 0;
     for (uint32_t i = 0; i < record_length_; ++i)
-      if (updated[i] != record_[i]) {
+      if (updated[i] != current_[i]) {
         first = std::min(first, i);
         last = i + 1;
       }
@@ -356,6 +356,7 @@ void Table::change_current(const std::function<void(std::string& record)>& edit)
       if (!date_stamped_) write_count(count_);
     }
     record_ = std::move(updated);
+    current_ = record_.data();
     invalidate_cache();
   } catch (...) {
     if (temporary) unlock_record(recno);
@@ -479,6 +480,7 @@ void Table::append(std::span<const Value> values) {
   if (append_locked) file_.unlock(kAppendLock, 1);
   record.resize(record_length_);
   record_ = std::move(record);
+  current_ = record_.data();
   record_valid_ = true;
   recno_ = recno;
   bof_ = eof_ = false;

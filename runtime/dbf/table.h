@@ -93,6 +93,10 @@ class Table : public RecordView {
   const Field& field(int index) const override;
   int field_count() const override { return static_cast<int>(fields_.size()); }
   bool has_memo() const { return memo_ != nullptr; }
+  // Byte 28, bit 0x01: the table has a structural compound index (the .cdx of its name), which
+  // FoxPro opens with the table. Set by whoever creates or removes that index.
+  bool has_structural_index() const { return (table_flags_ & 0x01) != 0; }
+  void set_structural_index(bool present);
   const MemoFile* memo_file() const { return memo_.get(); }
 
   // Records. A shared table reads the count again from the header, so it sees what other
@@ -196,6 +200,7 @@ class Table : public RecordView {
 
   uint8_t type_byte_ = 0x30;
   uint8_t code_page_mark_ = 0;
+  uint8_t table_flags_ = 0;
   int code_page_ = 0;
   uint32_t header_length_ = 0;
   uint32_t record_length_ = 0;
@@ -206,7 +211,8 @@ class Table : public RecordView {
   uint32_t recno_ = 1;
   bool bof_ = true;
   bool eof_ = true;
-  mutable std::string record_;  // the current record's bytes (blank at end of file)
+  mutable std::string record_;  // the current record's bytes (blank at end of file), unless
+  mutable const char* current_ = nullptr;  // it is read in place from the read-ahead piece
   mutable bool record_valid_ = false;
   // Read-ahead for scans: records cache_first_.. in cache_.
   mutable std::vector<char> cache_;

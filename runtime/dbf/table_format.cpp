@@ -268,11 +268,20 @@ void Table::load_header(bool validate_size) {
 
   type_byte_ = h[0];
   code_page_mark_ = h[29];
+  table_flags_ = h[28];
   code_page_ = code_page_of_mark(h[29]);
   header_length_ = header_length;
   record_length_ = record_length;
   count_ = count;
   fields_ = std::move(fields);
+}
+
+void Table::set_structural_index(bool present) {
+  require_writable();
+  uint8_t flags = present ? (table_flags_ | 0x01) : (table_flags_ & ~0x01);
+  if (flags == table_flags_) return;
+  file_.write_at(&flags, 1, 28);
+  table_flags_ = flags;
 }
 
 }  // namespace runtime::dbf

@@ -53,6 +53,12 @@ TEST(Locks, RecordAndFileLocksOfTwoHandlesExcludeEachOther) {
   a->go_to(1);
   EXPECT_TRUE(a->lock_record(1));
   EXPECT_EQ(a->value(1).as_text(), "b         ") << "a lock reads the record afresh";
+  a->unlock_all();
+  b->append({Value::number(6), Value::text("new")});
+  b->unlock_all();
+  a->go_bottom();
+  EXPECT_EQ(a->recno(), 6u) << "the other handle's append is seen";
+  EXPECT_EQ(a->value(1).as_text(), "new       ");
 }
 
 TEST(Locks, ClosingOneHandleKeepsTheOtherHandlesLocks) {
@@ -119,6 +125,29 @@ TEST(Locks, RecordAndFileLocksAgainstAnotherProcess) {
   EXPECT_EQ(run_child(tool, {"trylock", path}).exit_status, 1);
   mine->unlock_all();
   EXPECT_EQ(run_child(tool, {"trylock", path}).exit_status, 0);
+}
+
+TEST(Locks, SharedHandlesAllocateMemoBlocksWithoutOverlap) {
+  TempDir dir;
+  std::string path = dir.file("POZN.DBF");
+  Table::create(path, {{"ID", 'N', 4, 0}, {"TEXT", 'M', 0, 0}}).reset();
+  auto a = Table::open(path, kShared);
+  auto b = Table::open(path, kShared);
+  for (int i = 1; i <= 20; ++i) {
+    Table& t = i % 2 ? *a : *b;
+    t.append({Value::number(i), Value::text(std::string(50 * i, char('a' + i % 26)))});
+    t.replace(1, Value::text(std::string(60 * i, char('A' + i % 26))));  // grows: a new block
+    t.unlock_all();
+  }
+  a.reset();
+  b.reset();
+  auto t = Table::open(path);
+  for (t->go_top(); !t->eof(); t->skip()) {
+    int i = int(t->number(0));
+    EXPECT_EQ(t->value(1).as_text(), std::string(60 * i, char('A' + i % 26))) << i;
+  }
+  t.reset();
+  expect_sound(path);
 }
 
 TEST(Locks, TwoProcessesAppendingUnderTheFileLockLoseNothing) {

@@ -61,6 +61,10 @@ TEST(Table, HeaderLayoutOfBothTypes) {
     ASSERT_EQ(bytes.size(), header + 19 + 1);
     EXPECT_EQ(bytes.substr(header, 19), " AB            1.50");
     EXPECT_EQ(bytes.back(), '\x1A');
+    EXPECT_EQ(uint8_t(bytes[28]), 0) << "no memo, no index";
+    Table::open(path)->set_structural_index(true);
+    EXPECT_EQ(uint8_t(read_file_bytes(path)[28]), 1);
+    EXPECT_TRUE(Table::open(path)->has_structural_index());
   }
 }
 
