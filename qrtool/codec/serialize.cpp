@@ -238,18 +238,10 @@ long to_long(const char* field) {
   return value;
 }
 
-// As the XML reader converts decimals: the dot first, then with the last "." as "," for a
-// locale with a decimal comma; a field that neither reads to its end gives 0.
+// As the XML reader converts decimals; a field that does not read to its end gives 0.
 double to_double(const char* field) {
-  char* end = nullptr;
-  const double value = std::strtod(field, &end);
-  if (*end == '\0') return value;
-  std::string copy = field;
-  const size_t dot = copy.rfind('.');
-  if (dot == std::string::npos) return 0;
-  copy[dot] = ',';
-  const double comma_value = std::strtod(copy.c_str(), &end);
-  return *end == '\0' ? comma_value : 0;
+  double value = 0;
+  return read_decimal(field, &value) ? value : 0;
 }
 
 class Reader {

@@ -1,6 +1,7 @@
 #include "qrtool/document/decimal_text.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 std::string decimal_text(double value) {
   char hint[64];
@@ -22,4 +23,16 @@ std::string decimal_text(double value) {
   while (!text.empty() && text.back() == '0') text.pop_back();
   if (!text.empty() && text.back() == '.') text.pop_back();
   return text;
+}
+
+bool read_decimal(const char* text, double* value) {
+  char* end = nullptr;
+  *value = std::strtod(text, &end);
+  if (*end == '\0') return true;
+  std::string copy = text;
+  const size_t dot = copy.rfind('.');
+  if (dot == std::string::npos) return false;
+  copy[dot] = ',';
+  *value = std::strtod(copy.c_str(), &end);
+  return *end == '\0';
 }

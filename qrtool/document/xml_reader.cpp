@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "qrtool/base/error_state.h"
+#include "qrtool/document/decimal_text.h"
 #include "qrtool/document/invoice.h"
 #include "qrtool/document/invoice_items.h"
 #include "qrtool/document/pay.h"
@@ -134,17 +135,9 @@ class Reader {
   int decimal(const xmlNode* parent, const char* name, double** leaf) const {
     XmlText value = content(parent, name);
     if (!value) return 0;
-    char* end = nullptr;
-    double number = std::strtod(chars(value), &end);
-    if (*end != '\0') {
-      // A run-time locale with a decimal comma still takes a dot.
-      std::string copy = chars(value);
-      const size_t dot = copy.rfind('.');
-      if (dot != std::string::npos) copy[dot] = ',';
-      number = std::strtod(copy.c_str(), &end);
-      if (*end != '\0')
-        return set_error(ERROR_XML, name, "Invalid decimal format. Use dot '.' as a decimal mark.");
-    }
+    double number = 0;
+    if (!read_decimal(chars(value), &number))
+      return set_error(ERROR_XML, name, "Invalid decimal format. Use dot '.' as a decimal mark.");
     return store_decimal(leaf, number);
   }
 

@@ -4,6 +4,7 @@
 // version, for proofreading against the standard.
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 namespace qr {
@@ -13,7 +14,7 @@ constexpr int kMaxVersion = 40;
 constexpr int kMaxSize = 4 * kMaxVersion + 17;  // modules per side of version 40
 constexpr int kMaxTotalCodewords = 3706;        // version 40
 constexpr int kMaxDataCodewords = 2956;         // version 40-L
-constexpr int kMaxBlockCodewords = 153;         // the longest block (version 40, second group)
+constexpr int kMaxBlockCodewords = 153;         // the longest block (version 38-L, first group)
 constexpr int kMaxBlocks = 81;                  // version 40-H
 
 // Error-correction level index: L, M, Q, H.
@@ -87,6 +88,19 @@ constexpr std::array<VersionInfo, kMaxVersion + 1> kVersionTable = {{
     /* 40 */ {40, 3706, {2956, 2334, 1666, 1276}, 6, {30, 58, 86, 114, 142, 170}, {{{{19, 148, 118}, { 6, 149, 119}}, {{18,  75,  47}, {31,  76,  48}}, {{34,  54,  24}, {34,  55,  25}}, {{20,  45,  15}, {61,  46,  16}}}}},
 }};
 // clang-format on
+
+static_assert(kVersionTable[kMaxVersion].total_codewords == kMaxTotalCodewords);
+static_assert(kVersionTable[kMaxVersion].data_codewords[0] == kMaxDataCodewords);
+constexpr int longest_block() {
+  int longest = 0;
+  for (const VersionInfo& info : kVersionTable) {
+    for (const BlockStructure& b : info.blocks) longest = std::max({longest, b.first.total, b.second.total});
+  }
+  return longest;
+}
+static_assert(longest_block() == kMaxBlockCodewords);
+static_assert(kVersionTable[kMaxVersion].blocks[3].first.count + kVersionTable[kMaxVersion].blocks[3].second.count ==
+              kMaxBlocks);
 
 constexpr const VersionInfo& version_info(int version) { return kVersionTable[version]; }
 

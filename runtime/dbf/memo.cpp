@@ -222,6 +222,16 @@ uint32_t MemoFile::write(uint32_t old_block, std::string_view data, bool binary,
   return block;
 }
 
+uint32_t MemoFile::next_free() const {
+  return format_ == Format::kDbt ? read_le_next_free() : read_next_free();
+}
+
+uint32_t MemoFile::blocks_used(uint32_t block) const {
+  std::string data = read(block);
+  uint64_t bytes = format_ == Format::kDbt ? data.size() + 2 : data.size() + 8;
+  return static_cast<uint32_t>((bytes + block_size_ - 1) / block_size_);
+}
+
 void MemoFile::reset() {
   if (format_ == Format::kDbt) {
     file_.truncate(kHeaderSize);

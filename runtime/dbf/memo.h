@@ -29,6 +29,10 @@ class MemoFile {
   // when the data still fits there, else the next free block. Empty data needs no block (0).
   // shared: the header is locked while blocks are allocated.
   uint32_t write(uint32_t old_block, std::string_view data, bool binary, bool shared);
+  // For the integrity check: the block after the last allocated one, and how many blocks
+  // the memo at block occupies (error 41 when it lies outside the file).
+  uint32_t next_free() const;
+  uint32_t blocks_used(uint32_t block) const;
   // Leaves only the header (zap).
   void reset();
   void sync() { file_.sync(); }

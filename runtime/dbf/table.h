@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <cstdint>
 #include <memory>
@@ -68,7 +69,7 @@ struct OpenOptions {
 class Table : public RecordView {
  public:
   // Creates the table (and its memo file when a field needs one); the new table is open
-  // exclusively. An existing file is replaced.
+  // exclusively. An existing file is replaced, unless someone has it open (3 or 1705).
   static std::unique_ptr<Table> create(const std::string& path, const std::vector<FieldSpec>& fields,
                                        const CreateOptions& options = {});
   static std::unique_ptr<Table> open(const std::string& path, const OpenOptions& options = {});
@@ -92,6 +93,11 @@ class Table : public RecordView {
   const Field& field(int index) const override;
   int field_count() const override { return static_cast<int>(fields_.size()); }
   bool has_memo() const { return memo_ != nullptr; }
+  // Byte 28, bit 0x01: the table has a structural compound index (the .cdx of its name), which
+  // FoxPro opens with the table. Set by whoever creates or removes that index.
+  bool has_structural_index() const { return (table_flags_ & 0x01) != 0; }
+  void set_structural_index(bool present);
+  const MemoFile* memo_file() const { return memo_.get(); }
 
   // Records. A shared table reads the count again from the header, so it sees what other
   // processes appended.
@@ -113,6 +119,7 @@ class Table : public RecordView {
   std::string raw(int index) const;
   // Fast paths for scans: the field's bytes in the record buffer, and a numeric field's value.
   std::string_view bytes(int index) const;
+  std::string_view record_bytes() const;  // the whole record, deletion flag first
   double number(int index) const;
 
   // Writes to the current record (each reaches the file at once). A shared table must have
@@ -154,6 +161,7 @@ class Table : public RecordView {
 
  private:
   Table() = default;
+  static std::unique_ptr<Table> attach(const std::string& path, disk::File file, const OpenOptions& options);
   void load_header(bool validate_size);
   uint32_t stored_count() const;
   void read_current() const;
@@ -163,7 +171,13 @@ class Table : public RecordView {
   bool ensure_record_lock(uint32_t recno);
   void write_count(uint32_t count);
   void encode(const Field& field, const Value& value, char* out);
-  void write_record_field(int index);
+  // Runs a change of the current record under its lock (taken for the change when this handle
+  // holds none), with the observers told before and after; edit changes a copy of the record
+  // and the bytes that differ are written at once.
+  void change_current(const std::function<void(std::string& record)>& edit);
+  // Stores a memo's data for field f (record: the record holding its old block, or nullptr)
+  // and gives its block; raw data skips the code page conversion.
+  uint32_t store_memo(const Field& f, const char* record, std::string data, bool raw);
   void notify_before(uint32_t recno);
   void notify_after(uint32_t recno);
   void invalidate_cache() const {
@@ -186,6 +200,7 @@ class Table : public RecordView {
 
   uint8_t type_byte_ = 0x30;
   uint8_t code_page_mark_ = 0;
+  uint8_t table_flags_ = 0;
   int code_page_ = 0;
   uint32_t header_length_ = 0;
   uint32_t record_length_ = 0;
@@ -196,7 +211,8 @@ class Table : public RecordView {
   uint32_t recno_ = 1;
   bool bof_ = true;
   bool eof_ = true;
-  mutable std::string record_;  // the current record's bytes (blank at end of file)
+  mutable std::string record_;  // the current record's bytes (blank at end of file), unless
+  mutable const char* current_ = nullptr;  // it is read in place from the read-ahead piece
   mutable bool record_valid_ = false;
   // Read-ahead for scans: records cache_first_.. in cache_.
   mutable std::vector<char> cache_;

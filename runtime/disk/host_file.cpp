@@ -46,6 +46,7 @@ File File::open(const std::string& path, OpenMode mode) {
     case OpenMode::kReadWrite: flags |= O_RDWR; break;
     case OpenMode::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
     case OpenMode::kCreateTruncate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case OpenMode::kCreateOrOpen: flags |= O_RDWR | O_CREAT; break;
   }
   int fd;
   do {

@@ -17,6 +17,7 @@ enum class OpenMode {
   kReadWrite,
   kCreateNew,       // read-write, the file must not exist yet
   kCreateTruncate,  // read-write, created or emptied
+  kCreateOrOpen,    // read-write, created when missing, left as it is otherwise
 };
 
 enum class LockKind { kShared, kExclusive };

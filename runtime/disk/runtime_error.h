@@ -31,6 +31,13 @@ constexpr int kNumericOverflow = 39;
 constexpr int kExclusiveRequired = 110;
 constexpr int kReadOnly = 111;
 constexpr int kFileExists = 7;
+// Indexes.
+constexpr int kDataTypeMismatch = 9;
+constexpr int kIndexDoesNotMatch = 19;
+constexpr int kNoOrder = 26;
+constexpr int kInvalidKeyLength = 112;
+constexpr int kIndexDamaged = 114;
+constexpr int kTagNotFound = 1683;
 }  // namespace error
 
 inline const char* error_text(int number) {
@@ -56,6 +63,12 @@ inline const char* error_text(int number) {
     case error::kWriteError: return "Error writing to file";
     case error::kAccessDenied: return "File access is denied";
     case error::kTableCorrupted: return "Table has become corrupted and needs to be repaired";
+    case error::kDataTypeMismatch: return "Data type mismatch";
+    case error::kIndexDoesNotMatch: return "Index file does not match table";
+    case error::kNoOrder: return "Table has no index order set";
+    case error::kInvalidKeyLength: return "Invalid key length";
+    case error::kIndexDamaged: return "Index does not match the table, delete the index file and re-create the index";
+    case error::kTagNotFound: return "Index tag is not found";
     default: return "Run-time error";
   }
 }

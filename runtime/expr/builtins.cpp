@@ -37,7 +37,8 @@ const Value& num_arg(Evaluator& ev, const Node& n, uint32_t i) { return arg_of(e
 int64_t int_arg(Evaluator& ev, const Node& n, uint32_t i) {
   const Value& v = num_arg(ev, n, i);
   if (v.null) return 0;
-  if (!(std::fabs(v.number) < 9e15)) bad_arg(n, "argument " + std::to_string(i + 1) + " is out of range");
+  // Every count, position and date part fits in 32 bits; beyond is an error, not a wrap.
+  if (!(std::fabs(v.number) < 2147483648.0)) bad_arg(n, "argument " + std::to_string(i + 1) + " is out of range");
   return static_cast<int64_t>(v.number);
 }
 
@@ -345,6 +346,31 @@ void extreme(Evaluator& ev, const Node& n, Value& out, int sign) {
 void fn_min(Evaluator& ev, const Node& n, Value& out) { extreme(ev, n, out, -1); }
 void fn_max(Evaluator& ev, const Node& n, Value& out) { extreme(ev, n, out, 1); }
 
+void fn_ceiling(Evaluator& ev, const Node& n, Value& out) {
+  const Value& a = num_arg(ev, n, 0);
+  if (a.null) return out.set_null(Type::Numeric);
+  out.set_number(std::ceil(a.number));
+}
+
+void fn_floor(Evaluator& ev, const Node& n, Value& out) {
+  const Value& a = num_arg(ev, n, 0);
+  if (a.null) return out.set_null(Type::Numeric);
+  out.set_number(std::floor(a.number));
+}
+
+void fn_sign(Evaluator& ev, const Node& n, Value& out) {
+  const Value& a = num_arg(ev, n, 0);
+  if (a.null) return out.set_null(Type::Numeric);
+  out.set_number(a.number > 0 ? 1 : a.number < 0 ? -1 : 0);
+}
+
+void fn_sqrt(Evaluator& ev, const Node& n, Value& out) {
+  const Value& a = num_arg(ev, n, 0);
+  if (a.null) return out.set_null(Type::Numeric);
+  if (a.number < 0) bad_arg(n, "the number is negative");
+  out.set_number(std::sqrt(a.number));
+}
+
 // ---- logic and types ----
 
 void fn_iif(Evaluator& ev, const Node& n, Value& out) {
@@ -366,6 +392,29 @@ bool is_empty(const Value& v) {
 
 void fn_empty(Evaluator& ev, const Node& n, Value& out) { out.set_logical(is_empty(ev.arg(n, 0))); }
 void fn_isnull(Evaluator& ev, const Node& n, Value& out) { out.set_logical(ev.arg(n, 0).null); }
+
+// Tests of the first character; letters are those of code page 1250.
+void first_char_test(Evaluator& ev, const Node& n, Value& out, int which) {
+  const Value& a = text_arg(ev, n, 0);
+  if (a.null) return out.set_null(Type::Logical);
+  if (a.text.empty()) return out.set_logical(false);
+  char c = a.text[0];
+  bool letter = upper_1250(c) != lower_1250(c) || c == '\xDF';
+  bool r = which == 0 ? (c >= '0' && c <= '9')
+         : which == 1 ? letter
+         : which == 2 ? (letter && upper_1250(c) == c)
+                      : (letter && lower_1250(c) == c);
+  out.set_logical(r);
+}
+void fn_isdigit(Evaluator& ev, const Node& n, Value& out) { first_char_test(ev, n, out, 0); }
+void fn_isalpha(Evaluator& ev, const Node& n, Value& out) { first_char_test(ev, n, out, 1); }
+void fn_isupper(Evaluator& ev, const Node& n, Value& out) { first_char_test(ev, n, out, 2); }
+void fn_islower(Evaluator& ev, const Node& n, Value& out) { first_char_test(ev, n, out, 3); }
+
+void fn_evl(Evaluator& ev, const Node& n, Value& out) {
+  const Value& a = ev.arg(n, 0);
+  out = (a.null || is_empty(a)) ? ev.arg(n, 1) : a;
+}
 
 void fn_nvl(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = ev.arg(n, 0);
@@ -501,6 +550,27 @@ void fn_gomonth(Evaluator& ev, const Node& n, Value& out) {
   else out.set_datetime(r * kMsPerDay + a.stamp % kMsPerDay);
 }
 
+void fn_ttod(Evaluator& ev, const Node& n, Value& out) {
+  const Value& a = date_arg(ev, n, 0);
+  if (a.null) return out.set_null(Type::Date);
+  out.set_date(day_of(a));
+}
+
+void fn_dtot(Evaluator& ev, const Node& n, Value& out) {
+  const Value& a = date_arg(ev, n, 0);
+  if (a.null) return out.set_null(Type::DateTime);
+  out.set_datetime(a.type == Type::Date ? a.stamp * kMsPerDay : a.stamp);
+}
+
+void time_part(Evaluator& ev, const Node& n, Value& out, int64_t unit, int64_t modulo) {
+  const Value& a = arg_of(ev, n, 0, Type::DateTime);
+  if (a.null) return out.set_null(Type::Numeric);
+  out.set_number(static_cast<double>(a.stamp % kMsPerDay / unit % modulo));
+}
+void fn_hour(Evaluator& ev, const Node& n, Value& out) { time_part(ev, n, out, 3600000, 24); }
+void fn_minute(Evaluator& ev, const Node& n, Value& out) { time_part(ev, n, out, 60000, 60); }
+void fn_sec(Evaluator& ev, const Node& n, Value& out) { time_part(ev, n, out, 1000, 60); }
+
 // ---- work areas ----
 
 RecordSource* area_arg(Evaluator& ev, const Node& n) {
@@ -555,6 +625,7 @@ constexpr std::array kBuiltins = std::to_array<Builtin>({
     {"AT", 2, 3, fn_at},
     {"BETWEEN", 3, 3, fn_between},
     {"BOF", 0, 1, fn_bof},
+    {"CEILING", 1, 1, fn_ceiling},
     {"CHR", 1, 1, fn_chr},
     {"CHRTRAN", 3, 3, fn_chrtran},
     {"CTOD", 1, 1, fn_ctod},
@@ -565,20 +636,29 @@ constexpr std::array kBuiltins = std::to_array<Builtin>({
     {"DOW", 1, 2, fn_dow},
     {"DTOC", 1, 2, fn_dtoc},
     {"DTOS", 1, 1, fn_dtos},
+    {"DTOT", 1, 1, fn_dtot},
     {"EMPTY", 1, 1, fn_empty},
     {"EOF", 0, 1, fn_eof},
+    {"EVL", 2, 2, fn_evl},
+    {"FLOOR", 1, 1, fn_floor},
     {"FOUND", 0, 1, fn_found},
     {"GOMONTH", 2, 2, fn_gomonth},
+    {"HOUR", 1, 1, fn_hour},
     {"IIF", 3, 3, fn_iif},
     {"INLIST", 2, kMany, fn_inlist},
     {"INT", 1, 1, fn_int},
+    {"ISALPHA", 1, 1, fn_isalpha},
+    {"ISDIGIT", 1, 1, fn_isdigit},
+    {"ISLOWER", 1, 1, fn_islower},
     {"ISNULL", 1, 1, fn_isnull},
+    {"ISUPPER", 1, 1, fn_isupper},
     {"LEFT", 2, 2, fn_left},
     {"LEN", 1, 1, fn_len},
     {"LOWER", 1, 1, fn_lower},
     {"LTRIM", 1, 1, fn_ltrim},
     {"MAX", 2, kMany, fn_max},
     {"MIN", 2, kMany, fn_min},
+    {"MINUTE", 1, 1, fn_minute},
     {"MOD", 2, 2, fn_mod},
     {"MONTH", 1, 1, fn_month},
     {"NVL", 2, 2, fn_nvl},
@@ -593,7 +673,10 @@ constexpr std::array kBuiltins = std::to_array<Builtin>({
     {"RIGHT", 2, 2, fn_right},
     {"ROUND", 2, 2, fn_round},
     {"RTRIM", 1, 1, fn_rtrim},
+    {"SEC", 1, 1, fn_sec},
+    {"SIGN", 1, 1, fn_sign},
     {"SPACE", 1, 1, fn_space},
+    {"SQRT", 1, 1, fn_sqrt},
     {"STR", 1, 3, fn_str},
     {"STRTRAN", 2, 5, fn_strtran},
     {"STUFF", 4, 4, fn_stuff},
@@ -602,6 +685,7 @@ constexpr std::array kBuiltins = std::to_array<Builtin>({
     {"TRANSFORM", 1, 2, fn_transform},
     {"TRIM", 1, 1, fn_rtrim},
     {"TTOC", 1, 2, fn_ttoc},
+    {"TTOD", 1, 1, fn_ttod},
     {"TYPE", 1, 1, fn_type},
     {"UPPER", 1, 1, fn_upper},
     {"VAL", 1, 1, fn_val},

@@ -74,6 +74,30 @@ struct Scan {
   }
 };
 
+// Reads a target at token i (m.name, name, name(i), name[i, j]) and returns the token after
+// it; 0 when there is none.
+size_t read_target(const Scan& sc, size_t i, const Settings& s, AssignTarget& out) {
+  const auto& t = sc.toks;
+  if (t[i].kind != Tok::Ident) return 0;
+  if (upper(t[i].lexeme) == "M" && (t[i + 1].kind == Tok::Dot || t[i + 1].kind == Tok::Arrow) &&
+      t[i + 2].kind == Tok::Ident)
+    i += 2;
+  out.name = upper(t[i].lexeme);
+  out.subscripts.clear();
+  ++i;
+  if (t[i].kind == Tok::LParen || t[i].kind == Tok::LBracket) {
+    size_t close = sc.closing(i);
+    out.subscripts = sc.list(i + 1, close, s);
+    out.bracketed = true;
+    i = close + 1;
+  }
+  return i;
+}
+
+bool valid_target(const AssignTarget& t) {
+  return !t.bracketed || (!t.subscripts.empty() && t.subscripts.size() <= 2);
+}
+
 }  // namespace
 
 Command Command::compile(std::string_view text, const Settings& s) {
@@ -106,13 +130,10 @@ Command Command::compile(std::string_view text, const Settings& s) {
     c.kind_ = Kind::Assign;
     size_t i = to + 1;
     while (true) {
-      if (t[i].kind != Tok::Ident) raise(kSyntaxError, {}, std::string(text));
-      size_t name_at = i;
-      if (upper(t[i].lexeme) == "M" && (t[i + 1].kind == Tok::Dot || t[i + 1].kind == Tok::Arrow) &&
-          t[i + 2].kind == Tok::Ident)
-        name_at = i += 2;
-      c.targets_.push_back(Target{upper(t[name_at].lexeme), {}});
-      ++i;
+      AssignTarget target;
+      i = read_target(sc, i, s, target);
+      if (i == 0 || !valid_target(target)) raise(kSyntaxError, {}, std::string(text));
+      c.targets_.push_back(std::move(target));
       if (t[i].kind == Tok::End) break;
       if (t[i].kind != Tok::Comma) raise(kSyntaxError, {}, std::string(text));
       ++i;
@@ -121,35 +142,26 @@ Command Command::compile(std::string_view text, const Settings& s) {
     return c;
   }
 
-  // name(...), name = ..., m.name = ..., name(i) = ...
-  size_t i = 0;
-  if (head == "M" && (t[1].kind == Tok::Dot || t[1].kind == Tok::Arrow) && t[2].kind == Tok::Ident) i = 2;
-  Target target{upper(t[i].lexeme), {}};
-  size_t next = i + 1;
-  size_t open = 0, close = 0;
-  if (t[next].kind == Tok::LParen || t[next].kind == Tok::LBracket) {
-    open = next;
-    close = sc.closing(open);
-    next = close + 1;
-  }
-  if (t[next].kind == Tok::Equal) {
-    if (open != 0) {
-      target.subscripts = sc.list(open + 1, close, s);
-      if (target.subscripts.empty() || target.subscripts.size() > 2) raise(kSyntaxError, {}, std::string(text));
-    }
-    size_t b = sc.begin(next + 1);
-    if (t[next + 1].kind == Tok::End) raise(kSyntaxError, {}, std::string(text));
-    c.value_ = std::make_shared<Expression>(Expression::compile(text.substr(b), s));
+  // name = ..., m.name = ..., name(i) = ...
+  AssignTarget target;
+  size_t next = read_target(sc, 0, s, target);
+  if (next != 0 && t[next].kind == Tok::Equal) {
+    if (t[next + 1].kind == Tok::End || !valid_target(target)) raise(kSyntaxError, {}, std::string(text));
+    c.value_ = std::make_shared<Expression>(Expression::compile(text.substr(sc.begin(next + 1)), s));
     c.kind_ = Kind::Assign;
     c.name_ = target.name;
     c.targets_.push_back(std::move(target));
     return c;
   }
-  if (i == 0 && open != 0 && t[open].kind == Tok::LParen && t[next].kind == Tok::End) {
-    c.kind_ = Kind::Call;
-    c.name_ = target.name;
-    c.args_ = sc.list(open + 1, close, s);
-    return c;
+  // name(...): a call, when nothing follows the arguments.
+  if (t[1].kind == Tok::LParen) {
+    size_t close = sc.closing(1);
+    if (t[close + 1].kind == Tok::End) {
+      c.kind_ = Kind::Call;
+      c.name_ = head;
+      c.args_ = sc.list(2, close, s);
+      return c;
+    }
   }
   unrecognized(text);
 }
@@ -173,7 +185,7 @@ void Command::run(Context& ctx) const {
   }
   if (ctx.variables == nullptr) raise(kVariableNotFound, name_);
   Value v = value_->evaluate(ctx);
-  for (const Target& t : targets_) {
+  for (const AssignTarget& t : targets_) {
     if (t.subscripts.empty()) {
       ctx.variables->set(t.name, v);
       continue;

@@ -5,7 +5,7 @@
 //   name(args)            a call of a registered procedure (or of a registered function)
 //   DO name [WITH args]   the same
 //   name = expr           an assignment to a memory variable (m.name, name(i), name(i, j) too)
-//   STORE expr TO a, b    the same to several variables
+//   STORE expr TO a, b(i) the same to several variables
 //
 // and nothing else is executed: any other text is error 16, so that a stored or typed text can
 // never run anything but a procedure the program registered.
@@ -36,6 +36,13 @@ class ProcedureRegistry {
   std::unordered_map<std::string, Procedure> procs_;
 };
 
+// A variable that an assignment stores into: a name with no, one or two subscripts.
+struct AssignTarget {
+  std::string name;  // upper case, without "M."
+  std::vector<Expression> subscripts;
+  bool bracketed = false;  // written with ( ) or [ ]
+};
+
 class Command {
  public:
   // Throws ExprError 16 for a text of another form, 10 for a bad expression inside.
@@ -48,14 +55,10 @@ class Command {
   const std::string& name() const { return name_; }  // procedure or first variable, upper case
 
  private:
-  struct Target {
-    std::string name;
-    std::vector<Expression> subscripts;
-  };
   Kind kind_ = Kind::Call;
   std::string name_;
   std::vector<Expression> args_;   // call arguments
-  std::vector<Target> targets_;    // assignment targets
+  std::vector<AssignTarget> targets_;
   std::shared_ptr<Expression> value_;
 };
 

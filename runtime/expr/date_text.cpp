@@ -84,7 +84,7 @@ bool parse_date_literal(std::string_view body, const Settings& s, Value& out) {
     return true;
   }
   // Split the date from an optional time at the first blank or comma after the date.
-  size_t cut = body.find_first_of(" ,");
+  size_t cut = body.find_first_of(strict ? " ,Tt" : " ,");
   std::string_view date_part = body.substr(0, cut);
   std::string_view time_part = cut == std::string_view::npos ? std::string_view{} : trim(body.substr(cut + 1));
   std::vector<std::string_view> d = digit_runs(date_part);

@@ -1,8 +1,9 @@
 // Run-time errors raised by the expression language, with the run time's error numbers.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "runtime/disk/runtime_error.h"
 
 namespace zarn::expr {
 
@@ -23,18 +24,23 @@ enum ErrorNumber : int {
   kInvalidDate = 2034,
 };
 
-// `name` carries the variable, alias, function or file the error is about (the error handler
-// reads it, for example to create a missing variable and retry).
-class ExprError : public std::runtime_error {
+// A run-time error of the language: the run time's exception, so that the one error handler
+// catches it with the table engine's errors. `name` carries the variable, alias, function or
+// file the error is about (the handler reads it, for example to create a missing variable and
+// retry); it is also the exception's detail. what() reads "error N: text".
+class ExprError : public runtime::RuntimeError {
  public:
-  ExprError(int number, const std::string& message, std::string name = {})
-      : std::runtime_error(message), number_(number), name_(std::move(name)) {}
-  int number() const { return number_; }
+  ExprError(int number, std::string text, std::string name = {})
+      : runtime::RuntimeError(number, name),
+        text_(std::move(text)),
+        what_("error " + std::to_string(number) + ": " + text_),
+        name_(std::move(name)) {}
+  const char* what() const noexcept override { return what_.c_str(); }
+  const std::string& text() const { return text_; }
   const std::string& name() const { return name_; }
 
  private:
-  int number_;
-  std::string name_;
+  std::string text_, what_, name_;
 };
 
 // Throws the error with the run time's text for `number`; `name` goes into the texts that name

@@ -11,7 +11,8 @@
 namespace zarn::expr {
 namespace {
 
-[[noreturn]] void mismatch(const Node& n, const Value& a, const Value* b = nullptr) {
+// Out of line, so that the operators' paths stay small.
+[[noreturn, gnu::cold, gnu::noinline]] void mismatch(const Node& n, const Value& a, const Value* b = nullptr) {
   static constexpr const char* kOps[] = {"", "", "", "", "", "", "", "-", "+", ".NOT.", "+", "-", "*", "/",
                                          "%", "^", "=", "==", "<>", "<", "<=", ">", ">=", "$", ".AND.", ".OR."};
   std::string detail = std::string(kOps[static_cast<int>(n.op)]) + " on " + static_cast<char>(a.type);
@@ -19,9 +20,30 @@ namespace {
   raise(kOperandMismatch, {}, detail);
 }
 
+[[gnu::cold, gnu::noinline]] void overflow() { raise(kNumericOverflow); }
+
 void check_finite(double v, Value& out) {
-  if (!std::isfinite(v)) raise(kNumericOverflow);
+  if (!std::isfinite(v)) overflow();
   out.set_number(v);
+}
+
+// Dates from arithmetic stay within the years 1 to 9999.
+int64_t checked_day(int64_t jd) {
+  static const int64_t kFirst = julian_day(1, 1, 1), kLast = julian_day(9999, 12, 31);
+  if (jd != 0 && (jd < kFirst || jd > kLast)) raise(kInvalidDate);
+  return jd;
+}
+
+int64_t checked_ms(int64_t ms) {
+  if (ms != 0) checked_day(ms / kMsPerDay);
+  return ms;
+}
+
+// Whole days or milliseconds to add, refused when no date could come of them.
+int64_t step_of(double n, double unit) {
+  double v = std::round(n * unit);
+  if (!(std::fabs(v) < 1e15)) raise(kInvalidDate);
+  return static_cast<int64_t>(v);
 }
 
 int subscript(const Value& v, const std::string& name) {
@@ -156,15 +178,13 @@ void Evaluator::eval_arith(const Node& n, const Value& a, const Value& b, Value&
         return;
       }
       if ((ta == Type::Date || ta == Type::DateTime) && tb == Type::Numeric) {
-        int64_t step = static_cast<int64_t>(std::llround(ta == Type::Date ? b.number : b.number * 1000));
-        if (ta == Type::Date) out.set_date(a.stamp == 0 ? 0 : a.stamp + step);
-        else out.set_datetime(a.stamp == 0 ? 0 : a.stamp + step);
+        if (ta == Type::Date) out.set_date(a.stamp == 0 ? 0 : checked_day(a.stamp + step_of(b.number, 1)));
+        else out.set_datetime(a.stamp == 0 ? 0 : checked_ms(a.stamp + step_of(b.number, 1000)));
         return;
       }
       if (ta == Type::Numeric && (tb == Type::Date || tb == Type::DateTime)) {
-        int64_t step = static_cast<int64_t>(std::llround(tb == Type::Date ? a.number : a.number * 1000));
-        if (tb == Type::Date) out.set_date(b.stamp == 0 ? 0 : b.stamp + step);
-        else out.set_datetime(b.stamp == 0 ? 0 : b.stamp + step);
+        if (tb == Type::Date) out.set_date(b.stamp == 0 ? 0 : checked_day(b.stamp + step_of(a.number, 1)));
+        else out.set_datetime(b.stamp == 0 ? 0 : checked_ms(b.stamp + step_of(a.number, 1000)));
         return;
       }
       break;
@@ -182,11 +202,11 @@ void Evaluator::eval_arith(const Node& n, const Value& a, const Value& b, Value&
         return;
       }
       if (ta == Type::Date && tb == Type::Numeric) {
-        out.set_date(a.stamp == 0 ? 0 : a.stamp - static_cast<int64_t>(std::llround(b.number)));
+        out.set_date(a.stamp == 0 ? 0 : checked_day(a.stamp - step_of(b.number, 1)));
         return;
       }
       if (ta == Type::DateTime && tb == Type::Numeric) {
-        out.set_datetime(a.stamp == 0 ? 0 : a.stamp - static_cast<int64_t>(std::llround(b.number * 1000)));
+        out.set_datetime(a.stamp == 0 ? 0 : checked_ms(a.stamp - step_of(b.number, 1000)));
         return;
       }
       if (ta == Type::Date && tb == Type::Date) return out.set_number(static_cast<double>(a.stamp - b.stamp));
@@ -294,6 +314,22 @@ const Value& Evaluator::eval(uint32_t index) {
     default: {
       const Value& a = arg(n, 0);
       const Value& b = arg(n, 1);
+      if (a.type == Type::Numeric && b.type == Type::Numeric && !a.null && !b.null) {
+        // The common case of filters, without the general comparison.
+        const double x = a.number, y = b.number;
+        bool r;
+        switch (n.op) {
+          case Op::Equal: case Op::ExactEqual: r = x == y; break;
+          case Op::NotEqual: r = x != y; break;
+          case Op::Less: r = x < y; break;
+          case Op::LessEqual: r = x <= y; break;
+          case Op::Greater: r = x > y; break;
+          case Op::GreaterEqual: r = x >= y; break;
+          default: eval_compare(n, a, b, out); return out;
+        }
+        out.set_logical(r);
+        return out;
+      }
       eval_compare(n, a, b, out);
       return out;
     }
@@ -304,25 +340,39 @@ const Value& Evaluator::eval(uint32_t index) {
 
 namespace {
 
-// Lends a frame of the program's pool for the time of one evaluation.
+// Lends a frame for the time of one evaluation: the program's own frame when it is free (no
+// allocation, a flag), else (a nested evaluation of the same program) one of the pool.
 class FrameLease {
  public:
   explicit FrameLease(const Program& p) : prog_(p) {
-    if (p.pool.empty()) {
-      frame_ = std::make_unique<Frame>();
-      frame_->regs.resize(p.nodes.size());
-      frame_->args.resize(p.call_count);
+    if (!p.resident_busy) {
+      p.resident_busy = true;
+      frame_ = &p.resident;
     } else {
-      frame_ = std::move(p.pool.back());
-      p.pool.pop_back();
+      frame_ = borrow(p);
     }
   }
-  ~FrameLease() { prog_.pool.push_back(std::move(frame_)); }
+  ~FrameLease() {
+    if (frame_ == &prog_.resident) prog_.resident_busy = false;
+    else prog_.pool.emplace_back(frame_);
+  }
   Frame& frame() { return *frame_; }
 
  private:
+  static Frame* borrow(const Program& p) {
+    if (p.pool.empty()) {
+      auto f = std::make_unique<Frame>();
+      f->regs.resize(p.nodes.size());
+      f->args.resize(p.call_count);
+      return f.release();
+    }
+    Frame* f = p.pool.back().release();
+    p.pool.pop_back();
+    return f;
+  }
+
   const Program& prog_;
-  std::unique_ptr<Frame> frame_;
+  Frame* frame_;
 };
 
 }  // namespace
@@ -336,34 +386,39 @@ Expression Expression::compile(std::string_view text, const Settings& settings) 
   Expression e;
   e.program_ = std::make_shared<Program>();
   parse_program(text, settings, *e.program_);
+  e.program_->resident.regs.resize(e.program_->nodes.size());
+  e.program_->resident.args.resize(e.program_->call_count);
   return e;
 }
 
+namespace {
+
+// Runs `use` on the value of one evaluation, in a leased frame.
+template <typename Use>
+decltype(auto) with_result(const std::shared_ptr<Program>& program, Context& ctx, Use use) {
+  if (!program) raise(kSyntaxError, {}, "empty expression");
+  FrameLease lease(*program);
+  Evaluator ev(*program, lease.frame(), ctx);
+  return use(ev.eval(program->root));
+}
+
+}  // namespace
+
+// The frame goes back to the pool but lives on, so the register stays valid.
 const Value& Expression::evaluate_ref(Context& ctx) const {
-  if (!program_) raise(kSyntaxError, {}, "empty expression");
-  const Program& p = *program_;
-  FrameLease lease(p);
-  Evaluator ev(p, lease.frame(), ctx);
-  // The frame goes back to the pool but lives on, so the register stays valid.
-  return ev.eval(p.root);
+  return with_result(program_, ctx, [](const Value& r) -> const Value& { return r; });
 }
 
 Value Expression::evaluate(Context& ctx) const {
-  if (!program_) raise(kSyntaxError, {}, "empty expression");
-  const Program& p = *program_;
-  FrameLease lease(p);
-  Evaluator ev(p, lease.frame(), ctx);
-  return ev.eval(p.root);
+  return with_result(program_, ctx, [](const Value& r) { return r; });
 }
 
 bool Expression::test(Context& ctx) const {
-  if (!program_) raise(kSyntaxError, {}, "empty expression");
-  const Program& p = *program_;
-  FrameLease lease(p);
-  Evaluator ev(p, lease.frame(), ctx);
-  const Value& r = ev.eval(p.root);
-  if (r.type != Type::Logical) raise(kOperandMismatch, {}, "a condition must be logical, not " + std::string(1, static_cast<char>(r.type)));
-  return !r.null && r.logical;
+  return with_result(program_, ctx, [](const Value& r) {
+    if (r.type != Type::Logical)
+      raise(kOperandMismatch, {}, "a condition must be logical, not " + std::string(1, static_cast<char>(r.type)));
+    return !r.null && r.logical;
+  });
 }
 
 const std::string& Expression::text() const {

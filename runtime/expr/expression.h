@@ -7,6 +7,12 @@
 // bound when first evaluated (a field of the current work area first, then a memory
 // variable) and the binding is kept while the table's layout and the variables stay the same.
 // An evaluation allocates nothing once its registers are warm, unless a text grows.
+//
+// A compiled expression keeps its registers and bindings inside, so one expression is used
+// by one thread at a time (the shell's); re-entrant use on that thread is fine.
+//
+// Values typed by users are never spliced into an expression text: put them into a variable
+// of the registry and name the variable in the text.
 #pragma once
 
 #include <memory>

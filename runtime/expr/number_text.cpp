@@ -159,7 +159,10 @@ std::string number_mask(double x, const Picture& p, const Settings& s) {
   return out;
 }
 
+// With @R the mask's literals are inserted between the text's characters; without it they
+// stand in place of the character at their position.
 std::string text_mask(const std::string& t, const Picture& p) {
+  const bool insert = has(p, 'R');
   std::string out;
   size_t k = 0;
   for (char c : p.mask) {
@@ -171,7 +174,8 @@ std::string text_mask(const std::string& t, const Picture& p) {
         out += k < t.size() ? upper_1250(t[k++]) : ' ';
         break;
       default:
-        out += c;  // a literal of the mask is inserted
+        out += c;
+        if (!insert) ++k;
     }
   }
   return out;

@@ -1,4 +1,5 @@
 // Pratt parser: one rule per token (prefix action, infix action, precedence), in one table.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
@@ -58,6 +59,12 @@ class Parser {
   static const Rule& rule(Tok t);
 
   uint32_t expression(Prec min) {
+    // A stored text nested beyond reason is an error, not a stack overflow.
+    if (++depth_ > kMaxDepth) raise(kSyntaxError, {}, "nested too deeply in \"" + prog_.text.substr(0, 40) + "...\"");
+    struct Leave {
+      int& d;
+      ~Leave() { --d; }
+    } leave{depth_};
     Token t = current_;
     advance();
     PrefixFn prefix = rule(t.kind).prefix;
@@ -89,6 +96,11 @@ class Parser {
   }
 
   uint32_t add(Node n, const std::vector<uint32_t>& kids = {}) {
+    // The evaluator walks the tree recursively: "1+1+...+1" must not grow it without bound.
+    int height = 1;
+    for (uint32_t k : kids) height = std::max(height, heights_[k] + 1);
+    if (height > kMaxHeight) raise(kSyntaxError, {}, "too complex: \"" + prog_.text.substr(0, 40) + "...\"");
+    heights_.push_back(height);
     n.first = static_cast<uint32_t>(prog_.children.size());
     n.count = static_cast<uint32_t>(kids.size());
     prog_.children.insert(prog_.children.end(), kids.begin(), kids.end());
@@ -112,6 +124,10 @@ class Parser {
   }
   uint32_t subscripted(std::string name, Tok close, bool element_only);
 
+  static constexpr int kMaxDepth = 256;
+  static constexpr int kMaxHeight = 1024;
+  int depth_ = 0;
+  std::vector<int> heights_;  // of each node's subtree
   Lexer lexer_;
   const Settings& settings_;
   Program& prog_;

@@ -61,8 +61,10 @@ struct Program {
   uint32_t root = 0;
   uint32_t call_count = 0;  // nodes of kind Call, each with an argument list in the frame
 
-  // Free frames; an evaluation takes one and gives it back, a nested evaluation of the same
-  // program takes another.
+  // The frame of the outermost evaluation; a nested evaluation of the same program (from a
+  // function it calls) takes a free frame of the pool and gives it back.
+  mutable Frame resident;
+  mutable bool resident_busy = false;
   mutable std::vector<std::unique_ptr<Frame>> pool;
 
   uint32_t child(const Node& n, uint32_t i) const { return children[n.first + i]; }
@@ -74,21 +76,27 @@ class Evaluator {
   Evaluator(const Program& p, Frame& f, Context& ctx) : prog_(p), frame_(f), ctx_(ctx) {}
 
   const Value& eval(uint32_t index);
-  // Argument i of a node, evaluated now.
-  const Value& arg(const Node& n, uint32_t i) { return eval(prog_.child(n, i)); }
+  // Argument i of a node, evaluated now; constants without a call.
+  const Value& arg(const Node& n, uint32_t i) {
+    uint32_t c = prog_.child(n, i);
+    const Node& k = prog_.nodes[c];
+    if (k.op == Op::Constant) return k.constant;
+    if (k.op == Op::Name) return eval_name(k, frame_.regs[c]);
+    return eval(c);
+  }
   Value& reg(const Node& n) { return frame_.regs[&n - prog_.nodes.data()]; }
   Context& ctx() { return ctx_; }
   const Program& program() const { return prog_; }
 
  private:
   const Value& eval_name(const Node& n, Value& out);
-  const Value& eval_field(const Node& n, Value& out);
-  const Value& eval_memvar(const Node& n, const std::string& name, Value& out);
-  const Value& eval_element(const Node& n, Value& out);
-  const Value& eval_call(const Node& n, Value& out);
+  [[gnu::noinline]] const Value& eval_field(const Node& n, Value& out);
+  [[gnu::noinline]] const Value& eval_memvar(const Node& n, const std::string& name, Value& out);
+  [[gnu::noinline]] const Value& eval_element(const Node& n, Value& out);
+  [[gnu::noinline]] const Value& eval_call(const Node& n, Value& out);
   const Variable* lookup_variable(const Node& n, const std::string& name);
-  void eval_arith(const Node& n, const Value& a, const Value& b, Value& out);
-  void eval_compare(const Node& n, const Value& a, const Value& b, Value& out);
+  [[gnu::noinline]] void eval_arith(const Node& n, const Value& a, const Value& b, Value& out);
+  [[gnu::noinline]] void eval_compare(const Node& n, const Value& a, const Value& b, Value& out);
 
   const Program& prog_;
   Frame& frame_;

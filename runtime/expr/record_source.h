@@ -17,8 +17,9 @@ class RecordSource {
 
   // The slot of a field, -1 when the table has no such field. `upper_name` is upper case.
   virtual int field_slot(std::string_view upper_name) const = 0;
-  // Changes whenever the slots may mean other fields (another table opened in the area).
-  virtual uint64_t layout_version() const { return 0; }
+  // Changes whenever the slots may mean other fields (another table opened in the area);
+  // read on every field access, so it is a plain member.
+  uint64_t layout_version() const { return layout_version_; }
   // Writes the field of the current record into `out` (reusing its text buffer). At end of
   // file the fields read as blank values of their types.
   virtual void read_field(int slot, Value& out) const = 0;
@@ -29,6 +30,12 @@ class RecordSource {
   virtual bool eof() const = 0;
   virtual bool bof() const = 0;
   virtual bool found() const { return false; }
+
+ protected:
+  void layout_changed() { ++layout_version_; }
+
+ private:
+  uint64_t layout_version_ = 0;
 };
 
 // The work areas of a session. Aliases are passed in upper case.

@@ -18,7 +18,7 @@ mean_ms() {  # command... ; runs it $runs times with the text on standard input
   start=$(date +%s%N)
   for ((i = 0; i < runs; i++)); do "$@" <"$work/text" >/dev/null; done
   end=$(date +%s%N)
-  echo "scale=3; ($end - $start) / $runs / 1000000" | bc
+  awk -v ns=$((end - start)) -v runs="$runs" 'BEGIN { printf "%.3f", ns / runs / 1000000 }'
 }
 
 printf '%-8s %-6s %12s %12s %8s\n' version pixels quorvexqr qrencode ratio
@@ -30,6 +30,6 @@ for spec in 3:70 10:380 40:4200; do
     ours=$(mean_ms "$quorvexqr" -i=base32hex --no_logo "-f=$work/q.png" "-s=$((scale * modules))")
     theirs=$(mean_ms qrencode -l L -m 4 -s "$scale" -o "$work/r.png")
     printf '%-8s %-6s %10s ms %10s ms %8s\n' "$version" "${scale}x" "$ours" "$theirs" \
-      "$(echo "scale=2; $ours / $theirs" | bc)"
+      "$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')"
   done
 done

@@ -212,8 +212,13 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
+  auto megabytes = [](const std::string& path) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0.0 : double(size) / 1e6;
+  };
   std::printf("\n%ld records; table %.1f MB, SQLite database %.1f MB\n", g_records,
-              std::filesystem::file_size(dbf_path()) / 1e6, std::filesystem::file_size(sqlite_path()) / 1e6);
+              megabytes(dbf_path()), megabytes(sqlite_path()));
   const char* rows[][3] = {{"append", "append/dbf/iterations:1/real_time", "append/sqlite/iterations:1/real_time"},
                            {"scan", "scan/dbf/shared:0/iterations:1/real_time", "scan/sqlite/iterations:1/real_time"},
                            {"scan shared", "scan/dbf/shared:1/iterations:1/real_time", "scan/sqlite/iterations:1/real_time"}};

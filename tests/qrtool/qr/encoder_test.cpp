@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "qrtool/qr/mask.h"
 #include "qrtool/qr/matrix.h"
 #include "qrtool/qr/segments.h"
 #include "qrtool/qr/version_table.h"
@@ -193,6 +194,27 @@ TEST(QrEncoder, OutputHoldsOnlyTheSymbolAfterALargerOne) {
   const Encoded fresh = encode(0, 0, "HELLO WORLD");
   EXPECT_EQ(out, fresh.out);
   for (size_t i = (21 * 21 + 7) / 8; i < out.size(); ++i) ASSERT_EQ(out[i], 0) << i;
+}
+
+TEST(QrEncoder, MaskWithTheLowestScoreWinsAndATieKeepsTheLowerNumber) {
+  int ties = 0;
+  for (int k = 0; k < 3000 && ties < 3; ++k) {
+    const std::string text = "TIE " + std::to_string(k);
+    const Encoded e = encode(k % 4, 0, text);
+    // The scores of the symbol before masking, as the search saw them.
+    auto unmasked = std::make_unique<qr::ModuleMatrix>();
+    qr::draw_function_patterns(e.state->version, unmasked.get());
+    qr::place_codewords(e.state->codewords, e.state->total_codewords, unmasked.get());
+    int scores[qr::kMaskCount];
+    qr::mask_scores(k % 4, unmasked.get(), scores);
+    int lowest = 0;
+    for (int mask = 1; mask < qr::kMaskCount; ++mask) {
+      if (scores[mask] < scores[lowest]) lowest = mask;
+    }
+    ASSERT_EQ(e.state->mask, lowest) << text;
+    for (int mask = lowest + 1; mask < qr::kMaskCount; ++mask) ties += scores[mask] == scores[lowest];
+  }
+  EXPECT_GE(ties, 3) << "no symbol with two best masks of equal score was found";
 }
 
 }  // namespace

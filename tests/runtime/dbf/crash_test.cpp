@@ -2,11 +2,13 @@
 // header (2091) that the shell's header repair fixes; every record before the kill is there.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "runtime/dbf/table.h"
 #include "runtime/disk/runtime_error.h"
 #include "tests/runtime/dbf/background.h"
+#include "tests/runtime/dbf/sound.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,14 +27,19 @@ TEST(Crash, KilledWhileAppendingLosesNoWrittenRecord) {
     write_file_bytes(input, lines);
   }
   int damaged = 0;
-  for (int delay_ms : {30, 60, 90, 120}) {
+  for (int delay_ms : {0, 3, 7, 15}) {
     std::string path = dir.file("CRASH" + std::to_string(delay_ms) + ".DBF");
     Table::create(path, {{"ID", 'N', 8, 0}, {"TEXT", 'M', 0, 0}});
+    uint64_t empty = std::filesystem::file_size(path);
     Background writer(bin_path("dbftool"), {"append", path}, input);
+    // Kill it at some moment after it got going (it starts slowly under the sanitizers).
+    for (int i = 0; i < 10000 && std::filesystem::file_size(path) < empty + 100 * 10; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
     writer.kill_now();
 
     uint32_t count = 0;
+    bool opened = false;
     try {
       auto t = Table::open(path);
       count = t->record_count();
@@ -40,6 +47,7 @@ TEST(Crash, KilledWhileAppendingLosesNoWrittenRecord) {
         ASSERT_EQ(t->number(0), t->recno());
         ASSERT_EQ(t->value(1).as_text(), "zaznam " + std::to_string(t->recno()));
       }
+      opened = true;
     } catch (const RuntimeError& e) {
       ASSERT_EQ(e.number(), runtime::error::kTableCorrupted) << e.what();
       ++damaged;
@@ -55,6 +63,7 @@ TEST(Crash, KilledWhileAppendingLosesNoWrittenRecord) {
       count = stored;
     }
     EXPECT_GT(count, 0u) << "the writer got going before the kill";
+    if (opened) expect_sound(path);
   }
   // Either outcome is allowed; record how often the kill fell between record and count.
   RecordProperty("damaged_headers", damaged);

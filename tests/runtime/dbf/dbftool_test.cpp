@@ -1,6 +1,7 @@
 // dbftool as its users run it: JSON in and out, one error line with the number on failure.
 #include <gtest/gtest.h>
 
+#include "tests/runtime/dbf/sound.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -60,6 +61,8 @@ TEST(Dbftool, CreateAppendDumpInfoAndTheChangingCommands) {
   EXPECT_EQ(tool({"zap", t}).exit_status, 0);
   EXPECT_EQ(tool({"dump", t}).out, "");
   EXPECT_NE(tool({"info", t}).out.find("\"records\": 0"), std::string::npos);
+  EXPECT_EQ(tool({"check", t}).exit_status, 0);
+  expect_sound(t);
 }
 
 TEST(Dbftool, FailuresAreOneLineWithTheErrorNumber) {

@@ -3,6 +3,7 @@
 
 #include "runtime/dbf/codepage.h"
 #include "runtime/dbf/table.h"
+#include "tests/runtime/dbf/sound.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -57,6 +58,7 @@ TEST(Interop, PythonDbfAndDbfreadReadWhatTheEngineWrote) {
       ASSERT_EQ(made.exit_status, 0) << made.err;
       ChildResult filled = run_child(bin_path("dbftool"), {"append", table}, c.records);
       ASSERT_EQ(filled.exit_status, 0) << filled.err;
+      expect_sound(table);
       ChildResult r = run_child(kPython, {kScripts + "foreign_reads.py", expected, table, cp});
       EXPECT_EQ(r.exit_status, 0) << name << ":\n" << r.out << r.err;
     }

@@ -7,7 +7,9 @@
 #include "runtime/dbf/table.h"
 #include "runtime/disk/runtime_error.h"
 #include "tests/runtime/dbf/background.h"
+#include "tests/runtime/dbf/sound.h"
 #include "tests/support/child_process.h"
+#include "tests/runtime/disk/error_number.h"
 #include "tests/support/temp_dir.h"
 
 using runtime::RuntimeError;
@@ -19,15 +21,6 @@ namespace error = runtime::error;
 namespace {
 
 const OpenOptions kShared{false, false};
-
-int error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 std::string make_table(const TempDir& dir, int records) {
   std::string path = dir.file("SKLAD.DBF");
@@ -60,6 +53,12 @@ TEST(Locks, RecordAndFileLocksOfTwoHandlesExcludeEachOther) {
   a->go_to(1);
   EXPECT_TRUE(a->lock_record(1));
   EXPECT_EQ(a->value(1).as_text(), "b         ") << "a lock reads the record afresh";
+  a->unlock_all();
+  b->append({Value::number(6), Value::text("new")});
+  b->unlock_all();
+  a->go_bottom();
+  EXPECT_EQ(a->recno(), 6u) << "the other handle's append is seen";
+  EXPECT_EQ(a->value(1).as_text(), "new       ");
 }
 
 TEST(Locks, ClosingOneHandleKeepsTheOtherHandlesLocks) {
@@ -83,6 +82,7 @@ TEST(Locks, ExclusiveOpenAgainstAnotherProcess) {
   std::string tool = bin_path("dbftool");
   {
     auto mine = Table::open(path);  // exclusive
+    EXPECT_EQ(error_of([&] { Table::create(path, {{"X", 'C', 1, 0}}); }), error::kFileInUse);
     ChildResult r = run_child(tool, {"trylock", path});
     EXPECT_EQ(r.exit_status, 2);
     EXPECT_NE(r.err.find("error 1705"), std::string::npos) << r.err;
@@ -94,6 +94,9 @@ TEST(Locks, ExclusiveOpenAgainstAnotherProcess) {
   ASSERT_TRUE(holder.wait_for_line("locked"));
   EXPECT_EQ(error_of([&] { Table::open(path); }), error::kAccessDenied) << "another has it open shared";
   EXPECT_EQ(error_of([&] { Table::open(path, kShared); }), 0);
+  EXPECT_EQ(error_of([&] { Table::create(path, {{"X", 'C', 1, 0}}); }), error::kAccessDenied)
+      << "a table in use is not replaced";
+  EXPECT_EQ(Table::open(path, kShared)->record_count(), 2u);
   holder.kill_now();
   EXPECT_EQ(error_of([&] { Table::open(path); }), 0) << "a killed process holds nothing";
 }
@@ -149,6 +152,8 @@ TEST(Locks, TwoProcessesAppendingUnderTheFileLockLoseNothing) {
   std::set<std::pair<std::string, int>> seen;
   for (t->go_top(); !t->eof(); t->skip()) seen.insert({t->value(1).as_text(), int(t->number(0))});
   EXPECT_EQ(seen.size(), 2u * kEach) << "every record distinct";
+  t.reset();
+  expect_sound(path);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "runtime/dbf/codepage.h"
 #include "runtime/disk/host_path.h"
 #include "runtime/disk/runtime_error.h"
+#include "tests/runtime/dbf/sound.h"
+#include "tests/runtime/disk/error_number.h"
 #include "tests/support/temp_dir.h"
 
 using runtime::RuntimeError;
@@ -18,15 +20,6 @@ using runtime::dbf::Value;
 namespace error = runtime::error;
 
 namespace {
-
-int error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 uint32_t le32(const std::string& s, size_t at) {
   return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 |
@@ -51,6 +44,7 @@ TEST(Table, HeaderLayoutOfBothTypes) {
                              CreateOptions{type, 852});
       t->append({Value::text("AB"), Value::number(1.5)});
     }
+    expect_sound(path);
     std::string bytes = read_file_bytes(path);
     uint32_t header = 32 + 2 * 32 + 1 + (type == 0x30 ? 263 : 0);
     EXPECT_EQ(uint8_t(bytes[0]), type);
@@ -67,6 +61,10 @@ TEST(Table, HeaderLayoutOfBothTypes) {
     ASSERT_EQ(bytes.size(), header + 19 + 1);
     EXPECT_EQ(bytes.substr(header, 19), " AB            1.50");
     EXPECT_EQ(bytes.back(), '\x1A');
+    EXPECT_EQ(uint8_t(bytes[28]), 0) << "no memo, no index";
+    Table::open(path)->set_structural_index(true);
+    EXPECT_EQ(uint8_t(read_file_bytes(path)[28]), 1);
+    EXPECT_TRUE(Table::open(path)->has_structural_index());
   }
 }
 
@@ -108,6 +106,8 @@ TEST(Table, EveryTypeSurvivesWriteAndReopen) {
   EXPECT_TRUE(t->value("PLATI").is_null());
   EXPECT_EQ(t->value("DATUM"), Value::date(0));
   EXPECT_EQ(t->value("POZN"), Value::text(""));
+  t.reset();
+  expect_sound(path);
 }
 
 TEST(Table, NumbersAreFormattedToTheFieldOrRefused) {
@@ -236,6 +236,7 @@ TEST(Table, DeletePackAndZapKeepTheMemoFileInStep) {
   auto shared = Table::open(path, OpenOptions{false, false});
   EXPECT_EQ(error_of([&] { shared->pack(); }), error::kExclusiveRequired);
   EXPECT_EQ(error_of([&] { shared->zap(); }), error::kExclusiveRequired);
+  expect_sound(path);
 }
 
 TEST(Table, MemoGrowsIntoANewBlockAndShrinksInPlace) {
@@ -267,6 +268,8 @@ TEST(Table, MemoGrowsIntoANewBlockAndShrinksInPlace) {
   EXPECT_EQ(t->raw(1), binary);
   t->replace(0, Value::null());
   EXPECT_TRUE(t->is_blank(0));
+  t.reset();
+  expect_sound(dir.file("M.DBF"));
 }
 
 TEST(Table, CodePageConvertedAtTheBoundaryUnlessRaw) {
@@ -285,6 +288,8 @@ TEST(Table, CodePageConvertedAtTheBoundaryUnlessRaw) {
     }
     t->replace_raw(0, std::string(30, '\xAC'));
     EXPECT_EQ(t->bytes(0), std::string(30, '\xAC'));
+    t.reset();
+    expect_sound(path);
   }
 }
 
@@ -328,6 +333,8 @@ TEST(Table, FullDiskLeavesTheTableAsItWas) {
   auto t = Table::open(path);
   EXPECT_EQ(t->record_count(), 1u);
   EXPECT_EQ(t->value(0).as_text().substr(0, 3), "one");
+  t.reset();
+  expect_sound(path);
 }
 
 TEST(Table, CreateRefusesBadStructures) {

@@ -4,6 +4,7 @@
 
 #include "runtime/disk/host_path.h"
 #include "runtime/disk/runtime_error.h"
+#include "tests/runtime/disk/error_number.h"
 #include "tests/support/temp_dir.h"
 
 using runtime::RuntimeError;
@@ -12,15 +13,6 @@ using runtime::disk::LockKind;
 using runtime::disk::OpenMode;
 
 namespace {
-
-int error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 TEST(HostFile, LocksBelongToTheOpenFileNotToTheProcess) {
   TempDir dir;

@@ -75,7 +75,7 @@ TEST(Binding, NamesFollowTheTableWhenItsLayoutChanges) {
   EXPECT_EQ(e.evaluate(ctx).text, "tovar c. 0");
   t.names = {"NAZOV", "CENA", "MNOZ"};
   t.rows[0] = {Value::character("prvy"), Value::numeric(1), Value::numeric(2)};
-  ++t.layout;
+  t.layout_changed();
   EXPECT_EQ(e.evaluate(ctx).text, "prvy");
   areas.selected = nullptr;  // no table: the memory variable
   EXPECT_EQ(e.evaluate(ctx).text, "premenna");
@@ -152,24 +152,35 @@ TEST(HotPath, NumericAndLogicalConditionsAllocateNothing) {
   EXPECT_GT(n, 0);
 }
 
-TEST(Compile, SyntaxAndArityErrorsComeAtCompileTime) {
+TEST(Compile, SyntaxArityAndNestingErrorsComeAtCompileTime) {
   struct Case {
     const char* text;
     int number;
-  } cases[] = {{"", kSyntaxError}, {"   ", kSyntaxError}, {"SUBSTR('a')", kInvalidArgument},
-               {"UPPER('a', 'b')", kInvalidArgument}, {"a +* b", kSyntaxError}, {"{^2024-13-01}", kInvalidDate}};
+  };
+  std::vector<Case> cases = {{"", kSyntaxError}, {"   ", kSyntaxError}, {"SUBSTR('a')", kInvalidArgument},
+                             {"UPPER('a', 'b')", kInvalidArgument}, {"a +* b", kSyntaxError},
+                             {"{^2024-13-01}", kInvalidDate}};
+  const std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
+  const std::string nots = std::string(100000, '!') + ".T.";
+  const std::string minus = std::string(100000, '-') + "1";
+  cases.push_back({deep.c_str(), kSyntaxError});
+  cases.push_back({nots.c_str(), kSyntaxError});
+  cases.push_back({minus.c_str(), kSyntaxError});
+  std::string long_sum = "1";
+  for (int i = 0; i < 100000; ++i) long_sum += "+1";
+  cases.push_back({long_sum.c_str(), kSyntaxError});
   for (const Case& c : cases) {
     try {
       Expression::compile(c.text);
-      ADD_FAILURE() << c.text << " compiled";
+      ADD_FAILURE() << std::string(c.text).substr(0, 20) << " compiled";
     } catch (const ExprError& err) {
-      EXPECT_EQ(err.number(), c.number) << c.text << ": " << err.what();
+      EXPECT_EQ(err.number(), c.number) << std::string(c.text).substr(0, 20) << ": " << err.what();
     }
   }
   try {
     Expression::compile("1 + (2 *");
   } catch (const ExprError& err) {
-    EXPECT_STREQ(err.what(), "Syntax error. (at the end of \"1 + (2 *\")");
+    EXPECT_STREQ(err.what(), "error 10: Syntax error. (at the end of \"1 + (2 *\")");
   }
 }
 
@@ -285,6 +296,9 @@ TEST(Commands, CallsAndAssignmentsRun) {
   run_command("STORE n + 1 TO a, m.b", s.ctx);
   EXPECT_EQ(s.vars.find("a")->value.number, 3);
   EXPECT_EQ(s.vars.find("b")->value.number, 3);
+  run_command("STORE n * 10 TO robflt0(1, n), m.c", s.ctx);
+  EXPECT_EQ(s.vars.element("robflt0", 1, 2).number, 20);
+  EXPECT_EQ(s.vars.find("c")->value.number, 20);
   run_command("STORE 'x' TO robflt0", s.ctx);  // a whole array is filled
   EXPECT_EQ(s.vars.element("robflt0", 1, 1).text, "x");
   EXPECT_EQ(s.vars.element("robflt0", 2, 4).text, "x");
@@ -306,6 +320,11 @@ TEST(Commands, NothingElseRuns) {
       {"x = ", kSyntaxError},
       {"x = 1 +", kSyntaxError},
       {"STORE 1 TO", kSyntaxError},
+      {"STORE 1 TO a b", kSyntaxError},
+      {"STORE 1 TO robflt0()", kSyntaxError},
+      {"zadrz(1) = 2", kVariableNotFound},
+      {"n() = 2", kSyntaxError},
+      {"m.zadrz()", kUnrecognizedVerb},
       {"neznama(1)", kFileNotFound},
       {"DO neznama", kFileNotFound},
       {"robflt0(3, 1) = 1", kInvalidSubscript},
@@ -326,6 +345,59 @@ TEST(Commands, NothingElseRuns) {
   } catch (const ExprError& err) {
     EXPECT_EQ(err.name(), "NEZNAMA");
   }
+  try {
+    run_command("QUIT", s.ctx);
+  } catch (const ExprError& err) {
+    EXPECT_STREQ(err.what(), "error 16: Unrecognized command verb. (QUIT)");
+  }
+}
+
+}  // namespace
+}  // namespace zarn::expr::testing
+
+namespace zarn::expr::testing {
+namespace {
+
+// Random texts from the language's pieces: compiling and evaluating them may fail only with
+// the language's errors, never crash or throw anything else (run under the sanitizers too).
+TEST(Robustness, RandomTextsGiveOnlyLanguageErrors) {
+  static const char* kPieces[] = {
+      "(", ")", "[", "]", ",", ".", "->", "+", "-", "*", "/", "%", "^", "**", "=", "==", "<>", "#", "!=", "<",
+      ">", "<=", ">=", "$", "!", ".NOT.", ".AND.", ".OR.", ".T.", ".F.", ".NULL.", "1", "0", "2.5", "-1",
+      "1e308", "'ab'", "\"\"", "[x]", "{^2024-02-29}", "{}", "{01.13.24}", "m.", "x", "pole", "mat", "nic",
+      "UPPER(", "SUBSTR(", "STR(", "TRANSFORM(", "IIF(", "GOMONTH(", "REPLICATE(", "SPACE(", "TYPE(",
+      "INLIST(", "MAX(", "CTOD(", "VAL(", "PADC(", "STUFF(", "AT(", "csx(", "'9,999.99'", " ", "'@Z 99'"};
+  VariableRegistry vars;
+  vars.set("x", Value::numeric(3));
+  vars.declare_array("pole", 2);
+  vars.declare_array("mat", 2, 2);
+  vars.set("nic", Value::null_of(Type::Character));
+  FunctionRegistry funcs;
+  funcs.add("csx", 1, 1, [](Context&, std::span<const Value> a, Value& out) { out = a[0]; });
+  Context ctx;
+  ctx.variables = &vars;
+  ctx.functions = &funcs;
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245 + 12345;
+    return seed >> 16;
+  };
+  int evaluated = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    int n = 1 + static_cast<int>(next() % 12);
+    for (int k = 0; k < n; ++k) text += kPieces[next() % (sizeof kPieces / sizeof *kPieces)];
+    try {
+      Expression e = Expression::compile(text);
+      e.evaluate(ctx);
+      ++evaluated;
+    } catch (const ExprError& err) {
+      EXPECT_GT(err.number(), 0) << text;
+    } catch (const std::exception& other) {
+      ADD_FAILURE() << text << ": " << other.what();
+    }
+  }
+  EXPECT_GT(evaluated, 100);
 }
 
 }  // namespace

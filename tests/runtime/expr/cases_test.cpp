@@ -121,7 +121,7 @@ std::string run(Session& s, const std::string& expr) {
     Expression e = Expression::compile(to_1250(expr), s.ctx.settings);
     return show(e.evaluate(s.ctx));
   } catch (const ExprError& err) {
-    return "error " + std::to_string(err.number()) + ": " + from_1250(err.what());
+    return "error " + std::to_string(err.number()) + ": " + from_1250(err.text());
   }
 }
 

@@ -18,7 +18,6 @@ class MemTable : public RecordSource {
   std::vector<std::vector<Value>> rows;
   std::vector<bool> deleted_flags;
   size_t pos = 0;                     // 0-based; rows.size() is end of file
-  uint64_t layout = 1;
   mutable int reads = 0;
 
   int field_slot(std::string_view n) const override {
@@ -26,7 +25,7 @@ class MemTable : public RecordSource {
       if (names[i] == n) return static_cast<int>(i);
     return -1;
   }
-  uint64_t layout_version() const override { return layout; }
+  using RecordSource::layout_changed;
   void read_field(int slot, Value& out) const override {
     ++reads;
     out = rows[pos][static_cast<size_t>(slot)];

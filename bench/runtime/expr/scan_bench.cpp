@@ -1,0 +1,167 @@
+// A two-field condition evaluated per record inside the table engine's scan, side by side with
+// SQLite evaluating the same WHERE clause over the same million rows:
+//   scan/dbf/plain      go_top .. skip over every record, reading its deletion flag
+//   scan/dbf/condition  the same with "suma > 5000 .AND. plati" compiled once, tested per record
+//   scan/sqlite/plain   SELECT count(*) ... WHERE +rowid > 0 (every row visited, no column read)
+//   scan/sqlite/where   SELECT count(*) ... WHERE suma > 5000 AND plati = 1
+// After the runs it prints the ratio of the whole scans and what the condition adds on each side.
+//
+//   build/bench/runtime_expr_bench --benchmark_filter=scan [--records=N] [--dir=DIRECTORY]
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "runtime/dbf/table.h"
+#include "runtime/expr/expression.h"
+#include "runtime/expr/table_source.h"
+
+namespace {
+
+using runtime::dbf::Table;
+
+long g_records = 1000000;
+std::string g_dir;
+std::map<std::string, double> g_seconds;
+std::map<std::string, long> g_matches;
+
+std::string dbf_path() { return g_dir + "/SCAN.DBF"; }
+std::string sqlite_path() { return g_dir + "/scan.sqlite"; }
+
+void check(int rc, sqlite3* db, int want = SQLITE_OK) {
+  if (rc != want) {
+    std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+    std::exit(1);
+  }
+}
+
+// Both stores get the same rows: a name, an amount, a flag and a count per record.
+void make_data() {
+  using runtime::dbf::Value;
+  auto t = Table::create(dbf_path(), {{"MENO", 'C', 30, 0}, {"SUMA", 'N', 12, 2}, {"PLATI", 'L', 0, 0},
+                                      {"POCET", 'N', 5, 0}, {"DATUM", 'D', 0, 0}});
+  sqlite3* db = nullptr;
+  check(sqlite3_open(sqlite_path().c_str(), &db), db);
+  check(sqlite3_exec(db, "CREATE TABLE t (meno TEXT, suma REAL, plati INTEGER, pocet INTEGER, datum TEXT); BEGIN",
+                     nullptr, nullptr, nullptr),
+        db);
+  sqlite3_stmt* insert = nullptr;
+  check(sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?,?,?,?,?)", -1, &insert, nullptr), db);
+  std::vector<Value> values(5);
+  char meno[32];
+  for (long i = 1; i <= g_records; ++i) {
+    std::snprintf(meno, sizeof meno, "Zakaznik %ld", i);
+    double suma = static_cast<double>((i * 7919) % 1000000) / 100.0;
+    bool plati = i % 3 != 0;
+    long pocet = i % 10000;
+    values[0] = Value::text(meno);
+    values[1] = Value::number(suma);
+    values[2] = Value::logical(plati);
+    values[3] = Value::number(static_cast<double>(pocet));
+    values[4] = Value::date(runtime::dbf::julian_day(2024, 1 + static_cast<int>(i % 12), 1 + static_cast<int>(i % 28)));
+    t->append(values);
+    sqlite3_bind_text(insert, 1, meno, -1, SQLITE_STATIC);
+    sqlite3_bind_double(insert, 2, suma);
+    sqlite3_bind_int(insert, 3, plati);
+    sqlite3_bind_int64(insert, 4, pocet);
+    sqlite3_bind_text(insert, 5, "2024-01-01", -1, SQLITE_STATIC);
+    check(sqlite3_step(insert), db, SQLITE_DONE);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+  sqlite3_close(db);
+}
+
+void scan_dbf(benchmark::State& state, bool with_condition) {
+  long count = 0;
+  for (auto _ : state) {
+    auto t = Table::open(dbf_path(), runtime::dbf::OpenOptions{true, true});
+    zarn::expr::TableSource source(*t);
+    zarn::expr::SingleArea area(source, "scan");
+    zarn::expr::Context ctx;
+    ctx.areas = &area;
+    zarn::expr::Expression condition = zarn::expr::Expression::compile("suma > 5000 .AND. plati");
+    count = 0;
+    for (t->go_top(); !t->eof(); t->skip()) {
+      // Reading the deletion flag brings the record in, as every scan that looks at it does.
+      if (!t->deleted() && (!with_condition || condition.test(ctx))) ++count;
+    }
+  }
+  state.counters["matches"] = static_cast<double>(count);
+  g_matches[with_condition ? "dbf" : "dbf plain"] = count;
+}
+
+void scan_sqlite(benchmark::State& state, const char* sql, const char* key) {
+  long count = 0;
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open(sqlite_path().c_str(), &db), db);
+    sqlite3_stmt* query = nullptr;
+    check(sqlite3_prepare_v2(db, sql, -1, &query, nullptr), db);
+    check(sqlite3_step(query), db, SQLITE_ROW);
+    count = sqlite3_column_int64(query, 0);
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+  }
+  state.counters["matches"] = static_cast<double>(count);
+  g_matches[key] = count;
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (!run.error_occurred)
+        g_seconds[run.run_name.function_name] =
+            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_dir = std::filesystem::temp_directory_path().string();
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--records=", 10) == 0) g_records = std::atol(argv[i] + 10);
+    else if (std::strncmp(argv[i], "--dir=", 6) == 0) g_dir = argv[i] + 6;
+    else rest.push_back(argv[i]);
+  }
+  g_dir += "/expr-scan-bench-" + std::to_string(getpid());
+  std::filesystem::create_directories(g_dir);
+  make_data();
+
+  auto reg = [](const char* name, auto fn) {
+    benchmark::RegisterBenchmark(name, fn)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+  };
+  reg("scan/dbf/plain", [](benchmark::State& s) { scan_dbf(s, false); });
+  reg("scan/dbf/condition", [](benchmark::State& s) { scan_dbf(s, true); });
+  reg("scan/sqlite/plain", [](benchmark::State& s) { scan_sqlite(s, "SELECT count(*) FROM t WHERE +rowid > 0", "sqlite plain"); });
+  reg("scan/sqlite/where",
+      [](benchmark::State& s) { scan_sqlite(s, "SELECT count(*) FROM t WHERE suma > 5000 AND plati = 1", "sqlite"); });
+  int n = static_cast<int>(rest.size());
+  benchmark::Initialize(&n, rest.data());
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  double dbf = g_seconds["scan/dbf/condition"], dbf_plain = g_seconds["scan/dbf/plain"];
+  double sql = g_seconds["scan/sqlite/where"], sql_plain = g_seconds["scan/sqlite/plain"];
+  std::printf("\n%ld records; matches: engine %ld, SQLite %ld%s\n", g_records, g_matches["dbf"], g_matches["sqlite"],
+              g_matches["dbf"] == g_matches["sqlite"] ? "" : "  ** DISAGREE **");
+  if (dbf > 0 && sql > 0) {
+    std::printf("whole scan with the condition: engine %.3f s, SQLite %.3f s, ratio %.2f\n", dbf, sql, dbf / sql);
+    std::printf("what the condition adds: engine %.1f ns/record, SQLite %.1f ns/record\n",
+                (dbf - dbf_plain) * 1e9 / g_records, (sql - sql_plain) * 1e9 / g_records);
+  }
+  std::filesystem::remove_all(g_dir);
+  return g_matches["dbf"] == g_matches["sqlite"] ? 0 : 1;
+}

@@ -1,0 +1,324 @@
+// Field storage in the record (see table_format.cpp for the file):
+// C text blank padded; N F right-aligned ASCII; D "YYYYMMDD" (blanks: empty);
+// L T F Y N (? or blank: unknown); T Julian day (4) + milliseconds since midnight (4); I int32;
+// Y int64 in units of 1/10000; B IEEE double; M block number in the memo file (4 bytes binary,
+// 10 ASCII digits in FoxPro 2 tables). Binary fields are blank as zeros.
+
+#include <bit>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/dbf/codepage.h"
+#include "runtime/dbf/memo.h"
+#include "runtime/dbf/table.h"
+#include "runtime/dbf/table_layout.h"
+#include "runtime/disk/runtime_error.h"
+
+namespace runtime::dbf {
+
+using namespace layout;
+
+namespace {
+
+// N and F fields hold ASCII numbers right-aligned in blanks: the common "  -123.45" is read
+// digit by digit; anything else (exponents, commas, "****" of an overflowed field) by strtod.
+double parse_number(std::string_view s) {
+  size_t i = 0, n = s.size();
+  while (i < n && (s[i] == ' ' || s[i] == '\0')) ++i;
+  while (n > i && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+  if (i == n) return 0;
+  bool negative = false;
+  size_t j = i;
+  if (s[j] == '-' || s[j] == '+') negative = s[j++] == '-';
+  uint64_t mantissa = 0;
+  int digits = 0, scale = 0;
+  bool point = false, simple = j < n;
+  for (; j < n && simple; ++j) {
+    char c = s[j];
+    if (c >= '0' && c <= '9') {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      ++digits;
+      if (point) ++scale;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      simple = false;
+    }
+  }
+  if (simple && digits > 0 && digits <= 18) {
+    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    double v = static_cast<double>(mantissa) / kPow10[scale];
+    return negative ? -v : v;
+  }
+  char buffer[64];
+  size_t length = std::min<size_t>(n - i, sizeof buffer - 1);
+  std::memcpy(buffer, s.data() + i, length);
+  buffer[length] = '\0';
+  for (size_t k = 0; k < length; ++k)
+    if (buffer[k] == ',') buffer[k] = '.';
+  char* end = nullptr;
+  double d = std::strtod(buffer, &end);
+  if (end == buffer || !std::isfinite(d)) return 0;
+  return d;
+}
+
+// Writes value right-aligned with decimals into width bytes; false when it does not fit.
+// Rounds half away from zero, as FoxPro does.
+bool format_number(double value, int width, int decimals, char* out) {
+  static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+                                      1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+  char digits[64];
+  int length = 0;
+  double scaled = decimals <= 18 ? std::fabs(value) * kPow10[decimals] : 1e300;
+  if (scaled < 9e15) {
+    auto units = static_cast<uint64_t>(std::round(scaled));
+    bool negative = value < 0 && units != 0;
+    char reversed[32];
+    int r = 0;
+    for (int k = 0; k < decimals; ++k) {
+      reversed[r++] = static_cast<char>('0' + units % 10);
+      units /= 10;
+    }
+    if (decimals > 0) reversed[r++] = '.';
+    do {
+      reversed[r++] = static_cast<char>('0' + units % 10);
+      units /= 10;
+    } while (units != 0);
+    if (negative) reversed[r++] = '-';
+    for (int k = r - 1; k >= 0; --k) digits[length++] = reversed[k];
+  } else {
+    length = std::snprintf(digits, sizeof digits, "%.*f", decimals, value);
+    if (length < 0 || length >= static_cast<int>(sizeof digits)) return false;
+  }
+  if (length > width) return false;
+  std::memset(out, ' ', static_cast<size_t>(width - length));
+  std::memcpy(out + (width - length), digits, static_cast<size_t>(length));
+  return true;
+}
+}  // namespace
+
+void Table::blank_record(char* out) const {
+  std::memset(out, ' ', record_length_);
+  for (const Field& f : fields_)
+    if (binary_storage(f) || (f.is_memo() && f.width == 4) || f.type == '0')
+      std::memset(out + f.offset, 0, f.width);
+}
+
+std::string_view Table::record_bytes() const {
+  read_current();
+  return std::string_view(current_, record_length_);
+}
+
+bool Table::is_blank(int index) const {
+  const Field& f = field(index);
+  std::string_view b = bytes(index);
+  if (binary_storage(f))
+    return f.type == 'T' ? (b.find_first_not_of(std::string_view("\0", 1)) == std::string_view::npos ||
+                            b.find_first_not_of(' ') == std::string_view::npos)
+                         : b.find_first_not_of(std::string_view("\0", 1)) == std::string_view::npos;
+  if (f.is_memo()) return memo_block(f, current_) == 0;
+  return b.find_first_not_of(' ') == std::string_view::npos;
+}
+
+uint32_t Table::memo_block(const Field& f, const char* record) const {
+  const char* p = record + f.offset;
+  if (f.width == 4) {
+    uint32_t block = get_le32(ubytes(p));
+    return block == 0x20202020 ? 0 : block;
+  }
+  uint32_t block = 0;
+  for (int i = 0; i < f.width; ++i) {
+    char c = p[i];
+    if (c >= '0' && c <= '9') block = block * 10 + static_cast<uint32_t>(c - '0');
+    else if (c != ' ' && c != '\0')
+      corrupted(path_, "memo field " + f.name + " of record " + std::to_string(recno_) +
+                           " holds no block number");
+  }
+  return block;
+}
+
+void Table::set_memo_block(const Field& f, char* record, uint32_t block) const {
+  char* p = record + f.offset;
+  if (f.width == 4) {
+    put_le32(ubytes(p), block);
+    return;
+  }
+  std::memset(p, ' ', f.width);
+  if (block != 0) {
+    std::string digits = std::to_string(block);
+    std::memcpy(p + f.width - digits.size(), digits.data(), digits.size());
+  }
+}
+
+double Table::number(int index) const {
+  const Field& f = field(index);
+  std::string_view b = bytes(index);
+  const unsigned char* p = ubytes(b.data());
+  switch (f.type) {
+    case 'I': return static_cast<int32_t>(get_le32(p));
+    case 'Y': return static_cast<double>(static_cast<int64_t>(get_le64(p))) / 10000.0;
+    case 'B': return std::bit_cast<double>(get_le64(p));
+    default: return parse_number(b);
+  }
+}
+
+Value Table::value(int index) const {
+  const Field& f = field(index);
+  std::string_view b = bytes(index);
+  const unsigned char* p = ubytes(b.data());
+  if (f.is_memo()) {
+    std::string text = memo_text(index);
+    if (f.type == 'M' && !f.binary()) to_shell_in_place(text.data(), text.size(), code_page_);
+    return Value::text(std::move(text));
+  }
+  switch (f.type) {
+    case 'C': {
+      std::string text(b);
+      if (!f.binary()) to_shell_in_place(text.data(), text.size(), code_page_);
+      return Value::text(std::move(text));
+    }
+    case 'N':
+    case 'F':
+    case 'I':
+    case 'Y':
+    case 'B':
+      return Value::number(number(index));
+    case 'D': {
+      int y = 0, m = 0, d = 0;
+      bool digits = std::all_of(b.begin(), b.end(), [](char c) { return c >= '0' && c <= '9'; });
+      if (digits) {
+        y = std::atoi(std::string(b.substr(0, 4)).c_str());
+        m = std::atoi(std::string(b.substr(4, 2)).c_str());
+        d = std::atoi(std::string(b.substr(6, 2)).c_str());
+      }
+      return Value::date(digits && valid_civil_date(y, m, d) ? julian_day(y, m, d) : 0);
+    }
+    case 'T': {
+      if (b.find_first_not_of(' ') == std::string_view::npos) return Value::datetime(0, 0);
+      auto day = static_cast<int32_t>(get_le32(p));
+      auto ms = static_cast<int32_t>(get_le32(p + 4));
+      if (day <= 0 || day > 5373484 || ms < 0 || ms >= 86400000) return Value::datetime(0, 0);
+      return Value::datetime(day, ms);
+    }
+    case 'L':
+      switch (b[0]) {
+        case 'T': case 't': case 'Y': case 'y': return Value::logical(true);
+        case 'F': case 'f': case 'N': case 'n': return Value::logical(false);
+        default: return Value::null();
+      }
+    default:
+      return Value::text(std::string(b));
+  }
+}
+
+Value Table::value(std::string_view name) const {
+  int index = field_index(name);
+  if (index < 0) throw RuntimeError(error::kFieldNotFound, std::string(name));
+  return value(index);
+}
+
+std::string Table::memo_text(int index) const {
+  const Field& f = fields_[index];
+  read_current();
+  uint32_t block = memo_block(f, current_);
+  if (block == 0) return {};
+  if (!memo_) throw RuntimeError(error::kMemoInvalid, path_ + ": no memo file");
+  return memo_->read(block);
+}
+
+std::string Table::raw(int index) const {
+  const Field& f = field(index);
+  if (f.is_memo()) return memo_text(index);
+  return std::string(bytes(index));
+}
+
+void Table::encode(const Field& f, const Value& v, char* out) {
+  char* p = out + f.offset;
+  auto mismatch = [&]() {
+    throw RuntimeError(error::kInvalidArgument, "value of the wrong type for field " + f.name);
+  };
+  auto overflow = [&]() {
+    throw RuntimeError(error::kNumericOverflow, "field " + f.name + " (" + std::to_string(f.width) +
+                                                    "," + std::to_string(f.decimals) + ")");
+  };
+  if (v.is_null()) {
+    if (binary_storage(f) || (f.is_memo() && f.width == 4)) std::memset(p, 0, f.width);
+    else std::memset(p, ' ', f.width);
+    return;
+  }
+  switch (f.type) {
+    case 'C': {
+      if (v.kind() != Value::Kind::kText) mismatch();
+      const std::string& s = v.as_text();
+      size_t n = std::min<size_t>(s.size(), f.width);
+      std::memcpy(p, s.data(), n);
+      std::memset(p + n, ' ', f.width - n);
+      if (!f.binary()) from_shell_in_place(p, n, code_page_);
+      return;
+    }
+    case 'N':
+    case 'F': {
+      if (v.kind() != Value::Kind::kNumber) mismatch();
+      double d = v.as_number();
+      if (!std::isfinite(d) || !format_number(d, f.width, f.decimals, p)) overflow();
+      return;
+    }
+    case 'D': {
+      if (v.kind() != Value::Kind::kDate && v.kind() != Value::Kind::kDateTime) mismatch();
+      if (v.day() == 0) {
+        std::memset(p, ' ', 8);
+        return;
+      }
+      int y, m, d;
+      civil_date(v.day(), y, m, d);
+      if (y < 1 || y > 9999) throw RuntimeError(error::kInvalidArgument, "date out of range for " + f.name);
+      const int parts[] = {y / 1000, y / 100 % 10, y / 10 % 10, y % 10, m / 10, m % 10, d / 10, d % 10};
+      for (int k = 0; k < 8; ++k) p[k] = static_cast<char>('0' + parts[k]);
+      return;
+    }
+    case 'T': {
+      if (v.kind() != Value::Kind::kDate && v.kind() != Value::Kind::kDateTime) mismatch();
+      put_le32(ubytes(p), static_cast<uint32_t>(v.day()));
+      put_le32(ubytes(p) + 4, static_cast<uint32_t>(v.day() == 0 ? 0 : v.milliseconds()));
+      return;
+    }
+    case 'L':
+      if (v.kind() != Value::Kind::kLogical) mismatch();
+      *p = v.as_logical() ? 'T' : 'F';
+      return;
+    case 'I': {
+      if (v.kind() != Value::Kind::kNumber) mismatch();
+      double r = std::round(v.as_number());
+      if (!(r >= -2147483648.0 && r <= 2147483647.0)) overflow();
+      put_le32(ubytes(p), static_cast<uint32_t>(static_cast<int32_t>(r)));
+      return;
+    }
+    case 'Y': {
+      if (v.kind() != Value::Kind::kNumber) mismatch();
+      double r = std::round(v.as_number() * 10000.0);
+      if (!(r >= -9.2e18 && r <= 9.2e18)) overflow();
+      put_le64(ubytes(p), static_cast<uint64_t>(static_cast<int64_t>(r)));
+      return;
+    }
+    case 'B': {
+      if (v.kind() != Value::Kind::kNumber) mismatch();
+      put_le64(ubytes(p), std::bit_cast<uint64_t>(v.as_number()));
+      return;
+    }
+    default:
+      if (v.kind() != Value::Kind::kText) mismatch();
+      {
+        const std::string& s = v.as_text();
+        size_t n = std::min<size_t>(s.size(), f.width);
+        std::memcpy(p, s.data(), n);
+        std::memset(p + n, ' ', f.width - n);
+      }
+  }
+}
+
+}  // namespace runtime::dbf
