@@ -305,20 +305,21 @@ void fn_transform(Evaluator& ev, const Node& n, Value& out) {
 void fn_int(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = num_arg(ev, n, 0);
   if (a.null) return out.set_null(Type::Numeric);
-  out.set_number(std::trunc(a.number));
+  out.set_number(std::trunc(a.number), 0);
 }
 
 void fn_round(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = num_arg(ev, n, 0);
   int64_t d = int_arg(ev, n, 1);
   if (a.null) return out.set_null(Type::Numeric);
-  out.set_number(round_half_away(a.number, static_cast<int>(std::clamp<int64_t>(d, -18, 18))));
+  int places = static_cast<int>(std::clamp<int64_t>(d, -18, 18));
+  out.set_number(round_half_away(a.number, places), std::max(places, 0));
 }
 
 void fn_abs(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = num_arg(ev, n, 0);
   if (a.null) return out.set_null(Type::Numeric);
-  out.set_number(std::fabs(a.number));
+  out.set_number(std::fabs(a.number), a.decimals);
 }
 
 void fn_mod(Evaluator& ev, const Node& n, Value& out) {

@@ -22,9 +22,17 @@ namespace {
 
 [[gnu::cold, gnu::noinline]] void overflow() { raise(kNumericOverflow); }
 
-void check_finite(double v, Value& out) {
+void check_finite(double v, Value& out, int places = -1) {
   if (!std::isfinite(v)) overflow();
-  out.set_number(v);
+  out.set_number(v, places);
+}
+
+// Places of a sum or difference: the larger; of a product: both added (as xBase shows them).
+int sum_places(const Value& a, const Value& b) {
+  return a.decimals < 0 || b.decimals < 0 ? -1 : std::max(a.decimals, b.decimals);
+}
+int product_places(const Value& a, const Value& b) {
+  return a.decimals < 0 || b.decimals < 0 ? -1 : std::min(a.decimals + b.decimals, 18);
 }
 
 // Dates from arithmetic stay within the years 1 to 9999.
@@ -171,7 +179,7 @@ void Evaluator::eval_arith(const Node& n, const Value& a, const Value& b, Value&
   }
   switch (n.op) {
     case Op::Add:
-      if (ta == Type::Numeric && tb == Type::Numeric) return check_finite(a.number + b.number, out);
+      if (ta == Type::Numeric && tb == Type::Numeric) return check_finite(a.number + b.number, out, sum_places(a, b));
       if (ta == Type::Character && tb == Type::Character) {
         out.set_text(a.text);
         out.text += b.text;
@@ -189,7 +197,7 @@ void Evaluator::eval_arith(const Node& n, const Value& a, const Value& b, Value&
       }
       break;
     case Op::Subtract:
-      if (ta == Type::Numeric && tb == Type::Numeric) return check_finite(a.number - b.number, out);
+      if (ta == Type::Numeric && tb == Type::Numeric) return check_finite(a.number - b.number, out, sum_places(a, b));
       if (ta == Type::Character && tb == Type::Character) {
         // "ab  " - "cd" is "abcd  ": the left text's trailing blanks move to the end.
         size_t kept = a.text.find_last_not_of(' ');
@@ -216,14 +224,14 @@ void Evaluator::eval_arith(const Node& n, const Value& a, const Value& b, Value&
     default:
       if (ta != Type::Numeric || tb != Type::Numeric) break;
       switch (n.op) {
-        case Op::Multiply: return check_finite(a.number * b.number, out);
+        case Op::Multiply: return check_finite(a.number * b.number, out, product_places(a, b));
         case Op::Divide:
           if (b.number == 0) raise(kDivisionByZero);
           return check_finite(a.number / b.number, out);
         case Op::Modulo:
           if (b.number == 0) raise(kDivisionByZero);
           // The result takes the divisor's sign: -7 % 3 is 2.
-          return check_finite(a.number - b.number * std::floor(a.number / b.number), out);
+          return check_finite(a.number - b.number * std::floor(a.number / b.number), out, sum_places(a, b));
         default: return check_finite(std::pow(a.number, b.number), out);
       }
   }
@@ -272,7 +280,7 @@ const Value& Evaluator::eval(uint32_t index) {
       const Value& a = arg(n, 0);
       if (a.type != Type::Numeric) mismatch(n, a);
       if (a.null) out.set_null(Type::Numeric);
-      else out.set_number(n.op == Op::Negate ? -a.number : a.number);
+      else out.set_number(n.op == Op::Negate ? -a.number : a.number, a.decimals);
       return out;
     }
     case Op::Not: {

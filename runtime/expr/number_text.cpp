@@ -193,7 +193,9 @@ std::string transform(const Value& v, std::string_view picture, const Settings& 
         r = std::string(p.mask.empty() ? 0 : p.mask.size(), ' ');
         break;
       }
-      r = p.mask.empty() ? plain_number(v.number, s.point) : number_mask(v.number, p, s);
+      if (!p.mask.empty()) r = number_mask(v.number, p, s);
+      else if (v.decimals >= 0) r = fixed(round_half_away(v.number, v.decimals), v.decimals, s.point);
+      else r = plain_number(v.number, s.point);
       if (has(p, 'B')) {
         size_t lead = r.find_first_not_of(' ');
         if (lead != std::string::npos && lead > 0) r = r.substr(lead) + std::string(lead, ' ');

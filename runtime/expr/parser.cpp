@@ -136,7 +136,13 @@ class Parser {
 
 uint32_t Parser::literal(const Token& t) {
   switch (t.kind) {
-    case Tok::Number: return constant(Value::numeric(t.number));
+    case Tok::Number: {
+      // A literal shows as written: 12.50 keeps two places.
+      size_t dot = t.lexeme.find('.');
+      bool exponent = t.lexeme.find_first_of("eE") != std::string_view::npos;
+      int places = exponent ? -1 : dot == std::string_view::npos ? 0 : static_cast<int>(t.lexeme.size() - dot - 1);
+      return constant(Value::numeric(t.number, std::min(places, 18)));
+    }
     case Tok::True: return constant(Value::boolean(true));
     case Tok::False: return constant(Value::boolean(false));
     default: return constant(Value::null_of(Type::Logical));  // .NULL.

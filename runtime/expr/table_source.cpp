@@ -19,7 +19,10 @@ Type type_of_field(char letter) {
 TableSource::TableSource(dbf::Table& table)
     : table_(table),
       direct_text_(table.code_page() == dbf::kShellCodePage || !dbf::code_page_convertible(table.code_page())) {
-  for (const dbf::Field& f : table.fields()) types_.push_back(f.type == 'C' && f.binary() ? 'b' : f.type);
+  for (const dbf::Field& f : table.fields()) {
+    types_.push_back(f.type == 'C' && f.binary() ? 'b' : f.type);
+    decimals_.push_back(static_cast<int8_t>(f.type == 'I' ? 0 : f.type == 'Y' ? 4 : f.type == 'B' ? -1 : f.decimals));
+  }
 }
 
 int TableSource::field_slot(std::string_view upper_name) const { return table_.field_index(upper_name); }
@@ -48,7 +51,7 @@ void TableSource::read_field(int slot, Value& out) const {
       if (direct_text_) return out.set_text(table_.bytes(slot));
       break;
     case 'N': case 'F': case 'I': case 'Y': case 'B':
-      return out.set_number(table_.number(slot));
+      return out.set_number(table_.number(slot), decimals_[static_cast<size_t>(slot)]);
     case 'D': {
       std::string_view b = table_.bytes(slot);
       // YYYYMMDD; blanks or anything else that is not a date read as the empty date.

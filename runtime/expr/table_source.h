@@ -31,6 +31,7 @@ class TableSource : public RecordSource {
  private:
   runtime::dbf::Table& table_;
   std::vector<char> types_;  // field type letters; binary C fields as 'b'
+  std::vector<int8_t> decimals_;
   bool direct_text_;
   bool found_ = false;
 };

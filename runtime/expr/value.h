@@ -23,6 +23,9 @@ struct Value {
   Type type = Type::Logical;
   bool null = false;
   bool logical = false;
+  // Decimal places a number is shown with where no picture says (a field's N(12,2) gives 2);
+  // -1: as many as the value needs.
+  int8_t decimals = -1;
   double number = 0;
   int64_t stamp = 0;
   std::string text;
@@ -33,10 +36,11 @@ struct Value {
     v.text = std::move(s);
     return v;
   }
-  static Value numeric(double n) {
+  static Value numeric(double n, int decimals = -1) {
     Value v;
     v.type = Type::Numeric;
     v.number = n;
+    v.decimals = static_cast<int8_t>(decimals);
     return v;
   }
   static Value boolean(bool b) {
@@ -64,10 +68,11 @@ struct Value {
   }
 
   // Assignments that reuse the text's buffer: the evaluator writes into kept registers.
-  void set_number(double n) {
+  void set_number(double n, int places = -1) {
     type = Type::Numeric;
     null = false;
     number = n;
+    decimals = static_cast<int8_t>(places);
   }
   void set_logical(bool b) {
     type = Type::Logical;

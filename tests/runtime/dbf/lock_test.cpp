@@ -127,6 +127,29 @@ TEST(Locks, RecordAndFileLocksAgainstAnotherProcess) {
   EXPECT_EQ(run_child(tool, {"trylock", path}).exit_status, 0);
 }
 
+TEST(Locks, SharedHandlesAllocateMemoBlocksWithoutOverlap) {
+  TempDir dir;
+  std::string path = dir.file("POZN.DBF");
+  Table::create(path, {{"ID", 'N', 4, 0}, {"TEXT", 'M', 0, 0}}).reset();
+  auto a = Table::open(path, kShared);
+  auto b = Table::open(path, kShared);
+  for (int i = 1; i <= 20; ++i) {
+    Table& t = i % 2 ? *a : *b;
+    t.append({Value::number(i), Value::text(std::string(50 * i, char('a' + i % 26)))});
+    t.replace(1, Value::text(std::string(60 * i, char('A' + i % 26))));  // grows: a new block
+    t.unlock_all();
+  }
+  a.reset();
+  b.reset();
+  auto t = Table::open(path);
+  for (t->go_top(); !t->eof(); t->skip()) {
+    int i = int(t->number(0));
+    EXPECT_EQ(t->value(1).as_text(), std::string(60 * i, char('A' + i % 26))) << i;
+  }
+  t.reset();
+  expect_sound(path);
+}
+
 TEST(Locks, TwoProcessesAppendingUnderTheFileLockLoseNothing) {
   TempDir dir;
   std::string path = make_table(dir, 0);

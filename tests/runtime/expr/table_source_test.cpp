@@ -56,6 +56,7 @@ TEST(TableSource, ExpressionsReadEveryFieldTypeOfAForeignTable) {
       {"LEN(meno)", "12", "12"},
       {"'Ž' $ meno", ".T.", ".F."},
       {"suma * 2", "2469", "0"},
+      {"TRANSFORM(suma) + '|' + TRANSFORM(pocet)", "\"1234.50|7\"", "\"0.00|0\""},
       {"pocet + 1", "8", "1"},
       {"DTOS(datum)", "\"20240229\"", "\"        \""},
       {"datum + 1", "date 20240301", "{}"},
