@@ -696,6 +696,8 @@ constexpr std::array kBuiltins = std::to_array<Builtin>({
 
 }  // namespace
 
+std::span<const Builtin> builtins() { return kBuiltins; }
+
 const Builtin* find_builtin(std::string_view name) {
   for (const Builtin& b : kBuiltins)
     if (name == b.name) return &b;

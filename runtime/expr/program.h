@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,7 @@ struct Builtin {
   BuiltinFn fn;
 };
 const Builtin* find_builtin(std::string_view upper_name);
+std::span<const Builtin> builtins();
 
 // Parses `text` into `prog`; throws ExprError 10 or 11.
 void parse_program(std::string_view text, const Settings& settings, Program& prog);

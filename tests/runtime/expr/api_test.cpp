@@ -10,6 +10,7 @@
 
 #include "runtime/expr/command.h"
 #include "runtime/expr/expression.h"
+#include "runtime/expr/program.h"
 #include "runtime/expr/text.h"
 #include "tests/runtime/expr/fixture.h"
 
@@ -182,6 +183,29 @@ TEST(Compile, SyntaxArityAndNestingErrorsComeAtCompileTime) {
   } catch (const ExprError& err) {
     EXPECT_STREQ(err.what(), "error 10: Syntax error. (at the end of \"1 + (2 *\")");
   }
+}
+
+TEST(Compile, EveryBuiltinIsFoundByItsNameAndItsUnambiguousShortForms) {
+  std::string previous;
+  for (const Builtin& b : builtins()) {
+    std::string name = b.name;
+    EXPECT_LT(previous, name) << "the table is sorted without repeats";
+    previous = name;
+    EXPECT_LE(b.min_args, b.max_args) << name;
+    EXPECT_EQ(find_builtin(name), &b) << name;
+    for (size_t len = 4; len < name.size(); ++len) {
+      const Builtin* hit = find_builtin(name.substr(0, len));
+      // A short form names this function, or nothing when another one begins the same way
+      // (or is spelled exactly so, as DATE before DATETIME).
+      if (hit != nullptr) EXPECT_EQ(std::string(hit->name).rfind(name.substr(0, len), 0), 0u) << name;
+      if (hit != &b) {
+        int others = 0;
+        for (const Builtin& o : builtins()) others += std::string(o.name).rfind(name.substr(0, len), 0) == 0 ? 1 : 0;
+        EXPECT_GT(others, 1) << name.substr(0, len) << " should find " << name;
+      }
+    }
+  }
+  EXPECT_EQ(find_builtin("SUB"), nullptr);  // three letters are never a short form
 }
 
 TEST(Compile, NonStrictDateLiteralsFollowTheSettingsOfCompilation) {
