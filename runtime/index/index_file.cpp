@@ -1,3 +1,18 @@
+// Index files: the layout above the nodes.
+//
+// Compound file (.cdx):
+//
+//   OFFSET SIZE DESCRIPTION
+//        0 1024 header of the tag directory (key length 10, options 0xE0, no expressions);
+//             4 of it: free node list, 0xFFFFFFFF; 8: the file's change counter
+//     1024  512 root leaf of the tag directory (a tree of its own when there are many tags):
+//               keys the tag names, upper case, blank padded to 10 bytes; "record numbers" the
+//               offsets of the tags' headers
+//        n 1024 header of a tag, at a multiple of 512 that the directory names
+//        m  512 nodes of the tags, in any order
+//
+// Single file (.idx): the tag's header at offset 0 (its change counter at 8), nodes after it.
+// The node and header layouts are in compact_format.cpp.
 #include "runtime/index/index_file.h"
 
 #include <algorithm>

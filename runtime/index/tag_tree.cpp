@@ -215,27 +215,26 @@ std::optional<IndexEntry> TagTree::last() {
   return floor(std::string(header_.key_length, '\xFF'), 0xFFFFFFFFu);
 }
 
+// After the last record number of a key comes the next key of the same length: the last
+// byte that can grow grows, the bytes after it start again from zero.
 std::optional<IndexEntry> TagTree::next(const IndexEntry& e) {
-  if (e.recno == 0xFFFFFFFFu) {
-    std::string k = e.key;
-    // The smallest key above e.key: e.key followed by a zero byte does not exist at fixed
-    // length, so search from e.key with every record number taken.
-    auto x = floor(k, 0xFFFFFFFFu);
-    return x && *x == e ? lower_bound(k + '\0', 0) : x;
-  }
-  return lower_bound(e.key, e.recno + 1);
+  if (e.recno != 0xFFFFFFFFu) return lower_bound(e.key, e.recno + 1);
+  std::string k = e.key;
+  size_t i = k.size();
+  while (i > 0 && uint8_t(k[i - 1]) == 0xFF) k[--i] = '\0';
+  if (i == 0) return std::nullopt;
+  k[i - 1] = char(uint8_t(k[i - 1]) + 1);
+  return lower_bound(k, 0);
 }
 
 std::optional<IndexEntry> TagTree::prev(const IndexEntry& e) {
-  if (e.recno == 0) {
-    std::string k = e.key;
-    while (!k.empty() && k.back() == '\0') k.pop_back();
-    if (k.empty()) return std::nullopt;
-    k.back() = char(uint8_t(k.back()) - 1);
-    k.resize(header_.key_length, '\xFF');
-    return floor(k, 0xFFFFFFFFu);
-  }
-  return floor(e.key, e.recno - 1);
+  if (e.recno != 0) return floor(e.key, e.recno - 1);
+  std::string k = e.key;
+  size_t i = k.size();
+  while (i > 0 && k[i - 1] == '\0') k[--i] = '\xFF';
+  if (i == 0) return std::nullopt;
+  k[i - 1] = char(uint8_t(k[i - 1]) - 1);
+  return floor(k, 0xFFFFFFFFu);
 }
 
 std::optional<IndexEntry> TagTree::first_with_prefix(std::string_view prefix) {

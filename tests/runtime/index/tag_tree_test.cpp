@@ -101,6 +101,22 @@ TEST(TagTree, NavigationAndPrefixSearch) {
   EXPECT_EQ(f.tree->floor("AC  ", 0)->recno, 4u);
 }
 
+TEST(TagTree, StepsAcrossTheLargestRecordNumberAndEdgeBytes) {
+  Fixture f(2, '\0');
+  const std::vector<IndexEntry> v = {{std::string("\x00\x00", 2), 0},
+                                     {std::string("A\xFF", 2), 0xFFFFFFFFu},
+                                     {std::string("B\x00", 2), 0},
+                                     {std::string("\xFF\xFF", 2), 0xFFFFFFFFu}};
+  for (const IndexEntry& e : v) f.tree->insert(e.key, e.recno);
+  ASSERT_EQ(f.tree->check(), v.size());
+  for (size_t i = 0; i + 1 < v.size(); ++i) {
+    EXPECT_EQ(f.tree->next(v[i]), v[i + 1]) << i;
+    EXPECT_EQ(f.tree->prev(v[i + 1]), v[i]) << i;
+  }
+  EXPECT_FALSE(f.tree->next(v.back()));
+  EXPECT_FALSE(f.tree->prev(v.front()));
+}
+
 TEST(TagTree, BulkBuildMatchesInsertsAndFillsLeaves) {
   for (uint16_t klen : {uint16_t(8), uint16_t(30), uint16_t(240)}) {
     Fixture built(klen), inserted(klen);
