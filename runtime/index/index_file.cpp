@@ -163,8 +163,7 @@ TagTree& IndexFile::tag(std::string_view tag, char pad) {
 
 TagTree& IndexFile::add_tag(std::string_view tag, TagHeader header, char pad) {
   if (kind_ == Kind::Single) {
-    TagTree& t = this->tag(SINGLE_TAG, pad);
-    for (uint32_t off : t.nodes()) store_.release(off);
+    release_tree(0, pad);
     header.options = (header.options & ~(OPTION_COMPOUND | OPTION_STRUCTURE)) | OPTION_COMPACT;
     TagTree::write_empty(store_, 0, header, pad);
     tags_[SINGLE_TAG] = std::make_unique<TagTree>(store_, 0, header, pad);
@@ -177,9 +176,7 @@ TagTree& IndexFile::add_tag(std::string_view tag, TagHeader header, char pad) {
   if (it != offsets_.end()) {
     // Rebuilt in place: the tag keeps its header and its place in the order of tags.
     off = it->second;
-    TagHeader old = tag_header(n);
-    TagTree t(store_, off, old, pad);
-    for (uint32_t node : t.nodes()) store_.release(node);
+    release_tree(off, pad);
   } else {
     off = store_.allocate_header();
     directory_->insert(directory_key(n), off);
@@ -188,6 +185,18 @@ TagTree& IndexFile::add_tag(std::string_view tag, TagHeader header, char pad) {
   TagTree::write_empty(store_, off, header, pad);
   tags_[n] = std::make_unique<TagTree>(store_, off, header, pad);
   return *tags_[n];
+}
+
+// The nodes of the tree whose header is at offset go back to the free list. A damaged tree is
+// left where it lies: rebuilding a tag is how it is repaired, so damage must not stop it.
+void IndexFile::release_tree(uint32_t header_offset, char pad) {
+  try {
+    uint8_t bytes[HEADER_SIZE];
+    if (!file_->read_at(header_offset, bytes, HEADER_SIZE)) return;
+    TagTree t(store_, header_offset, decode_header(bytes, name(), header_offset), pad);
+    for (uint32_t node : t.nodes()) store_.release(node);
+  } catch (const IndexError&) {
+  }
 }
 
 void IndexFile::remove_tag(std::string_view tag) {

@@ -61,6 +61,7 @@ class IndexFile {
   IndexFile(std::unique_ptr<BlockFile> file, Kind kind);
   void load();
   void keep_loaded_tags();
+  void release_tree(uint32_t header_offset, char pad);
   uint32_t read_version();
   uint32_t header_offset(std::string_view name) const;
 

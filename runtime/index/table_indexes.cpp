@@ -307,25 +307,23 @@ TableIndexes::Sorted TableIndexes::expected_entries(Tag& tag) {
     return a.at < b.at;
   });
   Sorted out;
-  out.keys.reserve(keys.size());
-  out.recnos.reserve(items.size());
+  out.order.reserve(items.size());
   for (const Item& it : items) {
-    std::string_view k(base + size_t(it.at) * klen, klen);
-    if (tag.def.unique && !out.recnos.empty() &&
-        std::string_view(out.keys).substr(out.keys.size() - klen) == k)
+    if (tag.def.unique && !out.order.empty() &&
+        std::memcmp(base + size_t(out.order.back()) * klen, base + size_t(it.at) * klen, klen) == 0)
       continue;
-    out.keys.append(k);
-    out.recnos.push_back(recnos[it.at]);
+    out.order.push_back(it.at);
   }
+  std::vector<Item>().swap(items);
+  out.keys = std::move(keys);
+  out.recnos = std::move(recnos);
   return out;
 }
 
 void TableIndexes::build(Tag& tag) {
   Sorted s = expected_entries(tag);
-  const uint16_t klen = tag.length;
-  tag.tree().build(s.recnos.size(), [&](size_t i) {
-    return std::pair<std::string_view, uint32_t>(std::string_view(s.keys).substr(i * klen, klen),
-                                                 s.recnos[i]);
+  tag.tree().build(s.order.size(), [&](size_t i) {
+    return std::pair<std::string_view, uint32_t>(s.key(i, tag.length), s.recno(i));
   });
 }
 
@@ -785,8 +783,8 @@ size_t TableIndexes::check() {
     for (auto& t : f->tags) {
       Sorted sorted = expected_entries(*t);
       std::vector<IndexEntry> want;
-      for (size_t i = 0; i < sorted.recnos.size(); ++i)
-        want.push_back({sorted.keys.substr(i * t->length, t->length), sorted.recnos[i]});
+      for (size_t i = 0; i < sorted.order.size(); ++i)
+        want.push_back({std::string(sorted.key(i, t->length)), sorted.recno(i)});
       std::vector<IndexEntry> have = t->tree().entries();
       if (want != have) {
         size_t i = 0;

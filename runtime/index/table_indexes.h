@@ -157,10 +157,16 @@ class TableIndexes : public dbf::TableObserver {
   KeyOf key_of_current(Tag& tag);
   std::string key_bytes(const Tag& tag, const zarn::expr::Value& v) const;
   void append_key(const Tag& tag, const zarn::expr::Value& v, std::string& out) const;
-  // Keys of a whole table in key order: entry i is keys[i * length ...] and recnos[i].
+  // Keys of a whole table in key order: entry i is the key at order[i] * length in keys and
+  // the record number recnos[order[i]].
   struct Sorted {
     std::string keys;
     std::vector<uint32_t> recnos;
+    std::vector<uint32_t> order;
+    std::string_view key(size_t i, uint16_t length) const {
+      return std::string_view(keys).substr(size_t(order[i]) * length, length);
+    }
+    uint32_t recno(size_t i) const { return recnos[order[i]]; }
   };
   Sorted expected_entries(Tag& tag);
   void build(Tag& tag);

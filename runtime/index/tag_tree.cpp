@@ -29,15 +29,22 @@ void NodeStore::put(const Node& node, KeyShape shape) {
   uint8_t bytes[NODE_SIZE];
   encode_node(node, shape, bytes);
   if (batching_) {
+    // A bulk build does not read its nodes back: they are written, not kept.
     batch_.emplace_back(node.offset, std::string(reinterpret_cast<char*>(bytes), NODE_SIZE));
-  } else {
-    file_.write_at(node.offset, bytes, NODE_SIZE);
+    cache_.erase(node.offset);
+    if (batch_.size() >= 8192) write_batch();
+    return;
   }
+  file_.write_at(node.offset, bytes, NODE_SIZE);
   cache_[node.offset] = Cached{node, shape.length};
 }
 
 void NodeStore::end_batch() {
   batching_ = false;
+  write_batch();
+}
+
+void NodeStore::write_batch() {
   std::stable_sort(batch_.begin(), batch_.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::string run;

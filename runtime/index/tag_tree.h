@@ -50,6 +50,7 @@ class NodeStore {
     uint16_t key_length;
   };
   uint32_t allocate_at_end();
+  void write_batch();
   BlockFile& file_;
   std::unordered_map<uint32_t, Cached> cache_;
   std::vector<uint32_t> free_;

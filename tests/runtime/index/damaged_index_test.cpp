@@ -80,4 +80,16 @@ TEST_F(Damaged, FlippedHeaderBytesAndTruncationGiveIndexErrors) {
   }
 }
 
+TEST_F(Damaged, ReindexRepairsADamagedTag) {
+  std::string bad = good;
+  // A key byte of the first tag's first leaf (the node after its header).
+  bad[2560 + 510] = char(uint8_t(bad[2560 + 510]) ^ 0x21);
+  write_file_bytes(cdx, bad);
+  auto table = fixture::Table::open(dbf);
+  TableIndexes ix(*table);
+  EXPECT_THROW(ix.check(), IndexError);
+  ix.reindex();
+  EXPECT_EQ(ix.check(), 2u);
+}
+
 }  // namespace

@@ -57,6 +57,11 @@ TEST(DbftoolIndex, IndexKeysSeekDumpAndReindex) {
   ASSERT_EQ(lines(r.out), 2u);
   EXPECT_LT(r.out.find("\"_recno\": 2"), r.out.find("\"_recno\": 1"));
 
+  r = dbftool({"dump", dbf, "--order", "meno", "--for", "suma > 0"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  ASSERT_EQ(lines(r.out), 2u);
+  EXPECT_LT(r.out.find("\"_recno\": 2"), r.out.find("\"_recno\": 1"));
+
   ASSERT_EQ(dbftool({"reindex", dbf}).exit_status, 0);
   r = dbftool({"keys", dbf, "--order", "meno"});
   EXPECT_EQ(lines(r.out), 3u);
