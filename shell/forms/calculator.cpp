@@ -123,6 +123,23 @@ void store(const std::string& name, std::optional<double> result) {
   }
 }
 
+// The variable being edited, when the result can go into it: an array element cannot.
+std::string result_variable() {
+  std::string name = edited_field();
+  if (name.find_first_of("([") != std::string::npos) name.clear();
+  return name;
+}
+
+// A calculator whose form was closed under it is gone; its saved keys are put back.
+void forget_vanished() {
+  auto& open = current();
+  if (!open || open->pad) return;
+  if (open->legend) open->legend->deleteLater();
+  const bool simple = open->simple;
+  open.reset();
+  if (!simple) ui::KeyTrap::instance().restore();
+}
+
 void open_pad(OpenCalculator open, QWidget* parent, int top) {
   CalcPad* pad = make_pad(parent, top);
   if (const Value* v = plain_variable(open.name, expr::Type::Numeric)) pad->load(v->number);
@@ -223,11 +240,10 @@ void calc(int mode) {
     ui::KeyTrap::instance().restore();
     return;
   }
+  forget_vanished();
   if (open) return;
   OpenCalculator next;
-  next.name = edited_field();
-  // An array element is no variable the result can go into.
-  if (next.name.find_first_of("([") != std::string::npos) next.name.clear();
+  next.name = result_variable();
   next.control = QApplication::focusWidget();
   QWidget* parent = output_window();
   QWidget* legend = make_legend(parent);
@@ -244,10 +260,11 @@ void calc(int mode) {
 }
 
 void calc_simple() {
+  forget_vanished();
   if (current()) return;
   OpenCalculator next;
   next.simple = true;
-  next.name = edited_field();
+  next.name = result_variable();
   next.control = QApplication::focusWidget();
   publics().vars.set("_saan_", Value::character(next.control ? ui::to1250(next.control->objectName()) : ""));
   open_pad(std::move(next), output_window(), 0);

@@ -75,10 +75,10 @@ std::optional<Selection> selection_of(QWidget* w) {
     return Selection{[edit] { return edit->selectedText(); }, [edit](const QString& t) { edit->insert(t); },
                      edit->isReadOnly()};
   if (auto* text = qobject_cast<QTextEdit*>(w))
-    return Selection{[text] { return text->textCursor().selectedText(); },
+    return Selection{[text] { return text->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n'); },
                      [text](const QString& t) { text->textCursor().insertText(t); }, text->isReadOnly()};
   if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
-    return Selection{[plain] { return plain->textCursor().selectedText(); },
+    return Selection{[plain] { return plain->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n'); },
                      [plain](const QString& t) { plain->textCursor().insertText(t); }, plain->isReadOnly()};
   return std::nullopt;
 }

@@ -191,6 +191,29 @@ TEST_F(CalculatorTest, EscAndVariablesOfOtherTypesLeaveTheValueAlone) {
   EXPECT_EQ(publics().vars.element("pole", 2).type, expr::Type::Logical);
 }
 
+TEST_F(CalculatorTest, AFormClosedUnderTheCalculatorTakesItAlong) {
+  {
+    QWidget other;
+    auto* field = new QLineEdit(&other);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    field->setFocus();
+    press(Qt::Key_F10);
+    ASSERT_NE(forms::open_calculator(), nullptr);
+    EXPECT_EQ(forms::open_calculator()->parentWidget(), &other);
+  }
+  EXPECT_EQ(forms::open_calculator(), nullptr);
+  QApplication::setActiveWindow(&form);
+  edit->setFocus();
+  press(Qt::Key_F10);  // still the calculator's key: closes what is left of it
+  EXPECT_EQ(suma(), 10);
+  expect_keys_as_before();
+  press(Qt::Key_F10);
+  ASSERT_NE(forms::open_calculator(), nullptr) << "F10 opens a new one";
+  press(Qt::Key_Escape);
+  expect_keys_as_before();
+}
+
 TEST_F(CalculatorTest, LegendSitsAtTheTopOfTheFormInItsFontAndColours) {
   press(Qt::Key_F10);
   auto* legend = qobject_cast<QLabel*>(forms::calculator_legend());
