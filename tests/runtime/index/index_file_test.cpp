@@ -76,6 +76,28 @@ TEST(IndexFile, CompoundTagsSurviveReopening) {
   EXPECT_THROW(again->tag_header("meno"), IndexError);
 }
 
+TEST(IndexFile, ManyTagsMakeTheDirectoryATreeOfItsOwn) {
+  auto f = IndexFile::create_compound(std::make_unique<MemoryBlockFile>("m.cdx"));
+  f->begin_change();
+  std::vector<std::string> names;
+  for (int i = 0; i < 120; ++i) {
+    char name[12];
+    std::snprintf(name, sizeof name, "T%03d_%c", (i * 37) % 120, 'A' + i % 26);
+    names.push_back(name);
+    f->add_tag(name, header(6, name), ' ').insert(character_key(name, 6), uint32_t(i + 1));
+  }
+  f->end_change();
+  auto g = IndexFile::open(std::make_unique<MemoryBlockFile>("m.cdx",
+                               static_cast<MemoryBlockFile&>(f->block_file()).bytes()),
+                           IndexFile::Kind::Compound);
+  EXPECT_EQ(g->tag_names(), names);  // in the order they were made
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(g->tag_header(names[i]).key_expression, names[i]);
+    EXPECT_EQ(g->tag(names[i], ' ').first()->recno, i + 1);
+  }
+  EXPECT_EQ(g->check({}).size(), names.size());
+}
+
 TEST(IndexFile, SingleFileAndKindMismatch) {
   auto f = IndexFile::create_single(std::make_unique<MemoryBlockFile>("w.idx"), header(8, "win_porad"), '\0');
   f->begin_change();
