@@ -615,19 +615,15 @@ void TableIndexes::position_eof() {
   bof_ = table_.record_count() == 0;
 }
 
-void TableIndexes::go_top() {
-  set_found(false);
-  if (!order_) return table_.go_top();
-  refresh(*order_);
-  position(edge(*order_, true));
-  if (eof_) bof_ = true;
-}
+void TableIndexes::go_top() { go_edge(true); }
+void TableIndexes::go_bottom() { go_edge(false); }
 
-void TableIndexes::go_bottom() {
+// An order without keys leaves the pointer at the end, at the beginning as well.
+void TableIndexes::go_edge(bool top) {
   set_found(false);
-  if (!order_) return table_.go_bottom();
+  if (!order_) return top ? table_.go_top() : table_.go_bottom();
   refresh(*order_);
-  position(edge(*order_, false));
+  position(edge(*order_, top));
   if (eof_) bof_ = true;
 }
 

@@ -182,6 +182,7 @@ class TableIndexes : public dbf::TableObserver {
   std::optional<IndexEntry> edge(Tag& tag, bool top);
   void position(const std::optional<IndexEntry>& e);
   void position_eof();
+  void go_edge(bool top);
   void set_found(bool found);
   void restore_position(uint32_t recno, bool eof);
   // Entries by the first plen bytes of their keys, against prefix (plen = prefix size).
