@@ -191,6 +191,7 @@ void Table::position(uint32_t recno) {
 
 void Table::go_to(uint32_t recno) {
   if (!exclusive_) invalidate_cache();
+  read_ahead_ = false;  // a jump is not a walk: reading a whole piece ahead would be wasted
   if (recno > count_) record_count();
   if (recno < 1 || recno > count_)
     throw RuntimeError(error::kRecordOutOfRange,
@@ -247,10 +248,13 @@ void Table::read_current() const {
     record_valid_ = true;
     return;
   }
-  // Exclusive tables and shared ones walked by skip read ahead; a shared table positioned any
-  // other way (go to, top, bottom, a lock) reads afresh, so it sees other processes' writes.
-  if (exclusive_ || read_ahead_) {
-    if (cache_count_ == 0 || recno_ < cache_first_ || recno_ >= cache_first_ + cache_count_) {
+  // Tables walked by skip read a piece ahead. A jump (go to, as index orders and seeks make)
+  // reads the one record, unless an exclusive table already holds it from a piece; a shared
+  // table positioned any way but skip reads afresh, so it sees other processes' writes.
+  const bool cached =
+      cache_count_ != 0 && recno_ >= cache_first_ && recno_ < cache_first_ + cache_count_;
+  if (read_ahead_ || (exclusive_ && cached)) {
+    if (!cached) {
       uint32_t per_chunk = std::max<uint32_t>(1, kReadAhead / record_length_);
       // Backwards the piece ends at the record, forwards it starts there.
       uint32_t first = backwards_ && recno_ > per_chunk ? recno_ - per_chunk + 1 : (backwards_ ? 1 : recno_);
