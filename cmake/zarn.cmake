@@ -11,10 +11,28 @@ function(zarn_add_subdirectories)
   endforeach()
 endfunction()
 
+# With Ninja, moc's step remembers the files it read last time and does not run again when a
+# file is added to the folder, so a new Q_OBJECT class would never reach moc in an existing build
+# directory. When the folder's file list changes, the step's stamp is removed to make it run.
+function(zarn_refresh_autogen name)
+  file(GLOB headers ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_files.txt)
+  set(files "${ARGN};${headers}")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} known)
+  endif()
+  if(NOT "${known}" STREQUAL "${files}")
+    file(WRITE ${list_file} "${files}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+  endif()
+endfunction()
+
 # zarn_library(NAME [DEPS lib...]): a static library of every .c/.cpp in the folder.
 function(zarn_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "\\.h$")
   if(NOT sources)
     # A folder whose code has not been written yet still gives a target to link against.
     add_library(${name} INTERFACE)
@@ -25,6 +43,7 @@ function(zarn_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  zarn_refresh_autogen(${name} ${sources})
 endfunction()
 
 # zarn_test(NAME [SOURCES file...] [DEPS lib...]): one GoogleTest binary, one CTest entry.
