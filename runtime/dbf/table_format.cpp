@@ -85,63 +85,63 @@ void today(unsigned char out[3]) {
 
 }  // namespace layout
 
-std::unique_ptr<Table> Table::create(const std::string& path, const std::vector<FieldSpec>& specs,
+std::unique_ptr<Table> Table::create(const std::string& path, const std::vector<FieldSpec>& defs,
                                      const CreateOptions& options) {
   if (options.type_byte != 0x30 && options.type_byte != 0x03)
     throw RuntimeError(error::kInvalidArgument, "table type " + std::to_string(options.type_byte));
   uint8_t mark = mark_of_code_page(options.code_page);
   if (options.code_page != 0 && mark == 0)
     throw RuntimeError(error::kInvalidArgument, "code page " + std::to_string(options.code_page));
-  if (specs.empty() || specs.size() > 255)
+  if (defs.empty() || defs.size() > 255)
     throw RuntimeError(error::kInvalidArgument, "a table needs 1 to 255 fields");
 
   std::vector<Field> fields;
   uint32_t offset = 1;
   bool memo = false;
-  for (const FieldSpec& spec : specs) {
+  for (const FieldSpec& def : defs) {
     Field f;
-    f.name = spec.name;
+    f.name = def.name;
     for (char& c : f.name)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     bool name_ok = !f.name.empty() && f.name.size() <= 10 &&
                    !(f.name[0] >= '0' && f.name[0] <= '9');
     for (char c : f.name)
       name_ok = name_ok && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_');
-    if (!name_ok) throw RuntimeError(error::kInvalidArgument, "field name \"" + spec.name + "\"");
+    if (!name_ok) throw RuntimeError(error::kInvalidArgument, "field name \"" + def.name + "\"");
     for (const Field& other : fields)
       if (other.name == f.name)
         throw RuntimeError(error::kInvalidArgument, "field " + f.name + " appears twice");
-    f.type = spec.type >= 'a' && spec.type <= 'z' ? static_cast<char>(spec.type - 32) : spec.type;
+    f.type = def.type >= 'a' && def.type <= 'z' ? static_cast<char>(def.type - 32) : def.type;
     int fixed = fixed_width(f.type);
     switch (f.type) {
       case 'C':
-        f.width = spec.width;
+        f.width = def.width;
         if (f.width < 1 || f.width > 254)
           throw RuntimeError(error::kInvalidArgument, "width of " + f.name + " must be 1..254");
         break;
       case 'N':
       case 'F':
-        f.width = spec.width;
-        f.decimals = spec.decimals;
+        f.width = def.width;
+        f.decimals = def.decimals;
         if (f.width < 1 || f.width > 20 || f.decimals < 0 ||
             (f.decimals > 0 && f.decimals > f.width - 2))
           throw RuntimeError(error::kInvalidArgument,
-                             "width/decimals of " + f.name + " (" + std::to_string(spec.width) +
-                                 "," + std::to_string(spec.decimals) + ")");
+                             "width/decimals of " + f.name + " (" + std::to_string(def.width) +
+                                 "," + std::to_string(def.decimals) + ")");
         break;
       case 'D': case 'L': case 'T': case 'M': case 'I': case 'Y': case 'B':
-        if (spec.width != 0 && spec.width != fixed)
+        if (def.width != 0 && def.width != fixed)
           throw RuntimeError(error::kInvalidArgument, "width of " + f.name + " is fixed at " +
                                                           std::to_string(fixed));
         f.width = fixed;
-        f.decimals = (f.type == 'Y') ? 4 : (f.type == 'B' ? spec.decimals : 0);
+        f.decimals = (f.type == 'Y') ? 4 : (f.type == 'B' ? def.decimals : 0);
         break;
       default:
         throw RuntimeError(error::kInvalidArgument,
-                           "field type '" + std::string(1, spec.type) + "' of " + f.name);
+                           "field type '" + std::string(1, def.type) + "' of " + f.name);
     }
     if (f.type == 'M') memo = true;
-    if (spec.binary && (f.type == 'C' || f.type == 'M')) f.flags |= 0x04;
+    if (def.binary && (f.type == 'C' || f.type == 'M')) f.flags |= 0x04;
     f.offset = offset;
     offset += static_cast<uint32_t>(f.width);
     fields.push_back(f);

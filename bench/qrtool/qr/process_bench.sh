@@ -22,9 +22,9 @@ mean_ms() {  # command... ; runs it $runs times with the text on standard input
 }
 
 printf '%-8s %-6s %12s %12s %8s\n' version pixels quorvexqr qrencode ratio
-for spec in 3:70 10:380 40:4200; do
-  version=${spec%%:*}
-  text "${spec##*:}" >"$work/text"
+for def in 3:70 10:380 40:4200; do
+  version=${def%%:*}
+  text "${def##*:}" >"$work/text"
   modules=$((4 * version + 17 + 8))
   for scale in 1 3; do
     ours=$(mean_ms "$quorvexqr" -i=base32hex --no_logo "-f=$work/q.png" "-s=$((scale * modules))")

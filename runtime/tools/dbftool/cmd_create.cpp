@@ -17,20 +17,20 @@ int run_create(Args& args) {
   Json list = parse_json(*structure);
   if (list.kind != Json::Kind::kArray)
     throw RuntimeError(error::kInvalidArgument, "--structure must be a JSON list of fields");
-  std::vector<runtime::dbf::FieldSpec> specs;
+  std::vector<runtime::dbf::FieldSpec> defs;
   for (const Json& item : list.items) {
     const Json* name = item.find("name");
     const Json* type = item.find("type");
     if (!name || name->kind != Json::Kind::kString || !type || type->kind != Json::Kind::kString ||
         type->text.size() != 1)
       throw RuntimeError(error::kInvalidArgument, "every field needs a \"name\" and a one-letter \"type\"");
-    runtime::dbf::FieldSpec spec;
-    spec.name = name->text;
-    spec.type = type->text[0];
-    if (const Json* w = item.find("width"); w && w->kind == Json::Kind::kNumber) spec.width = static_cast<int>(w->number);
-    if (const Json* d = item.find("decimals"); d && d->kind == Json::Kind::kNumber) spec.decimals = static_cast<int>(d->number);
-    if (const Json* b = item.find("binary"); b && b->kind == Json::Kind::kBool) spec.binary = b->boolean;
-    specs.push_back(spec);
+    runtime::dbf::FieldSpec def;
+    def.name = name->text;
+    def.type = type->text[0];
+    if (const Json* w = item.find("width"); w && w->kind == Json::Kind::kNumber) def.width = static_cast<int>(w->number);
+    if (const Json* d = item.find("decimals"); d && d->kind == Json::Kind::kNumber) def.decimals = static_cast<int>(d->number);
+    if (const Json* b = item.find("binary"); b && b->kind == Json::Kind::kBool) def.binary = b->boolean;
+    defs.push_back(def);
   }
   runtime::dbf::CreateOptions options;
   options.type_byte = static_cast<uint8_t>(args.integer("type", 48));
@@ -39,7 +39,7 @@ int run_create(Args& args) {
     throw RuntimeError(error::kInvalidArgument, "--type must be 48 or 3");
   if (options.code_page != 1250 && options.code_page != 852 && options.code_page != 895)
     throw RuntimeError(error::kInvalidArgument, "--codepage must be 1250, 852 or 895");
-  runtime::dbf::Table::create(path, specs, options);
+  runtime::dbf::Table::create(path, defs, options);
   return 0;
 }
 

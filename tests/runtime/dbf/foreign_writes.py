@@ -31,7 +31,7 @@ SHORT_ROWS = [("Čučoriedka ťahá", -3.25, datetime.date(1999, 12, 31), False,
               ("", 0, None, None, "")]
 
 TABLES = [
-    # name, dbf_type, codepage, spec, rows, deleted record numbers
+    # name, dbf_type, codepage, layout, rows, deleted record numbers
     ("vfp1250", "vfp", "cp1250", ALL_TYPES, ALL_ROWS, [2]),
     ("vfp852", "vfp", "cp852", SHORT, SHORT_ROWS, []),
     ("fox852", "fp", "cp852", SHORT, SHORT_ROWS, [1]),
@@ -62,9 +62,9 @@ def same(expected, actual, kind):
     return expected == actual
 
 
-for name, dbf_type, codepage, spec, rows, deleted in TABLES:
+for name, dbf_type, codepage, layout, rows, deleted in TABLES:
     path = os.path.join(directory, name + ".dbf")
-    table = dbf.Table(path, spec, dbf_type=dbf_type, codepage=codepage)
+    table = dbf.Table(path, layout, dbf_type=dbf_type, codepage=codepage)
     table.open(dbf.READ_WRITE)
     for row in rows:
         if row is None:
