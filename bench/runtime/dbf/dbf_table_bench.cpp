@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 
+#include "bench/runtime/side_by_side.h"
 #include "runtime/dbf/table.h"
 
 using runtime::dbf::Table;
@@ -26,7 +27,6 @@ namespace {
 
 long g_records = 1000000;
 std::string g_dir;
-std::map<std::string, double> g_seconds;
 std::map<std::string, long> g_rss_growth_kb;
 long g_expected_count = -1;
 
@@ -176,29 +176,12 @@ void scan_sqlite(benchmark::State& state) {
   g_expected_count = count;
 }
 
-// Records each run's real time for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (!run.error_occurred) g_seconds[run.benchmark_name()] = run.GetAdjustedRealTime() /
-                                                          benchmark::GetTimeUnitMultiplier(run.time_unit);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_dir = std::filesystem::temp_directory_path().string();
-  std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--records=", 10) == 0) g_records = std::atol(argv[i] + 10);
-    else if (std::strncmp(argv[i], "--dir=", 6) == 0) g_dir = argv[i] + 6;
-    else rest.push_back(argv[i]);
-  }
-  g_dir += "/dbf-bench-" + std::to_string(getpid());
-  std::filesystem::create_directories(g_dir);
+  bench::SideBySideOptions options = bench::parse_side_by_side(argc, argv, g_records, "dbf-bench");
+  g_records = options.records;
+  g_dir = options.dir;
   using Fn = void (*)(benchmark::State&);
   const std::pair<const char*, Fn> runs[] = {
       {"append/dbf", append_dbf}, {"append/sqlite", append_sqlite}, {"scan/dbf", scan_dbf}, {"scan/sqlite", scan_sqlite}};
@@ -206,9 +189,9 @@ int main(int argc, char** argv) {
     auto* b = benchmark::RegisterBenchmark(name, fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
     if (fn == scan_dbf) b->ArgName("shared")->Arg(0)->Arg(1);
   }
-  int n = int(rest.size());
-  benchmark::Initialize(&n, rest.data());
-  RatioReporter reporter;
+  int n = int(options.rest.size());
+  benchmark::Initialize(&n, options.rest.data());
+  bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
@@ -219,11 +202,11 @@ int main(int argc, char** argv) {
   };
   std::printf("\n%ld records; table %.1f MB, SQLite database %.1f MB\n", g_records,
               megabytes(dbf_path()), megabytes(sqlite_path()));
-  const char* rows[][3] = {{"append", "append/dbf/iterations:1/real_time", "append/sqlite/iterations:1/real_time"},
-                           {"scan", "scan/dbf/shared:0/iterations:1/real_time", "scan/sqlite/iterations:1/real_time"},
-                           {"scan shared", "scan/dbf/shared:1/iterations:1/real_time", "scan/sqlite/iterations:1/real_time"}};
+  const char* rows[][3] = {{"append", "append/dbf", "append/sqlite"},
+                           {"scan", "scan/dbf/shared:0", "scan/sqlite"},
+                           {"scan shared", "scan/dbf/shared:1", "scan/sqlite"}};
   for (const auto& row : rows) {
-    double engine = g_seconds[row[1]], sqlite = g_seconds[row[2]];
+    double engine = reporter.seconds[row[1]], sqlite = reporter.seconds[row[2]];
     std::printf("%-12s engine %.3f s, SQLite %.3f s, ratio %.2f\n", row[0], engine, sqlite,
                 sqlite > 0 ? engine / sqlite : 0.0);
   }

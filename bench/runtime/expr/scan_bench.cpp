@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 
+#include "bench/runtime/side_by_side.h"
 #include "runtime/dbf/table.h"
 #include "runtime/expr/expression.h"
 #include "runtime/expr/table_source.h"
@@ -28,7 +29,6 @@ using runtime::dbf::Table;
 
 long g_records = 1000000;
 std::string g_dir;
-std::map<std::string, double> g_seconds;
 std::map<std::string, long> g_matches;
 
 std::string dbf_path() { return g_dir + "/SCAN.DBF"; }
@@ -114,29 +114,12 @@ void scan_sqlite(benchmark::State& state, const char* sql, const char* key) {
   g_matches[key] = count;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (!run.error_occurred)
-        g_seconds[run.run_name.function_name] =
-            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_dir = std::filesystem::temp_directory_path().string();
-  std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--records=", 10) == 0) g_records = std::atol(argv[i] + 10);
-    else if (std::strncmp(argv[i], "--dir=", 6) == 0) g_dir = argv[i] + 6;
-    else rest.push_back(argv[i]);
-  }
-  g_dir += "/expr-scan-bench-" + std::to_string(getpid());
-  std::filesystem::create_directories(g_dir);
+  bench::SideBySideOptions options = bench::parse_side_by_side(argc, argv, g_records, "expr-scan-bench");
+  g_records = options.records;
+  g_dir = options.dir;
   make_data();
 
   auto reg = [](const char* name, auto fn) {
@@ -147,14 +130,14 @@ int main(int argc, char** argv) {
   reg("scan/sqlite/plain", [](benchmark::State& s) { scan_sqlite(s, "SELECT count(*) FROM t WHERE +rowid > 0", "sqlite plain"); });
   reg("scan/sqlite/where",
       [](benchmark::State& s) { scan_sqlite(s, "SELECT count(*) FROM t WHERE suma > 5000 AND plati = 1", "sqlite"); });
-  int n = static_cast<int>(rest.size());
-  benchmark::Initialize(&n, rest.data());
-  RatioReporter reporter;
+  int n = static_cast<int>(options.rest.size());
+  benchmark::Initialize(&n, options.rest.data());
+  bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  double dbf = g_seconds["scan/dbf/condition"], dbf_plain = g_seconds["scan/dbf/plain"];
-  double sql = g_seconds["scan/sqlite/where"], sql_plain = g_seconds["scan/sqlite/plain"];
+  double dbf = reporter.seconds["scan/dbf/condition"], dbf_plain = reporter.seconds["scan/dbf/plain"];
+  double sql = reporter.seconds["scan/sqlite/where"], sql_plain = reporter.seconds["scan/sqlite/plain"];
   std::printf("\n%ld records; matches: engine %ld, SQLite %ld%s\n", g_records, g_matches["dbf"], g_matches["sqlite"],
               g_matches["dbf"] == g_matches["sqlite"] ? "" : "  ** DISAGREE **");
   if (dbf > 0 && sql > 0) {
