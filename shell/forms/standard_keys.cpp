@@ -15,7 +15,7 @@
 #include "runtime/ui/wait_window.h"
 #include "shell/forms/calculator.h"
 #include "shell/forms/key_handlers.h"
-#include "shell/startup/session.h"
+#include "shell/core/session.h"
 #include "shell/util/dates.h"
 #include "shell/util/text.h"
 
