@@ -24,7 +24,7 @@
 #include "runtime/dbf/memo.h"
 #include "runtime/dbf/table_layout.h"
 #include "runtime/disk/host_path.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 namespace runtime::dbf {
 
@@ -132,7 +132,7 @@ int Table::field_index(std::string_view name) const {
 
 const Field& Table::field(int index) const {
   if (index < 0 || index >= static_cast<int>(fields_.size()))
-    throw RuntimeError(error::kFieldNotFound, "field number " + std::to_string(index + 1));
+    throw RuntimeError(error::kVariableNotFound, "field number " + std::to_string(index + 1));
   return fields_[index];
 }
 

@@ -46,7 +46,7 @@
 #include "runtime/dbf/table.h"
 #include "runtime/dbf/table_layout.h"
 #include "runtime/disk/host_path.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 namespace runtime::dbf {
 

@@ -8,7 +8,7 @@
 #include "runtime/dbf/value.h"
 #include "runtime/disk/file_claim.h"
 #include "runtime/disk/host_file.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 namespace runtime::dbf::layout {
 

@@ -5,11 +5,11 @@
 #include <thread>
 
 #include "runtime/dbf/table.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "tests/runtime/dbf/background.h"
 #include "tests/runtime/dbf/sound.h"
 #include "tests/support/child_process.h"
-#include "tests/runtime/disk/error_number.h"
+#include "tests/support/error_number.h"
 #include "tests/support/temp_dir.h"
 
 using runtime::RuntimeError;

@@ -6,9 +6,9 @@
 
 #include "runtime/dbf/codepage.h"
 #include "runtime/disk/host_path.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "tests/runtime/dbf/sound.h"
-#include "tests/runtime/disk/error_number.h"
+#include "tests/support/error_number.h"
 #include "tests/support/temp_dir.h"
 
 using runtime::RuntimeError;
