@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "shell/dialogs/mess_box.h"
 #include "shell/startup/session.h"
 #include "shell/util/text.h"

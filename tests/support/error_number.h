@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 inline int error_of(const std::function<void()>& call) {
   try {
