@@ -562,7 +562,7 @@ bool TableIndexes::eof() const { return order_ ? eof_ : table_.eof(); }
 // ---- navigation ------------------------------------------------------------------------------
 
 void TableIndexes::refresh(Tag& tag) {
-  if (!table_.exclusive()) tag.file->index->refresh();
+  if (!table_.sole_handle()) tag.file->index->refresh();
 }
 
 IndexEntry TableIndexes::current_entry(Tag& tag) {

@@ -358,8 +358,11 @@ TEST_F(MessBoxTest, TheBoxGrowsWithItsLongestLineAndNothingOverlaps) {
         for (std::size_t k = i + 1; k < parts.size(); ++k)
           EXPECT_FALSE(parts[i].intersects(parts[k])) << c.code << " parts " << i << " and " << k;
       }
-      for (auto* l : b.ll)
-        if (l) EXPECT_GE(l->width(), ui::text_width(l->font(), l->text())) << "the whole text fits";
+      for (auto* l : b.ll) {
+        if (l) {
+          EXPECT_GE(l->width(), ui::text_width(l->font(), l->text())) << "the whole text fits";
+        }
+      }
       widths.push_back(b.width());
       QTest::mouseClick(b.default_button(), Qt::LeftButton);
     });
