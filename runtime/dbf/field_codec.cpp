@@ -17,7 +17,7 @@
 #include "runtime/dbf/memo.h"
 #include "runtime/dbf/table.h"
 #include "runtime/dbf/table_layout.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 namespace runtime::dbf {
 
@@ -235,7 +235,7 @@ Value Table::value(int index) const {
 
 Value Table::value(std::string_view name) const {
   int index = field_index(name);
-  if (index < 0) throw RuntimeError(error::kFieldNotFound, std::string(name));
+  if (index < 0) throw RuntimeError(error::kVariableNotFound, {}, std::string(name));
   return value(index);
 }
 

@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 namespace runtime::dbf {
 

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/disk/file_claim.h"
 #include "runtime/disk/host_file.h"
 #include "runtime/dbf/value.h"
 
@@ -79,7 +80,11 @@ class Table : public RecordView {
 
   void close();
   const std::string& path() const { return path_; }
+  // Exclusive: no other process has the table open (this process may, under other aliases).
   bool exclusive() const { return exclusive_; }
+  // No other handle can change the file behind this one's back: exclusive, and the only handle
+  // of this process. Only then are the count and read records kept between calls.
+  bool sole_handle() const;
   bool read_only() const { return read_only_; }
 
   // Structure.
@@ -139,7 +144,7 @@ class Table : public RecordView {
   void append(std::initializer_list<Value> values) {
     append(std::span<const Value>(values.begin(), values.size()));
   }
-  // Both need the table open exclusively (error 110).
+  // Both need the table open exclusively (error 110) and by this handle alone (error 3).
   void pack();
   void zap();
 
@@ -163,7 +168,9 @@ class Table : public RecordView {
 
  private:
   Table() = default;
-  static std::unique_ptr<Table> attach(const std::string& path, disk::File file, const OpenOptions& options);
+  static std::unique_ptr<Table> attach(const std::string& path, disk::File file, const OpenOptions& options,
+                                       std::shared_ptr<disk::FileClaim> claim = nullptr);
+  void require_sole_handle() const;
   void load_header(bool validate_size);
   uint32_t stored_count() const;
   void read_current() const;
@@ -196,6 +203,7 @@ class Table : public RecordView {
   disk::File file_;
   disk::Mapping header_map_;  // exclusive tables: the count is stored through this mapping
   std::unique_ptr<MemoFile> memo_;
+  std::shared_ptr<disk::FileClaim> claim_;  // shared with this process's other handles
   bool exclusive_ = true;
   bool read_only_ = false;
   disk::FileId id_;

@@ -46,7 +46,7 @@
 #include "runtime/dbf/table.h"
 #include "runtime/dbf/table_layout.h"
 #include "runtime/disk/host_path.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 namespace runtime::dbf {
 
@@ -172,11 +172,11 @@ std::unique_ptr<Table> Table::create(const std::string& path, const std::vector<
 
   // The old file is emptied only once no one else has it open.
   disk::File file = disk::File::open(path, disk::OpenMode::kCreateOrOpen);
-  claim_table_file(file, path, true);
+  auto claim = claim_table_file(file, true, disk::FileClaim::kSoleClaim);
   file.truncate(0);
   file.write_at(header.data(), header.size(), 0);
   if (memo) MemoFile::create(memo_path_for(path));
-  return attach(path, std::move(file), OpenOptions{true, false});
+  return attach(path, std::move(file), OpenOptions{true, false}, std::move(claim));
 }
 
 void Table::load_header(bool validate_size) {

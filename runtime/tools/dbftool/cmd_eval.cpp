@@ -7,7 +7,7 @@
 
 #include "runtime/dbf/codepage.h"
 #include "runtime/dbf/decimal.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "runtime/expr/date_text.h"
 #include "runtime/expr/expression.h"
 #include "runtime/expr/table_source.h"

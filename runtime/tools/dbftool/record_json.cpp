@@ -4,7 +4,7 @@
 
 #include "runtime/dbf/codepage.h"
 #include "runtime/dbf/decimal.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 namespace dbftool {
 
@@ -118,7 +118,7 @@ RecordInput record_from_json(const Json& object, const Table& table) {
       continue;
     }
     int index = table.field_index(name);
-    if (index < 0) throw RuntimeError(error::kFieldNotFound, name);
+    if (index < 0) throw RuntimeError(error::kVariableNotFound, {}, name);
     const Field& f = table.field(index);
     if (v.kind == Json::Kind::kNull) continue;
     auto wrong = [&]() {
