@@ -15,7 +15,7 @@
 #include "runtime/ui/qt_text.h"
 #include "runtime/ui/wait_window.h"
 #include "shell/dialogs/msbx.h"
-#include "shell/startup/session.h"
+#include "shell/startup/zarnpubl.h"
 #include "shell/util/text.h"
 #include "tests/support/temp_dir.h"
 
@@ -358,8 +358,11 @@ TEST_F(MessBoxTest, TheBoxGrowsWithItsLongestLineAndNothingOverlaps) {
         for (std::size_t k = i + 1; k < parts.size(); ++k)
           EXPECT_FALSE(parts[i].intersects(parts[k])) << c.code << " parts " << i << " and " << k;
       }
-      for (auto* l : b.ll)
-        if (l) EXPECT_GE(l->width(), ui::text_width(l->font(), l->text())) << "the whole text fits";
+      for (auto* l : b.ll) {
+        if (l) {
+          EXPECT_GE(l->width(), ui::text_width(l->font(), l->text())) << "the whole text fits";
+        }
+      }
       widths.push_back(b.width());
       QTest::mouseClick(b.default_button(), Qt::LeftButton);
     });
@@ -396,7 +399,7 @@ TEST_F(MessBoxTest, WithoutMetricsTheBoxDefinesThemForTheCallOnly) {
     if (path == "C:\\ZARN\\PROGHLAV\\zarn_2.ico") return dir.file("zarn_2.ico");
     return std::nullopt;
   });
-  publics().pathik[7] = "C:\\ZARN\\PROGHLAV\\";
+  publics().pathik(7) = "C:\\ZARN\\PROGHLAV\\";
 
   on_next_box([](Msbx& b) {
     EXPECT_FALSE(b.windowIcon().isNull()) << "with the metrics the box has the program's icon";
