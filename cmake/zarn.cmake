@@ -27,7 +27,10 @@ function(zarn_refresh_autogen name)
   endif()
 endfunction()
 
-# zarn_library(NAME [DEPS lib...]): a static library of every .c/.cpp in the folder.
+# zarn_library(NAME [DEPS lib...]): a library of every .c/.cpp in the folder. It is static
+# unless the folder's tree sets ZARN_LIBRARY_TYPE to SHARED: the run time and the shell are
+# shared libraries, so that the program and every module application loaded into it use one
+# copy of each piece of state (the publics, the key map, the open tables, the seams).
 function(zarn_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
@@ -40,10 +43,23 @@ function(zarn_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
-  add_library(${name} STATIC ${sources})
+  if(NOT ZARN_LIBRARY_TYPE)
+    set(ZARN_LIBRARY_TYPE STATIC)
+  endif()
+  add_library(${name} ${ZARN_LIBRARY_TYPE} ${sources})
+  zarn_shared_library_options(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   zarn_refresh_autogen(${name} ${sources})
+endfunction()
+
+# A shared library of the tree resolves every symbol at link time, so that a missing
+# dependency shows in the build and not when a module is loaded.
+function(zarn_shared_library_options name)
+  get_target_property(type ${name} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
 endfunction()
 
 # zarn_test(NAME [SOURCES file...] [DEPS lib...]): one GoogleTest binary, one CTest entry.

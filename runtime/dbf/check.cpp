@@ -6,7 +6,7 @@
 #include "runtime/dbf/memo.h"
 #include "runtime/dbf/table.h"
 #include "runtime/dbf/table_layout.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 namespace runtime::dbf {
 

@@ -1,4 +1,4 @@
-// Locks on the table file, open file description locks at FoxPro's offsets for tables with a
+// Locks on the table file, open file description locks at the xBase family's offsets for tables with a
 // compound index (beyond any data; the locked bytes are never read or written):
 //
 //   0x7FFFFFFE - recno        record lock, 1 byte (recno 1 .. 0x07FFFFFF)
@@ -12,8 +12,6 @@
 
 #include <chrono>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <thread>
 
 #include <algorithm>
@@ -26,69 +24,38 @@
 #include "runtime/dbf/memo.h"
 #include "runtime/dbf/table_layout.h"
 #include "runtime/disk/host_path.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 namespace runtime::dbf {
 
 using namespace layout;
 
-namespace {
-
-// Tables open in this process by file, so that a conflicting second open is reported as the
-// table being in use here (3) rather than by someone else.
-struct OpenRegistry {
-  std::mutex mutex;
-  struct Entry {
-    int shared = 0;
-    int exclusive = 0;
-  };
-  std::map<std::pair<uint64_t, uint64_t>, Entry> entries;
-};
-OpenRegistry& registry() {
-  static OpenRegistry r;
-  return r;
-}
-
-}  // namespace
-
-void layout::claim_table_file(disk::File& file, const std::string& path, bool exclusive) {
-  disk::FileId id = file.id();
-  {
-    OpenRegistry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
-    auto it = reg.entries.find({id.device, id.inode});
-    if (it != reg.entries.end() && (it->second.exclusive > 0 || (exclusive && it->second.shared > 0)))
-      throw RuntimeError(error::kFileInUse, path);
-  }
-  if (!file.try_lock(kOpenLock, 1, exclusive ? disk::LockKind::kExclusive : disk::LockKind::kShared))
-    throw RuntimeError(error::kAccessDenied,
-                       path + (exclusive ? " (open by another process)" : " (open exclusively by another process)"));
+std::shared_ptr<disk::FileClaim> layout::claim_table_file(const disk::File& file, bool exclusive,
+                                                          disk::FileClaim::Sharing sharing) {
+  return disk::FileClaim::take(file, kOpenLock, exclusive, sharing);
 }
 
 std::unique_ptr<Table> Table::open(const std::string& path, const OpenOptions& options) {
-  bool want_write = !options.read_only || options.exclusive;
-  return attach(path, disk::File::open(path, want_write ? disk::OpenMode::kReadWrite : disk::OpenMode::kReadOnly),
+  return attach(path, disk::File::open(path, options.read_only ? disk::OpenMode::kReadOnly
+                                                               : disk::OpenMode::kReadWrite),
                 options);
 }
 
-std::unique_ptr<Table> Table::attach(const std::string& path, disk::File file, const OpenOptions& options) {
+std::unique_ptr<Table> Table::attach(const std::string& path, disk::File file, const OpenOptions& options,
+                                     std::shared_ptr<disk::FileClaim> claim) {
   std::unique_ptr<Table> t(new Table);
   t->path_ = path;
-  t->exclusive_ = options.exclusive;
   t->read_only_ = options.read_only;
   t->file_ = std::move(file);
   t->id_ = t->file_.id();
-  claim_table_file(t->file_, path, options.exclusive);
+  t->claim_ = claim ? std::move(claim)
+                    : claim_table_file(t->file_, options.exclusive, disk::FileClaim::kJoin);
+  // A handle joining this process's exclusive claim is exclusive too: no other process has it.
+  t->exclusive_ = t->claim_->exclusive();
   t->load_header(true);
   bool has_memo_field = std::any_of(t->fields_.begin(), t->fields_.end(),
                                     [](const Field& f) { return f.is_memo(); });
   if (has_memo_field) t->open_memo(false);
-  {
-    OpenRegistry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
-    auto& entry = reg.entries[{t->id_.device, t->id_.inode}];
-    (options.exclusive ? entry.exclusive : entry.shared) += 1;
-  }
   t->record_.assign(t->record_length_, ' ');
   t->go_top();
   return t;
@@ -98,18 +65,10 @@ Table::~Table() { close(); }
 
 void Table::close() {
   if (!file_.is_open()) return;
-  {
-    OpenRegistry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
-    auto it = reg.entries.find({id_.device, id_.inode});
-    if (it != reg.entries.end()) {
-      (exclusive_ ? it->second.exclusive : it->second.shared) -= 1;
-      if (it->second.exclusive <= 0 && it->second.shared <= 0) reg.entries.erase(it);
-    }
-  }
   memo_.reset();
   header_map_ = disk::Mapping();
   file_.close();  // every lock of this handle goes with its file description
+  claim_.reset();  // the open lock goes with the process's last handle
   file_locked_ = false;
   record_locks_.clear();
 }
@@ -121,16 +80,16 @@ void Table::open_memo(bool create) {
     return;
   }
   if (!disk::path_exists(memo_path)) {
-    // A dBase table keeps its memos in a .dbt file.
+    // An older table keeps its memos in a DBT file.
     for (const char* ext : {".DBT", ".dbt"}) {
       std::string dbt = disk::replace_extension(path_, ext);
       if (disk::path_exists(dbt)) {
-        memo_ = MemoFile::open(dbt, read_only_ && !exclusive_, MemoFile::Format::kDbt);
+        memo_ = MemoFile::open(dbt, read_only_, MemoFile::Format::kDbt);
         return;
       }
     }
   }
-  memo_ = MemoFile::open(memo_path, read_only_ && !exclusive_);
+  memo_ = MemoFile::open(memo_path, read_only_);
 }
 
 uint32_t Table::stored_count() const {
@@ -141,8 +100,10 @@ uint32_t Table::stored_count() const {
   return count;
 }
 
+bool Table::sole_handle() const { return exclusive_ && claim_ && claim_->handles() == 1; }
+
 uint32_t Table::record_count() {
-  if (!exclusive_) {
+  if (!sole_handle()) {
     uint32_t count = stored_count();
     if (count != count_) {
       count_ = count;
@@ -171,7 +132,7 @@ int Table::field_index(std::string_view name) const {
 
 const Field& Table::field(int index) const {
   if (index < 0 || index >= static_cast<int>(fields_.size()))
-    throw RuntimeError(error::kFieldNotFound, "field number " + std::to_string(index + 1));
+    throw RuntimeError(error::kVariableNotFound, "field number " + std::to_string(index + 1));
   return fields_[index];
 }
 
@@ -190,7 +151,7 @@ void Table::position(uint32_t recno) {
 }
 
 void Table::go_to(uint32_t recno) {
-  if (!exclusive_) invalidate_cache();
+  if (!sole_handle()) invalidate_cache();
   read_ahead_ = false;  // a jump is not a walk: reading a whole piece ahead would be wasted
   if (recno > count_) record_count();
   if (recno < 1 || recno > count_)
@@ -200,7 +161,7 @@ void Table::go_to(uint32_t recno) {
 }
 
 void Table::go_top() {
-  if (!exclusive_) {
+  if (!sole_handle()) {
     invalidate_cache();
     record_count();
   }
@@ -208,7 +169,7 @@ void Table::go_top() {
 }
 
 void Table::go_bottom() {
-  if (!exclusive_) invalidate_cache();
+  if (!sole_handle()) invalidate_cache();
   record_count();
   position(count_);
   if (count_ == 0) bof_ = true;
@@ -253,7 +214,7 @@ void Table::read_current() const {
   // table positioned any way but skip reads afresh, so it sees other processes' writes.
   const bool cached =
       cache_count_ != 0 && recno_ >= cache_first_ && recno_ < cache_first_ + cache_count_;
-  if (read_ahead_ || (exclusive_ && cached)) {
+  if (read_ahead_ || (sole_handle() && cached)) {
     if (!cached) {
       uint32_t per_chunk = std::max<uint32_t>(1, kReadAhead / record_length_);
       // Backwards the piece ends at the record, forwards it starts there.
@@ -375,7 +336,7 @@ uint32_t Table::store_memo(const Field& f, const char* record, std::string data,
   if (!memo_) throw RuntimeError(error::kMemoInvalid, path_ + ": no memo file");
   bool binary = f.type != 'M' || f.binary();
   if (!binary && !raw) from_shell_in_place(data.data(), data.size(), code_page_);
-  return memo_->write(record ? memo_block(f, record) : 0, data, binary || raw, !exclusive_);
+  return memo_->write(record ? memo_block(f, record) : 0, data, binary || raw, !sole_handle());
 }
 
 void Table::replace(int index, const Value& value) {
@@ -439,7 +400,7 @@ void Table::append(std::span<const Value> values) {
   uint32_t recno = 0;
   std::string record(record_length_ + 1, ' ');
   try {
-    uint32_t count = exclusive_ ? count_ : stored_count();
+    uint32_t count = sole_handle() ? count_ : stored_count();
     if (count >= kMaxRecords) throw RuntimeError(error::kInvalidArgument, "table is full");
     recno = count + 1;
     if (!exclusive_ && !file_locked_ && !record_locks_.count(recno)) {
@@ -492,9 +453,14 @@ void Table::append(std::span<const Value> values) {
   for (TableObserver* o : observers_) o->after_append(*this, recno);
 }
 
+void Table::require_sole_handle() const {
+  if (!exclusive_) throw RuntimeError(error::kExclusiveRequired, path_);
+  if (!sole_handle()) throw RuntimeError(error::kFileInUse, path_ + " (open again in this process)");
+}
+
 void Table::pack() {
   require_writable();
-  if (!exclusive_) throw RuntimeError(error::kExclusiveRequired, path_);
+  require_sole_handle();
   std::string temp_path = path_ + ".pack";
   std::string memo_path = memo_ ? memo_->path() : std::string();
   std::string temp_memo_path = memo_path + ".pack";
@@ -560,26 +526,16 @@ void Table::pack() {
     throw;
   }
   // The packed files replace the old ones under their names; this handle moves to the new
-  // table file, which already carries our exclusive open lock.
+  // table file, whose descriptor already carrying our exclusive open lock becomes the claim's.
   if (new_memo) {
     new_memo.reset();
     disk::rename_file(temp_memo_path, memo_path);
   }
   disk::rename_file(temp_path, path_);
   header_map_ = disk::Mapping();
-  file_ = std::move(out);
-  {
-    OpenRegistry& reg = registry();
-    std::lock_guard<std::mutex> guard(reg.mutex);
-    auto it = reg.entries.find({id_.device, id_.inode});
-    OpenRegistry::Entry entry;
-    if (it != reg.entries.end()) {
-      entry = it->second;
-      reg.entries.erase(it);
-    }
-    id_ = file_.id();
-    reg.entries[{id_.device, id_.inode}] = entry;
-  }
+  file_ = out.reopen(true);
+  claim_->rebind(std::move(out));
+  id_ = file_.id();
   if (memo_) memo_ = MemoFile::open(memo_path, false, memo_->format());
   count_ = kept;
   invalidate_cache();
@@ -589,7 +545,7 @@ void Table::pack() {
 
 void Table::zap() {
   require_writable();
-  if (!exclusive_) throw RuntimeError(error::kExclusiveRequired, path_);
+  require_sole_handle();
   file_.truncate(header_length_);
   char eof = kEndOfFile;
   file_.write_at(&eof, 1, header_length_);

@@ -1,4 +1,4 @@
-// A DBF table (FoxPro's flavour) with its memo file: navigation, typed field access, writes
+// A DBF table (type 0x30 and its family) with its memo file: navigation, typed field access, writes
 // that reach the file at once, and the locks that let several processes share a table.
 //
 // Texts cross this API in code page 1250 (the shell's); a table in 852 or 895 is converted at
@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/disk/file_claim.h"
 #include "runtime/disk/host_file.h"
 #include "runtime/dbf/value.h"
 
@@ -79,7 +80,11 @@ class Table : public RecordView {
 
   void close();
   const std::string& path() const { return path_; }
+  // Exclusive: no other process has the table open (this process may, under other aliases).
   bool exclusive() const { return exclusive_; }
+  // No other handle can change the file behind this one's back: exclusive, and the only handle
+  // of this process. Only then are the count and read records kept between calls.
+  bool sole_handle() const;
   bool read_only() const { return read_only_; }
 
   // Structure.
@@ -94,7 +99,7 @@ class Table : public RecordView {
   int field_count() const override { return static_cast<int>(fields_.size()); }
   bool has_memo() const { return memo_ != nullptr; }
   // Byte 28, bit 0x01: the table has a structural compound index (the .cdx of its name), which
-  // FoxPro opens with the table. Set by whoever creates or removes that index.
+  // the run time opens with the table. Set by whoever creates or removes that index.
   bool has_structural_index() const { return (table_flags_ & 0x01) != 0; }
   void set_structural_index(bool present);
   const MemoFile* memo_file() const { return memo_.get(); }
@@ -121,6 +126,8 @@ class Table : public RecordView {
   std::string_view bytes(int index) const;
   std::string_view record_bytes() const;  // the whole record, deletion flag first
   double number(int index) const;
+  // A currency (Y) field exactly, in units of 1/10000.
+  int64_t currency(int index) const;
 
   // Writes to the current record (each reaches the file at once). A shared table must have
   // the record or the file locked by this handle, else the record is locked for the write
@@ -137,7 +144,7 @@ class Table : public RecordView {
   void append(std::initializer_list<Value> values) {
     append(std::span<const Value>(values.begin(), values.size()));
   }
-  // Both need the table open exclusively (error 110).
+  // Both need the table open exclusively (error 110) and by this handle alone (error 3).
   void pack();
   void zap();
 
@@ -161,7 +168,9 @@ class Table : public RecordView {
 
  private:
   Table() = default;
-  static std::unique_ptr<Table> attach(const std::string& path, disk::File file, const OpenOptions& options);
+  static std::unique_ptr<Table> attach(const std::string& path, disk::File file, const OpenOptions& options,
+                                       std::shared_ptr<disk::FileClaim> claim = nullptr);
+  void require_sole_handle() const;
   void load_header(bool validate_size);
   uint32_t stored_count() const;
   void read_current() const;
@@ -194,6 +203,7 @@ class Table : public RecordView {
   disk::File file_;
   disk::Mapping header_map_;  // exclusive tables: the count is stored through this mapping
   std::unique_ptr<MemoFile> memo_;
+  std::shared_ptr<disk::FileClaim> claim_;  // shared with this process's other handles
   bool exclusive_ = true;
   bool read_only_ = false;
   disk::FileId id_;

@@ -1,7 +1,7 @@
 // Table file layout (numbers little-endian):
 //
 //   OFFSET  SIZE  DESCRIPTION
-//   0       1     table type: 0x03 plain, 0x30 FoxPro table, 0xF5 FoxPro 2 with memo, ...
+//   0       1     table type: 0x03 plain, 0x30 with the backlink area, 0xF5 with memo (older), ...
 //                 (the engine opens any type and trusts the header length, not the type)
 //   1       3     date of the last update: year - 1900, month, day
 //   4       4     number of records
@@ -18,7 +18,7 @@
 //
 //   0       11    name, NUL padded (at most 10 characters)
 //   11      1     type letter: C N F D L T M I Y B (G P V Q W 0 read as raw bytes)
-//   12      4     offset of the field in the record (FoxPro; others write anything)
+//   12      4     offset of the field in the record (type 0x30; others write anything)
 //   16      1     width in bytes
 //   17      1     decimals
 //   18      1     flags: 0x01 system (hidden), 0x02 nullable, 0x04 binary (no conversion)
@@ -46,7 +46,7 @@
 #include "runtime/dbf/table.h"
 #include "runtime/dbf/table_layout.h"
 #include "runtime/disk/host_path.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 namespace runtime::dbf {
 
@@ -172,11 +172,11 @@ std::unique_ptr<Table> Table::create(const std::string& path, const std::vector<
 
   // The old file is emptied only once no one else has it open.
   disk::File file = disk::File::open(path, disk::OpenMode::kCreateOrOpen);
-  claim_table_file(file, path, true);
+  auto claim = claim_table_file(file, true, disk::FileClaim::kSoleClaim);
   file.truncate(0);
   file.write_at(header.data(), header.size(), 0);
   if (memo) MemoFile::create(memo_path_for(path));
-  return attach(path, std::move(file), OpenOptions{true, false});
+  return attach(path, std::move(file), OpenOptions{true, false}, std::move(claim));
 }
 
 void Table::load_header(bool validate_size) {

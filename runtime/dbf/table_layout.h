@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "runtime/dbf/value.h"
+#include "runtime/disk/file_claim.h"
 #include "runtime/disk/host_file.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 namespace runtime::dbf::layout {
 
@@ -68,9 +70,10 @@ inline int fixed_width(char type) {
 
 // The memo file of a table: the .fpt beside it, in the case of the table's extension.
 std::string memo_path_for(const std::string& table_path);
-// Takes the open lock of a table file (table.cpp): error 3 when this process has the table
-// open in a conflicting way, 1705 when another process has.
-void claim_table_file(disk::File& file, const std::string& path, bool exclusive);
+// Takes or joins this process's claim of a table file, its open lock: error 3 when this
+// process has the table open in a way the claim cannot join, 1705 when another process has.
+std::shared_ptr<disk::FileClaim> claim_table_file(const disk::File& file, bool exclusive,
+                                                  disk::FileClaim::Sharing sharing);
 // Year - 1900, month, day of today, for the header.
 void today(unsigned char out[3]);
 

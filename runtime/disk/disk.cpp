@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 namespace runtime::disk {
 

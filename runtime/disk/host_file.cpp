@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 namespace runtime::disk {
 
@@ -159,6 +159,18 @@ FileId File::id() const {
   struct stat st;
   if (fstat(fd_, &st) != 0) fail(error::kReadError, path_, "stat", errno);
   return FileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+File File::reopen(bool writable) const {
+  // Through /proc the same inode is opened again, whatever has been renamed over its name.
+  try {
+    File again = open("/proc/self/fd/" + std::to_string(fd_),
+                      writable ? OpenMode::kReadWrite : OpenMode::kReadOnly);
+    again.path_ = path_;
+    return again;
+  } catch (const RuntimeError& e) {
+    throw RuntimeError(e.number(), path_ + " (opened again)");
+  }
 }
 
 bool File::try_lock(uint64_t start, uint64_t length, LockKind kind) {

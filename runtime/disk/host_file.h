@@ -72,6 +72,9 @@ class File {
   void truncate(uint64_t size);
   void sync();
   FileId id() const;
+  // A second descriptor of the same file with an open file description of its own (its locks
+  // are its own), read-write or read-only.
+  File reopen(bool writable) const;
   // Maps the file's first length bytes (the file must be that long) for reading and writing.
   // Only for a file no other process reads at the same time: over a network file system a
   // mapping is not kept coherent with other machines.

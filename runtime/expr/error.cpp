@@ -4,39 +4,20 @@ namespace zarn::expr {
 
 namespace {
 
-// Built by appending: GCC 12 warns falsely about "literal" + string + "literal".
-std::string around(const char* before, const std::string& name, const char* after) {
-  std::string r(before);
-  r += name;
-  r += after;
-  return r;
+// An unknown function or procedure is looked for as a program file of that name.
+std::string shown_name(int number, const std::string& name) {
+  if (number != kFileNotFound || name.empty()) return name;
+  return name + ".prg";
 }
 
 }  // namespace
 
-std::string error_text(int number, const std::string& name) {
-  switch (number) {
-    case kFileNotFound: return around("File '", name, ".prg' does not exist.");
-    case kSyntaxError: return "Syntax error.";
-    case kInvalidArgument: return "Function argument value, type, or count is invalid.";
-    case kVariableNotFound: return around("Variable '", name, "' is not found.");
-    case kAliasNotFound: return around("Alias '", name, "' is not found.");
-    case kUnrecognizedVerb: return "Unrecognized command verb.";
-    case kInvalidSubscript: return "Invalid subscript reference.";
-    case kNumericOverflow: return "Numeric overflow. Data was lost.";
-    case kOperandMismatch: return "Operator/operand type mismatch.";
-    case kNotAnArray: return around("'", name, "' is not an array.");
-    case kDivisionByZero: return "Division by zero.";
-    case kStringTooLong: return "String is too long to fit.";
-    case kInvalidDate: return "Date/Datetime evaluated to an invalid value.";
-    default: return around("Error ", std::to_string(number), ".");
-  }
-}
+ExprError::ExprError(int number, std::string name, std::string detail)
+    : runtime::RuntimeError(number, std::move(detail), name,
+                            runtime::error_text(number, shown_name(number, name))) {}
 
 void raise(int number, const std::string& name, const std::string& detail) {
-  std::string text = error_text(number, name);
-  if (!detail.empty()) text += " (" + detail + ")";
-  throw ExprError(number, text, name);
+  throw ExprError(number, name, detail);
 }
 
 }  // namespace zarn::expr

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 namespace runtime::index {
 

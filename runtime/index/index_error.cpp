@@ -3,7 +3,7 @@
 namespace runtime::index {
 
 void throw_damaged(const std::string& file, uint64_t offset, const std::string& what) {
-  throw IndexError(INDEX_DAMAGED,
+  throw IndexError(error::kIndexDamaged,
                    file + ": damaged index, " + what + " (offset " + std::to_string(offset) + ")");
 }
 

@@ -6,19 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 namespace runtime::index {
 
-// The numbers the error handler knows for indexes.
-enum IndexErrorNumber {
-  INDEX_RECORD_OUT_OF_RANGE = error::kRecordOutOfRange,  // an entry names a record not there
-  INDEX_DOES_NOT_MATCH = error::kIndexDoesNotMatch,  // no index of this kind, or a key not fitting
-  INDEX_NO_ORDER = error::kNoOrder,                  // an operation needs an order, none is set
-  INDEX_DAMAGED = error::kIndexDamaged,              // the file's structure is broken; rebuild it
-  INDEX_TAG_NOT_FOUND = error::kTagNotFound,
-};
-
+// Thrown for damaged or unsuitable index files, with the run time's numbers (error::kIndexDamaged,
+// kIndexDoesNotMatch, kNoOrder, kTagNotFound, ...); callers that rebuild a damaged index catch it.
 class IndexError : public RuntimeError {
  public:
   IndexError(int number, const std::string& text) : RuntimeError(number, text) {}

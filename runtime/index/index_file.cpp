@@ -42,7 +42,7 @@ std::string IndexFile::normalize_tag_name(std::string_view name) {
   bool ok = !n.empty() && n.size() <= MAX_TAG_NAME &&
             (std::isalpha(static_cast<unsigned char>(n[0])) || n[0] == '_');
   for (char c : n) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
-  if (!ok) throw_index_error(INDEX_TAG_NOT_FOUND, "invalid tag name \"" + std::string(name) + "\"");
+  if (!ok) throw_index_error(error::kTagNotFound, "invalid tag name \"" + std::string(name) + "\"");
   return n;
 }
 
@@ -74,7 +74,7 @@ void IndexFile::load() {
   version_ = h.version;
   bool compound = h.options & OPTION_COMPOUND;
   if (compound != (kind_ == Kind::Compound))
-    throw_index_error(INDEX_DOES_NOT_MATCH,
+    throw_index_error(error::kIndexDoesNotMatch,
                       name() + (compound ? ": a compound index file, not a single one"
                                          : ": a single index file, not a compound one"));
   if (kind_ == Kind::Single) {
@@ -151,7 +151,7 @@ uint32_t IndexFile::header_offset(std::string_view tag) const {
   std::string n = kind_ == Kind::Single ? SINGLE_TAG : normalize_tag_name(tag);
   auto it = offsets_.find(n);
   if (it == offsets_.end())
-    throw_index_error(INDEX_TAG_NOT_FOUND, name() + ": no tag " + std::string(tag));
+    throw_index_error(error::kTagNotFound, name() + ": no tag " + std::string(tag));
   return it->second;
 }
 

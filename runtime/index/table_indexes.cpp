@@ -6,7 +6,7 @@
 
 #include "runtime/dbf/codepage.h"
 #include "runtime/disk/host_file.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "runtime/index/disk_block_file.h"
 #include "runtime/index/index_error.h"
 
@@ -15,9 +15,6 @@ namespace runtime::index {
 using zarn::expr::Type;
 
 namespace {
-
-constexpr int DATA_TYPE_MISMATCH = error::kDataTypeMismatch;
-constexpr int INVALID_KEY_LENGTH = error::kInvalidKeyLength;
 
 bool host_file_exists(const std::string& path) {
   try {
@@ -142,7 +139,7 @@ std::unique_ptr<TableIndexes::Tag> TableIndexes::make_tag(OpenFile& f, const std
       t->filter = zarn::expr::Expression::compile(def.filter, context_.settings);
     v = t->key.evaluate(context_);
   } catch (const zarn::expr::ExprError& e) {
-    throw IndexError(INDEX_DOES_NOT_MATCH, where + ": key \"" + def.key + "\" or FOR \"" +
+    throw IndexError(error::kIndexDoesNotMatch, where + ": key \"" + def.key + "\" or FOR \"" +
                                                def.filter + "\" does not fit the table: " + e.what());
   }
   t->type = key_type_of(v.type);
@@ -150,13 +147,13 @@ std::unique_ptr<TableIndexes::Tag> TableIndexes::make_tag(OpenFile& f, const std
     size_t n = header ? header->key_length
                       : dbf::from_shell(v.text, table_.code_page()).size();
     if (n < 1 || n > MAX_KEY_LENGTH)
-      throw IndexError(INVALID_KEY_LENGTH, where + ": key length " + std::to_string(n) +
+      throw IndexError(error::kInvalidKeyLength, where + ": key length " + std::to_string(n) +
                                                " (1 to " + std::to_string(MAX_KEY_LENGTH) + ")");
     t->length = uint16_t(n);
   } else {
     t->length = fixed_key_length(t->type);
     if (header && header->key_length != t->length)
-      throw IndexError(INDEX_DOES_NOT_MATCH, where + ": key length " +
+      throw IndexError(error::kIndexDoesNotMatch, where + ": key length " +
                                                  std::to_string(header->key_length) +
                                                  " does not fit the key's type");
   }
@@ -206,7 +203,7 @@ std::string TableIndexes::key_bytes(const Tag& tag, const zarn::expr::Value& v) 
 
 void TableIndexes::append_key(const Tag& tag, const zarn::expr::Value& v, std::string& out) const {
   if (key_type_of(v.type) != tag.type)
-    throw IndexError(INDEX_DOES_NOT_MATCH, tag.file->path + ": key \"" + tag.def.key +
+    throw IndexError(error::kIndexDoesNotMatch, tag.file->path + ": key \"" + tag.def.key +
                                                "\" changed its type at record " +
                                                std::to_string(table_.recno()));
   switch (tag.type) {
@@ -236,7 +233,7 @@ TableIndexes::KeyOf TableIndexes::key_of_current(Tag& tag) {
     k.in = tag.filter.empty() || tag.filter.test(context_);
     k.key = key_bytes(tag, tag.key.evaluate_ref(context_));
   } catch (const zarn::expr::ExprError& e) {
-    throw IndexError(INDEX_DOES_NOT_MATCH, tag.file->path + ": key \"" + tag.def.key +
+    throw IndexError(error::kIndexDoesNotMatch, tag.file->path + ": key \"" + tag.def.key +
                                                "\" at record " + std::to_string(table_.recno()) +
                                                ": " + e.what());
   }
@@ -270,7 +267,7 @@ TableIndexes::Sorted TableIndexes::expected_entries(Tag& tag) {
         if (!tag.filter.empty() && !tag.filter.test(context_)) continue;
         append_key(tag, tag.key.evaluate_ref(context_), keys);
       } catch (const zarn::expr::ExprError& e) {
-        throw IndexError(INDEX_DOES_NOT_MATCH, tag.file->path + ": key \"" + tag.def.key +
+        throw IndexError(error::kIndexDoesNotMatch, tag.file->path + ": key \"" + tag.def.key +
                                                    "\" at record " + std::to_string(r) + ": " +
                                                    e.what());
       }
@@ -473,7 +470,7 @@ void TableIndexes::create_idx(const std::string& path, const TagDefinition& def)
 void TableIndexes::remove_tag(std::string_view name) {
   Tag& t = find_tag(name);
   if (t.file->index->kind() != IndexFile::Kind::Compound)
-    throw IndexError(INDEX_TAG_NOT_FOUND, "a single index file has no tag " + std::string(name));
+    throw IndexError(error::kTagNotFound, "a single index file has no tag " + std::string(name));
   OpenFile& f = *t.file;
   f.index->begin_change();
   try {
@@ -503,7 +500,7 @@ TableIndexes::Tag& TableIndexes::find_tag(std::string_view name) {
   std::string n = IndexFile::normalize_tag_name(name);
   for (Tag* t : all_tags())
     if (t->name == n) return *t;
-  throw IndexError(INDEX_TAG_NOT_FOUND, table_.path() + ": no tag " + std::string(name));
+  throw IndexError(error::kTagNotFound, table_.path() + ": no tag " + std::string(name));
 }
 
 void TableIndexes::set_order(std::string_view tag) {
@@ -518,7 +515,7 @@ void TableIndexes::set_order(std::string_view tag) {
 void TableIndexes::set_order_file(const std::string& idx_path) {
   OpenFile* f = file_at(idx_path);
   if (!f || f->index->kind() != IndexFile::Kind::Single || f->tags.empty())
-    throw IndexError(INDEX_TAG_NOT_FOUND, idx_path + ": no such index file open");
+    throw IndexError(error::kTagNotFound, idx_path + ": no such index file open");
   order_ = f->tags[0].get();
   cur_.reset();
   reversed_ = false;
@@ -565,7 +562,7 @@ bool TableIndexes::eof() const { return order_ ? eof_ : table_.eof(); }
 // ---- navigation ------------------------------------------------------------------------------
 
 void TableIndexes::refresh(Tag& tag) {
-  if (!table_.exclusive()) tag.file->index->refresh();
+  if (!table_.sole_handle()) tag.file->index->refresh();
 }
 
 IndexEntry TableIndexes::current_entry(Tag& tag) {
@@ -600,7 +597,7 @@ void TableIndexes::position(const std::optional<IndexEntry>& e) {
   }
   uint32_t n = table_.record_count();
   if (e->recno < 1 || e->recno > n)
-    throw IndexError(INDEX_RECORD_OUT_OF_RANGE,
+    throw IndexError(error::kRecordOutOfRange,
                      order_->file->path + ": index entry for record " + std::to_string(e->recno) +
                          " of a table of " + std::to_string(n) + " records");
   table_.go_to(e->recno);
@@ -701,12 +698,12 @@ std::optional<IndexEntry> TableIndexes::last_not_above(Tag& tag, const std::stri
 }
 
 bool TableIndexes::seek(const zarn::expr::Value& key, SeekOptions opts) {
-  if (!order_) throw IndexError(INDEX_NO_ORDER, table_.path() + ": no order set for a seek");
+  if (!order_) throw IndexError(error::kNoOrder, table_.path() + ": no order set for a seek");
   Tag& tag = *order_;
   refresh(tag);
   set_found(false);
   if (key_type_of(key.type) != tag.type)
-    throw IndexError(DATA_TYPE_MISMATCH, table_.path() + ": seek key of another type than the "
+    throw IndexError(error::kDataTypeMismatch, table_.path() + ": seek key of another type than the "
                                                          "order's key \"" + tag.def.key + "\"");
   std::string search;
   bool too_long = false;  // a text longer than the key: equal to no key, above the keys it begins
@@ -750,7 +747,7 @@ std::vector<IndexEntry> TableIndexes::tag_entries(std::string_view name) {
 }
 
 std::vector<IndexEntry> TableIndexes::order_entries() {
-  if (!order_) throw IndexError(INDEX_NO_ORDER, table_.path() + ": no order set");
+  if (!order_) throw IndexError(error::kNoOrder, table_.path() + ": no order set");
   refresh(*order_);
   std::vector<IndexEntry> v = order_->tree().entries();
   if (order_descending()) std::reverse(v.begin(), v.end());
@@ -787,7 +784,7 @@ size_t TableIndexes::check() {
         while (i < want.size() && i < have.size() && want[i] == have[i]) ++i;
         std::string at = i < have.size() ? "record " + std::to_string(have[i].recno)
                                          : "the end";
-        throw IndexError(INDEX_DAMAGED,
+        throw IndexError(error::kIndexDamaged,
                          f->path + (t->name.empty() ? "" : " tag " + t->name) + ": holds " +
                              std::to_string(have.size()) + " keys where the table gives " +
                              std::to_string(want.size()) + "; first difference at entry " +

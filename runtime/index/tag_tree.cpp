@@ -78,7 +78,7 @@ uint32_t NodeStore::allocate() {
 uint32_t NodeStore::allocate_at_end() {
   // The end is kept here: a node handed out is written by its put() later.
   if (end_ == 0) end_ = (file_.size() + NODE_SIZE - 1) / NODE_SIZE * NODE_SIZE;
-  if (end_ >= NO_NODE - NODE_SIZE) throw IndexError(INDEX_DAMAGED, file_.name() + ": index file full");
+  if (end_ >= NO_NODE - NODE_SIZE) throw IndexError(error::kIndexDamaged, file_.name() + ": index file full");
   uint64_t offset = end_;
   end_ += NODE_SIZE;
   return uint32_t(offset);

@@ -5,14 +5,14 @@
 #include "runtime/ui/app_window.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/qt_text.h"
-#include "shell/forms/key_handlers.h"
-#include "shell/forms/mess_box.h"
+#include "shell/dialogs/key_handlers.h"
+#include "shell/dialogs/mess_box.h"
 #include "shell/util/text.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zarn::ui::install_font_substitutions();
-  zarn::forms::install_key_handlers();
+  zarn::dialogs::install_key_handlers();
 
   zarn::ui::AppWindow window;
   window.set_caption(zarn::ui::qs(zarn::t1250("EKONOMICKÝ SYSTÉM  Z A R N U C ")));

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "shell/startup/collation.h"
+#include "shell/util/collation.h"
 #include "shell/startup/paths.h"
 #include "shell/util/text.h"
 

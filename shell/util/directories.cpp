@@ -1,6 +1,6 @@
 #include "shell/util/directories.h"
 
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 namespace zarn {
 

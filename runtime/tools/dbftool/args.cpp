@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 
 namespace dbftool {
 

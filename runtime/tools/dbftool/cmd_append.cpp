@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "runtime/tools/dbftool/command.h"
 #include "runtime/tools/dbftool/json.h"
 #include "runtime/tools/dbftool/record_json.h"
@@ -26,7 +26,9 @@ int run_append(Args& args) {
     try {
       input = record_from_json(parse_json(line), *table);
     } catch (const runtime::RuntimeError& e) {
-      throw runtime::RuntimeError(e.number(), "line " + std::to_string(line_number) + ": " + e.detail());
+      std::string where = "line " + std::to_string(line_number);
+      if (!e.detail().empty()) where += ": " + e.detail();
+      throw runtime::RuntimeError(e.number(), where, e.name());
     }
     if (shared) {
       // Each record under the file lock, waiting while another process holds it.

@@ -1,5 +1,5 @@
 // The commands that change records or the whole table: delete, recall, pack, zap.
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "runtime/tools/dbftool/command.h"
 #include "runtime/tools/dbftool/record_json.h"
 

@@ -1,5 +1,5 @@
 // dbftool create FILE --structure JSON [--type 48|3] [--codepage 1250|852|895]
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "runtime/tools/dbftool/command.h"
 #include "runtime/tools/dbftool/json.h"
 #include "runtime/tools/dbftool/record_json.h"

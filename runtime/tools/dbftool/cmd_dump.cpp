@@ -1,7 +1,7 @@
 // dbftool dump FILE [scan options]: one JSON object per record.
 #include <cstdio>
 
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "runtime/tools/dbftool/command.h"
 #include "runtime/tools/dbftool/record_json.h"
 #include "runtime/tools/dbftool/scan.h"

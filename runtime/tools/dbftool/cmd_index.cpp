@@ -1,7 +1,7 @@
 // dbftool index FILE --tag NAME --key EXPR [--for EXPR] [--unique] [--descending]
 //                    [--idx FILE.IDX]
 // Makes (or rebuilds) a tag of the table's structural .cdx, or with --idx a single index file.
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "runtime/index/table_indexes.h"
 #include "runtime/tools/dbftool/command.h"
 #include "runtime/tools/dbftool/record_json.h"

@@ -2,7 +2,7 @@
 // stored (hex) and the record number.
 #include <cstdio>
 
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "runtime/index/key_forms.h"
 #include "runtime/tools/dbftool/command.h"
 #include "runtime/tools/dbftool/index_args.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "runtime/tools/dbftool/command.h"
 #include "runtime/tools/dbftool/record_json.h"
 

@@ -1,6 +1,6 @@
 // dbftool reindex FILE [--index FILE.IDX|FILE.CDX]: rebuilds every tag of the structural index
 // file (and of the further index file named) from the tags' definitions.
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "runtime/index/table_indexes.h"
 #include "runtime/tools/dbftool/command.h"
 #include "runtime/tools/dbftool/record_json.h"

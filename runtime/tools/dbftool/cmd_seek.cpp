@@ -3,7 +3,7 @@
 // nothing, or with --near the record the seek stopped at (the next key in the order), if any.
 #include <cstdio>
 
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "runtime/tools/dbftool/command.h"
 #include "runtime/tools/dbftool/index_args.h"
 #include "runtime/tools/dbftool/record_json.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "runtime/dbf/codepage.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "runtime/expr/value.h"
 
 namespace dbftool {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "runtime/tools/dbftool/command.h"
 
 namespace {

@@ -26,7 +26,9 @@ TEST(GaloisField, TablesAgreeWithShiftAndReduce) {
   int x = 1;
   for (int i = 0; i < 256; ++i) {
     EXPECT_EQ(kField.exp[i], x) << i;
-    if (i < 255) EXPECT_EQ(kField.log[x], i) << i;
+    if (i < 255) {
+      EXPECT_EQ(kField.log[x], i) << i;
+    }
     x = slow_multiply(x, 2);
   }
   EXPECT_EQ(kField.log[0], 0);

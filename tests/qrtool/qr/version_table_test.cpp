@@ -49,7 +49,9 @@ TEST(VersionTable, RowsAgreeWithTheSymbolGeometry) {
     EXPECT_EQ(info.total_codewords, raw_data_modules(v) / 8);
     EXPECT_EQ(std::vector<int>(info.alignment.begin(), info.alignment.begin() + info.alignment_count),
               alignment_by_rule(v));
-    if (v > 1) EXPECT_GT(info.total_codewords, version_info(v - 1).total_codewords);
+    if (v > 1) {
+      EXPECT_GT(info.total_codewords, version_info(v - 1).total_codewords);
+    }
   }
 }
 
@@ -74,7 +76,9 @@ TEST(VersionTable, BlocksAddUpToTheCodewordsOfEachLevel) {
       EXPECT_LE(ec, 30);
       EXPECT_LE(b.count ? b.total : a.total, qr::kMaxBlockCodewords);
       EXPECT_LE(a.count + b.count, qr::kMaxBlocks);
-      if (level > 0) EXPECT_LT(info.data_codewords[level], info.data_codewords[level - 1]);
+      if (level > 0) {
+        EXPECT_LT(info.data_codewords[level], info.data_codewords[level - 1]);
+      }
     }
   }
 }

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "runtime/dbf/table.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "tests/runtime/dbf/background.h"
 #include "tests/runtime/dbf/sound.h"
 #include "tests/support/child_process.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/dbf/table.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "tests/support/temp_dir.h"
 
 using runtime::RuntimeError;

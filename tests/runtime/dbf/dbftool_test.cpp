@@ -49,7 +49,7 @@ TEST(Dbftool, CreateAppendDumpInfoAndTheChangingCommands) {
   ASSERT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(lines(r.out),
             (std::vector<std::string>{
-                R"({"_recno": 1, "_deleted": false, "MENO": "Ľudo  ", "SUMA": -1.5, "D": "2024-12-24", "OK": true, "CAS": "2024-12-24T18:30:00"})",
+                R"({"_recno": 1, "_deleted": false, "MENO": "Ľudo  ", "SUMA": -1.50, "D": "2024-12-24", "OK": true, "CAS": "2024-12-24T18:30:00"})",
                 R"({"_recno": 2, "_deleted": true, "MENO": "ťava  ", "SUMA": null, "D": "", "OK": null, "CAS": ""})"}));
 
   EXPECT_EQ(tool({"recall", t, "2"}).exit_status, 0);
@@ -65,6 +65,33 @@ TEST(Dbftool, CreateAppendDumpInfoAndTheChangingCommands) {
   expect_sound(t);
 }
 
+TEST(Dbftool, NumbersKeepTheFieldsDigitsThroughDumpAndAppend) {
+  TempDir dir;
+  const std::string structure =
+      R"([{"name":"cele","type":"N","width":20},{"name":"suma","type":"N","width":18,"decimals":2},)"
+      R"({"name":"kurz","type":"F","width":20,"decimals":4},{"name":"pocet","type":"I"},{"name":"podiel","type":"B"}])";
+  std::string first = dir.file("PRVA.DBF"), second = dir.file("DRUHA.DBF");
+  for (const std::string& t : {first, second})
+    ASSERT_EQ(tool({"create", t, "--structure", structure}).exit_status, 0);
+  ChildResult r = tool({"append", first},
+                       R"({"CELE": 100000000000000001, "SUMA": 123456789012345.67, "KURZ": -99999999999999.9999, "POCET": -2147483648, "PODIEL": 0.1})"
+                       "\n"
+                       R"({"CELE": 1234567890123456, "SUMA": -0.5, "KURZ": 1e3, "POCET": 2147483647, "PODIEL": 1.7976931348623157e308})"
+                       "\n");
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const std::vector<std::string> expected = {
+      R"({"_recno": 1, "_deleted": false, "CELE": 100000000000000001, "SUMA": 123456789012345.67, "KURZ": -99999999999999.9999, "POCET": -2147483648, "PODIEL": 0.1})",
+      R"({"_recno": 2, "_deleted": false, "CELE": 1234567890123456, "SUMA": -0.50, "KURZ": 1000.0000, "POCET": 2147483647, "PODIEL": 1.7976931348623157e+308})"};
+  r = tool({"dump", first});
+  ASSERT_EQ(lines(r.out), expected);
+  // A dump appended again stores the same bytes.
+  ASSERT_EQ(tool({"append", second}, r.out).exit_status, 0);
+  EXPECT_EQ(lines(tool({"dump", second}).out), expected);
+  std::string a = read_file_bytes(first), b = read_file_bytes(second);
+  EXPECT_EQ(a.substr(32), b.substr(32)) << "the records of both tables are byte for byte the same";
+  EXPECT_EQ(tool({"append", first}, R"({"POCET": 2147483648})").err.rfind("dbftool: error 39", 0), 0u);
+}
+
 TEST(Dbftool, FailuresAreOneLineWithTheErrorNumber) {
   TempDir dir;
   std::string t = dir.file("T.DBF");
@@ -77,9 +104,9 @@ TEST(Dbftool, FailuresAreOneLineWithTheErrorNumber) {
       {{"info", dir.file("NONE.DBF")}, "", "error 1: File does not exist"},
       {{"dump", dir.path()}, "", "error 202:"},
       {{"append", t}, "{\"N\": 1000}\n", "error 39: Numeric overflow"},
-      {{"append", t}, "{\"N\": 1}\n{\"X\": 1}\n", "error 12: Variable or field is not found: line 2: X"},
+      {{"append", t}, "{\"N\": 1}\n{\"X\": 1}\n", "error 12: Variable 'X' is not found. (line 2)"},
       {{"append", t}, "{\"N\": \"1\"}\n", "error 11:"},
-      {{"append", t}, "{\"N\": 1\n", "error 11: Function argument value, type, or count is invalid: line 1: JSON"},
+      {{"append", t}, "{\"N\": 1\n", "error 11: Function argument value, type, or count is invalid. (line 1: JSON"},
       {{"delete", t, "5"}, "", "error 5: Record is out of range"},
       {{"delete", t, "x"}, "", "error 11:"},
       {{"create", dir.file("B.DBF"), "--structure", R"([{"name":"N","type":"Q","width":3}])"}, "", "error 11:"},

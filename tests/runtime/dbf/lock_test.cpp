@@ -5,11 +5,11 @@
 #include <thread>
 
 #include "runtime/dbf/table.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "tests/runtime/dbf/background.h"
 #include "tests/runtime/dbf/sound.h"
 #include "tests/support/child_process.h"
-#include "tests/runtime/disk/error_number.h"
+#include "tests/support/error_number.h"
 #include "tests/support/temp_dir.h"
 
 using runtime::RuntimeError;
@@ -99,6 +99,39 @@ TEST(Locks, ExclusiveOpenAgainstAnotherProcess) {
   EXPECT_EQ(Table::open(path, kShared)->record_count(), 2u);
   holder.kill_now();
   EXPECT_EQ(error_of([&] { Table::open(path); }), 0) << "a killed process holds nothing";
+}
+
+// One claim per process: a table open exclusively can be opened again (another alias), the
+// handles see each other's writes, and another process stays out until the last one closes.
+TEST(Locks, HandlesOfOneProcessShareItsClaim) {
+  TempDir dir;
+  std::string path = make_table(dir, 2);
+  std::string tool = bin_path("dbftool");
+  auto first = Table::open(path);
+  first->go_bottom();
+  auto second = Table::open(path);
+  second->append({Value::number(3), Value::text("druhy")});
+  EXPECT_EQ(first->record_count(), 3u) << "the other handle's append is seen";
+  first->go_to(3);
+  EXPECT_EQ(first->value(1).as_text(), "druhy     ");
+  second->go_to(1);
+  second->replace(1, Value::text("zmena"));
+  first->go_to(1);
+  EXPECT_EQ(first->value(1).as_text(), "zmena     ") << "no stale record after the other's write";
+  first.reset();
+  ChildResult r = run_child(tool, {"dump", path});
+  EXPECT_NE(r.err.find("error 1705"), std::string::npos) << "the claim stays with the second handle: " << r.err;
+  second.reset();
+  EXPECT_EQ(run_child(tool, {"dump", path}).exit_status, 0) << "the last handle takes the claim along";
+
+  auto a = Table::open(path, kShared);
+  auto b = Table::open(path, kShared);
+  a.reset();
+  r = run_child(tool, {"pack", path});
+  EXPECT_NE(r.err.find("error 1705"), std::string::npos) << "b still holds the shared claim: " << r.err;
+  b.reset();
+  EXPECT_EQ(run_child(tool, {"pack", path}).exit_status, 0);
+  expect_sound(path);
 }
 
 TEST(Locks, RecordAndFileLocksAgainstAnotherProcess) {

@@ -6,9 +6,9 @@
 
 #include "runtime/dbf/codepage.h"
 #include "runtime/disk/host_path.h"
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "tests/runtime/dbf/sound.h"
-#include "tests/runtime/disk/error_number.h"
+#include "tests/support/error_number.h"
 #include "tests/support/temp_dir.h"
 
 using runtime::RuntimeError;
@@ -230,12 +230,18 @@ TEST(Table, DeletePackAndZapKeepTheMemoFileInStep) {
   EXPECT_EQ(t->value(1).as_text(), "po zap");
   EXPECT_EQ(read_file_bytes(path).size(), t->header_length() + t->record_length() + 1);
 
-  EXPECT_EQ(error_of([&] { Table::open(path, OpenOptions{false, false}); }), error::kFileInUse)
-      << "open exclusively by this process already";
+  {
+    auto again = Table::open(path, OpenOptions{false, false});
+    EXPECT_TRUE(again->exclusive()) << "a second open joins this process's exclusive claim";
+    EXPECT_EQ(error_of([&] { t->pack(); }), error::kFileInUse) << "open again in this process";
+    EXPECT_EQ(error_of([&] { again->zap(); }), error::kFileInUse);
+  }
   t.reset();
   auto shared = Table::open(path, OpenOptions{false, false});
   EXPECT_EQ(error_of([&] { shared->pack(); }), error::kExclusiveRequired);
   EXPECT_EQ(error_of([&] { shared->zap(); }), error::kExclusiveRequired);
+  EXPECT_EQ(error_of([&] { Table::open(path); }), error::kFileInUse)
+      << "an exclusive open cannot join this process's shared claim";
   expect_sound(path);
 }
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "runtime/disk/runtime_error.h"
+#include "runtime/error/runtime_error.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;

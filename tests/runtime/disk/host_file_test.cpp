@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/disk/host_path.h"
-#include "runtime/disk/runtime_error.h"
-#include "tests/runtime/disk/error_number.h"
+#include "runtime/error/runtime_error.h"
+#include "tests/support/error_number.h"
 #include "tests/support/temp_dir.h"
 
 using runtime::RuntimeError;

@@ -18,6 +18,10 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// The replaced operators pair malloc with free; GCC 12 takes the free inside the replaced
+// operator delete for a mismatch with operator new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
   ++g_allocations;
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
@@ -28,6 +32,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void* operator new[](std::size_t n) { return operator new(n); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace zarn::expr::testing {
 namespace {
@@ -197,7 +202,9 @@ TEST(Compile, EveryBuiltinIsFoundByItsNameAndItsUnambiguousShortForms) {
       const Builtin* hit = find_builtin(name.substr(0, len));
       // A short form names this function, or nothing when another one begins the same way
       // (or is spelled exactly so, as DATE before DATETIME).
-      if (hit != nullptr) EXPECT_EQ(std::string(hit->name).rfind(name.substr(0, len), 0), 0u) << name;
+      if (hit != nullptr) {
+        EXPECT_EQ(std::string(hit->name).rfind(name.substr(0, len), 0), 0u) << name;
+      }
       if (hit != &b) {
         int others = 0;
         for (const Builtin& o : builtins()) others += std::string(o.name).rfind(name.substr(0, len), 0) == 0 ? 1 : 0;

@@ -57,8 +57,12 @@ TEST(DbftoolEval, PrintsOneJsonValueOrTheErrorLine) {
     ChildResult r = run_child(bin_path("dbftool"), args);
     EXPECT_EQ(r.exit_status, c.status) << c.args[0] << ": " << r.err;
     EXPECT_EQ(r.out, c.out) << c.args[0];
-    if (!c.err.empty()) EXPECT_EQ(r.err, c.err) << c.args[0];
-    if (c.status != 0) EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args[0];
+    if (!c.err.empty()) {
+      EXPECT_EQ(r.err, c.err) << c.args[0];
+    }
+    if (c.status != 0) {
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args[0];
+    }
   }
 }
 

@@ -53,12 +53,12 @@ TEST_F(Damaged, FlippedHeaderBytesAndTruncationGiveIndexErrors) {
     int error;  // 0: any index error
   };
   const std::vector<Flip> flips = {
-      {0, 0x11, INDEX_DAMAGED},          // directory root off a node boundary
-      {14, 0x20, INDEX_DOES_NOT_MATCH},  // directory claims a single index file
-      {12, 9, INDEX_DAMAGED},            // directory key length
+      {0, 0x11, runtime::error::kIndexDamaged},          // directory root off a node boundary
+      {14, 0x20, runtime::error::kIndexDoesNotMatch},  // directory claims a single index file
+      {12, 9, runtime::error::kIndexDamaged},            // directory key length
       {1536 + 12, 3, 0},                 // first tag: key length shorter than its keys
-      {1536 + 510, 200, INDEX_DAMAGED},  // first tag: key expression pool length
-      {1536 + 512, 'X', INDEX_DOES_NOT_MATCH},  // first tag: key names no field
+      {1536 + 510, 200, runtime::error::kIndexDamaged},  // first tag: key expression pool length
+      {1536 + 512, 'X', runtime::error::kIndexDoesNotMatch},  // first tag: key names no field
   };
   for (const Flip& f : flips) {
     std::string bad = good;
@@ -75,8 +75,8 @@ TEST_F(Damaged, FlippedHeaderBytesAndTruncationGiveIndexErrors) {
     std::string bad = good;
     bad[at] = char(uint8_t(bad[at]) ^ 0x5A);
     int e = error_of(bad);
-    EXPECT_TRUE(e == 0 || e == INDEX_DAMAGED || e == INDEX_RECORD_OUT_OF_RANGE ||
-                e == INDEX_DOES_NOT_MATCH) << "offset " << at << " error " << e;
+    EXPECT_TRUE(e == 0 || e == runtime::error::kIndexDamaged || e == runtime::error::kRecordOutOfRange ||
+                e == runtime::error::kIndexDoesNotMatch) << "offset " << at << " error " << e;
   }
 }
 

@@ -111,7 +111,7 @@ TEST(IndexFile, SingleFileAndKindMismatch) {
     IndexFile::open(std::make_unique<MemoryBlockFile>("w.idx", bytes), IndexFile::Kind::Compound);
     FAIL();
   } catch (const IndexError& e) {
-    EXPECT_EQ(e.number(), INDEX_DOES_NOT_MATCH);
+    EXPECT_EQ(e.number(), runtime::error::kIndexDoesNotMatch);
   }
 }
 
@@ -146,7 +146,7 @@ TEST(IndexFile, DamagedHeadersAndNodesGiveIndexError) {
       read_everything(bad);
       ADD_FAILURE() << d.what << ": no error";
     } catch (const IndexError& e) {
-      EXPECT_TRUE(e.number() == INDEX_DAMAGED || e.number() == INDEX_DOES_NOT_MATCH) << d.what;
+      EXPECT_TRUE(e.number() == runtime::error::kIndexDamaged || e.number() == runtime::error::kIndexDoesNotMatch) << d.what;
       EXPECT_NE(std::string(e.what()).find("bad.cdx"), std::string::npos) << e.what();
     }
   }

@@ -175,13 +175,13 @@ TEST_F(People, DateKeysAndMissingOrders) {
     ix->seek(text("NOVAK"));
     FAIL();
   } catch (const IndexError& e) {
-    EXPECT_EQ(e.number(), INDEX_NO_ORDER);
+    EXPECT_EQ(e.number(), runtime::error::kNoOrder);
   }
   try {
     ix->set_order("nieje");
     FAIL();
   } catch (const IndexError& e) {
-    EXPECT_EQ(e.number(), INDEX_TAG_NOT_FOUND);
+    EXPECT_EQ(e.number(), runtime::error::kTagNotFound);
   }
 }
 

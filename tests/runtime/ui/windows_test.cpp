@@ -110,7 +110,7 @@ TEST(WaitWindowTest, StylesNoWaitTimedAndKeyEndedWaits) {
   QLabel target("t");
   target.show();
   QTimer::singleShot(10, [&] { QTest::keyClick(&target, Qt::Key_Space); });
-  EXPECT_TRUE(wait_window("!! c !!", {.wait = true}));
+  EXPECT_TRUE(wait_window("!! c !!", {.wait = true, .timeout_s = std::nullopt}));
 
   // Without waiting the note stays until the next key.
   wait_window("** d **");

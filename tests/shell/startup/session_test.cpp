@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/startup/collation.h"
-#include "shell/startup/collation_key.h"
+#include "shell/util/collation.h"
+#include "shell/util/collation_key.h"
 #include "shell/startup/paths.h"
 #include "shell/util/text.h"
 
