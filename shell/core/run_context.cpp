@@ -18,17 +18,18 @@ expr::Context make_context() {
 
 }  // namespace
 
-expr::Context& run_context() {
-  static expr::Context ctx = make_context();
-  return ctx;
+runtime::workarea::WorkAreas& work_areas() {
+  static const expr::Context base = make_context();
+  static runtime::workarea::WorkAreas areas(&base);
+  return areas;
 }
+
+expr::Context& run_context() { return work_areas().context(); }
 
 expr::FunctionRegistry& run_functions() {
   static expr::FunctionRegistry functions;
   return functions;
 }
-
-void set_work_areas(expr::WorkAreas* areas) { run_context().areas = areas; }
 
 void set_number_format(std::string_view version_text) {
   const bool comma = version_text.find(',') != std::string_view::npos;

@@ -8,14 +8,15 @@
 
 #include "runtime/expr/context.h"
 #include "runtime/expr/functions.h"
+#include "runtime/workarea/work_areas.h"
 
 namespace zarn::core {
 
+// The context is the work areas' own: tables opened in them are what expressions read fields
+// of, and their filters and index keys see the same variables, functions and settings.
 expr::Context& run_context();
+runtime::workarea::WorkAreas& work_areas();
 expr::FunctionRegistry& run_functions();
-
-// The tables open by alias that expressions read fields of; until they are set, none.
-void set_work_areas(expr::WorkAreas* areas);
 
 // The number format of the run: the decimal point is "." unless the installation's version text
 // is written with a comma ("2,60"); the thousands separator is the other mark.
