@@ -21,23 +21,34 @@ size_t kept_length(const char* piece, size_t length, bool* stop) {
   return length;
 }
 
+// Room for at least needed bytes: the block doubles, so that a long input is copied a few times
+// in all instead of once for every piece.
+bool reserve(char** block, size_t* capacity, size_t needed) {
+  if (needed <= *capacity) return true;
+  const size_t grown = needed > 2 * *capacity ? needed : 2 * *capacity;
+  char* moved = static_cast<char*>(std::realloc(*block, grown));
+  if (!moved) return false;
+  *block = moved;
+  *capacity = grown;
+  return true;
+}
+
 }  // namespace
 
 int read_standard_input(std::FILE* in, char** text, size_t* length) {
   size_t size = 0;
-  char* block = static_cast<char*>(std::malloc(1));
+  size_t capacity = kPieceBuffer;
+  char* block = static_cast<char*>(std::malloc(capacity));
   if (!block) return set_error_message(ERROR_IO, "Not enough memory. ");
   block[0] = '\0';
   char piece[kPieceBuffer];
   bool stop = false;
   while (!stop && std::fgets(piece, kPieceBuffer, in)) {
     const size_t n = kept_length(piece, std::strlen(piece), &stop);
-    char* grown = static_cast<char*>(std::realloc(block, size + n + 1));
-    if (!grown) {
+    if (!reserve(&block, &capacity, size + n + 1)) {
       std::free(block);
       return set_error_message(ERROR_IO, "Not enough memory. ");
     }
-    block = grown;
     std::memcpy(block + size, piece, n);
     size += n;
     block[size] = '\0';

@@ -5,6 +5,7 @@
 #include <libxml/xmlerror.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -136,7 +137,8 @@ class Reader {
     XmlText value = content(parent, name);
     if (!value) return 0;
     double number = 0;
-    if (!read_decimal(chars(value), &number))
+    // strtod also reads "nan", "inf" and overflows to infinity: no amount or rate is either.
+    if (!read_decimal(chars(value), &number) || !std::isfinite(number))
       return set_error(ERROR_XML, name, "Invalid decimal format. Use dot '.' as a decimal mark.");
     return store_decimal(leaf, number);
   }

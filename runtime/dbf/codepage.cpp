@@ -50,7 +50,7 @@ constexpr UpperHalf kCp852 = {
     0x00B0, 0x00A8, 0x02D9, 0x0171, 0x0158, 0x0159, 0x25A0, 0x00A0,  // F8
 };
 
-// Kamenický (KEYBCS2, "895" in FoxPro): code page 437 with 0x80..0xAF replaced by the Czech
+// Kamenický (KEYBCS2, marked as "895"): code page 437 with 0x80..0xAF replaced by the Czech
 // and Slovak letters, placed where their glyphs resemble 437's; 0xB0..0xFF are 437's box
 // drawing and symbols unchanged.
 constexpr UpperHalf kCp895 = {
@@ -120,7 +120,7 @@ void map_in_place(char* text, size_t size, const ByteMap& map) {
     text[i] = static_cast<char>(map[static_cast<uint8_t>(text[i])]);
 }
 
-// Marks of the code page byte as FoxPro writes them.
+// Marks of the code page byte as tables of type 0x30 carry them.
 struct MarkRow {
   uint8_t mark;
   int code_page;
@@ -139,7 +139,7 @@ int code_page_of_mark(uint8_t mark) {
   for (const auto& row : kMarks)
     if (row.mark == mark) return row.code_page;
   if (mark == 0xCC) return 1257;
-  // dBase's language drivers of the same code pages.
+  // The older language driver marks of the same code pages.
   switch (mark) {
     case 0x1F: case 0x22: case 0x23: case 0x40: case 0x87: return 852;
     case 0x08: case 0x17: return 865;

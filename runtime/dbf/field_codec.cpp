@@ -2,7 +2,7 @@
 // C text blank padded; N F right-aligned ASCII; D "YYYYMMDD" (blanks: empty);
 // L T F Y N (? or blank: unknown); T Julian day (4) + milliseconds since midnight (4); I int32;
 // Y int64 in units of 1/10000; B IEEE double; M block number in the memo file (4 bytes binary,
-// 10 ASCII digits in FoxPro 2 tables). Binary fields are blank as zeros.
+// 10 ASCII digits in tables of type 0xF5). Binary fields are blank as zeros.
 
 #include <bit>
 
@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "runtime/dbf/codepage.h"
+#include "runtime/dbf/decimal.h"
 #include "runtime/dbf/memo.h"
 #include "runtime/dbf/table.h"
 #include "runtime/dbf/table_layout.h"
@@ -68,7 +69,7 @@ double parse_number(std::string_view s) {
 }
 
 // Writes value right-aligned with decimals into width bytes; false when it does not fit.
-// Rounds half away from zero, as FoxPro does.
+// Rounds half away from zero, as the xBase family does.
 bool format_number(double value, int width, int decimals, char* out) {
   static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
                                       1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
@@ -100,6 +101,15 @@ bool format_number(double value, int width, int decimals, char* out) {
   std::memcpy(out + (width - length), digits, static_cast<size_t>(length));
   return true;
 }
+// The exact digits of a currency or decimal value; nullopt for a plain double.
+std::optional<Decimal> exact_decimal(const Value& v) {
+  if (v.is_currency()) return parse_decimal(units_text(v.currency_units(), 4));
+  if (v.decimal_digits().empty()) return std::nullopt;
+  std::optional<Decimal> d = parse_decimal(v.decimal_digits());
+  if (!d) throw RuntimeError(error::kInvalidArgument, "not a number: \"" + v.decimal_digits() + "\"");
+  return d;
+}
+
 }  // namespace
 
 void Table::blank_record(char* out) const {
@@ -161,10 +171,16 @@ double Table::number(int index) const {
   const unsigned char* p = ubytes(b.data());
   switch (f.type) {
     case 'I': return static_cast<int32_t>(get_le32(p));
-    case 'Y': return static_cast<double>(static_cast<int64_t>(get_le64(p))) / 10000.0;
+    case 'Y': return Value::currency(static_cast<int64_t>(get_le64(p))).as_number();
     case 'B': return std::bit_cast<double>(get_le64(p));
     default: return parse_number(b);
   }
+}
+
+int64_t Table::currency(int index) const {
+  const Field& f = field(index);
+  if (f.type != 'Y') throw RuntimeError(error::kInvalidArgument, "field " + f.name + " is not a currency field");
+  return static_cast<int64_t>(get_le64(ubytes(bytes(index).data())));
 }
 
 Value Table::value(int index) const {
@@ -182,10 +198,11 @@ Value Table::value(int index) const {
       if (!f.binary()) to_shell_in_place(text.data(), text.size(), code_page_);
       return Value::text(std::move(text));
     }
+    case 'Y':
+      return Value::currency(currency(index));
     case 'N':
     case 'F':
     case 'I':
-    case 'Y':
     case 'B':
       return Value::number(number(index));
     case 'D': {
@@ -264,6 +281,10 @@ void Table::encode(const Field& f, const Value& v, char* out) {
     case 'N':
     case 'F': {
       if (v.kind() != Value::Kind::kNumber) mismatch();
+      if (std::optional<Decimal> exact = exact_decimal(v)) {
+        if (!format_decimal(*exact, f.width, f.decimals, p)) overflow();
+        return;
+      }
       double d = v.as_number();
       if (!std::isfinite(d) || !format_number(d, f.width, f.decimals, p)) overflow();
       return;
@@ -293,6 +314,12 @@ void Table::encode(const Field& f, const Value& v, char* out) {
       return;
     case 'I': {
       if (v.kind() != Value::Kind::kNumber) mismatch();
+      if (std::optional<Decimal> exact = exact_decimal(v)) {
+        std::optional<int64_t> n = decimal_units(*exact, 0);
+        if (!n || *n < INT32_MIN || *n > INT32_MAX) overflow();
+        put_le32(ubytes(p), static_cast<uint32_t>(static_cast<int32_t>(*n)));
+        return;
+      }
       double r = std::round(v.as_number());
       if (!(r >= -2147483648.0 && r <= 2147483647.0)) overflow();
       put_le32(ubytes(p), static_cast<uint32_t>(static_cast<int32_t>(r)));
@@ -300,6 +327,16 @@ void Table::encode(const Field& f, const Value& v, char* out) {
     }
     case 'Y': {
       if (v.kind() != Value::Kind::kNumber) mismatch();
+      if (v.is_currency()) {
+        put_le64(ubytes(p), static_cast<uint64_t>(v.currency_units()));
+        return;
+      }
+      if (std::optional<Decimal> exact = exact_decimal(v)) {
+        std::optional<int64_t> units = decimal_units(*exact, 4);
+        if (!units) overflow();
+        put_le64(ubytes(p), static_cast<uint64_t>(*units));
+        return;
+      }
       double r = std::round(v.as_number() * 10000.0);
       if (!(r >= -9.2e18 && r <= 9.2e18)) overflow();
       put_le64(ubytes(p), static_cast<uint64_t>(static_cast<int64_t>(r)));

@@ -3,7 +3,7 @@
 //   OFFSET  SIZE  DESCRIPTION
 //   0       4     next free block (the block where the next new memo goes)
 //   4       2     unused
-//   6       2     block size in bytes (FoxPro's default 64; 1..32 read as multiples of 512)
+//   6       2     block size in bytes (64 by default; 1..32 read as multiples of 512)
 //   8       504   unused, zero; the header fills the first 512 bytes
 //
 // A memo starts at block * block size with an 8-byte block header:
@@ -14,9 +14,9 @@
 //
 // Block numbers in the table point at the block header; 0 means no memo.
 //
-// A dBase memo file (.dbt) differs: the next free block at offset 0 is little-endian, blocks
-// are 512 bytes (dBase IV: the size at offset 20, little-endian), and a memo is its text ended
-// by 0x1A 0x1A (dBase IV: a block header FF FF 08 00 and a little-endian length that counts
+// A DBT memo file differs: the next free block at offset 0 is little-endian, blocks
+// are 512 bytes (version IV: the size at offset 20, little-endian), and a memo is its text ended
+// by 0x1A 0x1A (version IV: a block header FF FF 08 00 and a little-endian length that counts
 // the 8 header bytes).
 
 #include "runtime/dbf/memo.h"
@@ -165,7 +165,7 @@ std::string MemoFile::read(uint32_t block) const {
 uint32_t MemoFile::write(uint32_t old_block, std::string_view data, bool binary, bool shared) {
   if (data.empty()) return 0;
   if (format_ == Format::kDbt) {
-    // dBase III style: always at the end, text and two end marks, whole blocks.
+    // Version III layout: always at the end, text and two end marks, whole blocks.
     uint32_t block = read_le_next_free();
     if (block == 0) block = 1;
     std::string buffer(data);

@@ -12,7 +12,7 @@ namespace runtime::dbf {
 
 class MemoFile {
  public:
-  // FoxPro's .fpt, or dBase's .dbt (read and appended to when a foreign table has one).
+  // An FPT memo file, or a DBT memo file (read and appended to when a foreign table has one).
   enum class Format { kFpt, kDbt };
   static constexpr uint32_t kDefaultBlockSize = 64;
   static std::unique_ptr<MemoFile> create(const std::string& path,

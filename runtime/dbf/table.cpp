@@ -1,4 +1,4 @@
-// Locks on the table file, open file description locks at FoxPro's offsets for tables with a
+// Locks on the table file, open file description locks at the xBase family's offsets for tables with a
 // compound index (beyond any data; the locked bytes are never read or written):
 //
 //   0x7FFFFFFE - recno        record lock, 1 byte (recno 1 .. 0x07FFFFFF)
@@ -80,7 +80,7 @@ void Table::open_memo(bool create) {
     return;
   }
   if (!disk::path_exists(memo_path)) {
-    // A dBase table keeps its memos in a .dbt file.
+    // An older table keeps its memos in a DBT file.
     for (const char* ext : {".DBT", ".dbt"}) {
       std::string dbt = disk::replace_extension(path_, ext);
       if (disk::path_exists(dbt)) {

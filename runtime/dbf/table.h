@@ -1,4 +1,4 @@
-// A DBF table (FoxPro's flavour) with its memo file: navigation, typed field access, writes
+// A DBF table (type 0x30 and its family) with its memo file: navigation, typed field access, writes
 // that reach the file at once, and the locks that let several processes share a table.
 //
 // Texts cross this API in code page 1250 (the shell's); a table in 852 or 895 is converted at
@@ -99,7 +99,7 @@ class Table : public RecordView {
   int field_count() const override { return static_cast<int>(fields_.size()); }
   bool has_memo() const { return memo_ != nullptr; }
   // Byte 28, bit 0x01: the table has a structural compound index (the .cdx of its name), which
-  // FoxPro opens with the table. Set by whoever creates or removes that index.
+  // the run time opens with the table. Set by whoever creates or removes that index.
   bool has_structural_index() const { return (table_flags_ & 0x01) != 0; }
   void set_structural_index(bool present);
   const MemoFile* memo_file() const { return memo_.get(); }
@@ -126,6 +126,8 @@ class Table : public RecordView {
   std::string_view bytes(int index) const;
   std::string_view record_bytes() const;  // the whole record, deletion flag first
   double number(int index) const;
+  // A currency (Y) field exactly, in units of 1/10000.
+  int64_t currency(int index) const;
 
   // Writes to the current record (each reaches the file at once). A shared table must have
   // the record or the file locked by this handle, else the record is locked for the write

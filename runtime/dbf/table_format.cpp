@@ -1,7 +1,7 @@
 // Table file layout (numbers little-endian):
 //
 //   OFFSET  SIZE  DESCRIPTION
-//   0       1     table type: 0x03 plain, 0x30 FoxPro table, 0xF5 FoxPro 2 with memo, ...
+//   0       1     table type: 0x03 plain, 0x30 with the backlink area, 0xF5 with memo (older), ...
 //                 (the engine opens any type and trusts the header length, not the type)
 //   1       3     date of the last update: year - 1900, month, day
 //   4       4     number of records
@@ -18,7 +18,7 @@
 //
 //   0       11    name, NUL padded (at most 10 characters)
 //   11      1     type letter: C N F D L T M I Y B (G P V Q W 0 read as raw bytes)
-//   12      4     offset of the field in the record (FoxPro; others write anything)
+//   12      4     offset of the field in the record (type 0x30; others write anything)
 //   16      1     width in bytes
 //   17      1     decimals
 //   18      1     flags: 0x01 system (hidden), 0x02 nullable, 0x04 binary (no conversion)

@@ -1,6 +1,26 @@
 #include "runtime/dbf/value.h"
 
+#include <cstdlib>
+
+#include "runtime/dbf/decimal.h"
+
 namespace runtime::dbf {
+
+Value Value::currency(int64_t units) {
+  Value v(Kind::kNumber);
+  v.exact_ = Exact::kCurrency;
+  v.units_ = units;
+  v.number_ = currency_double(units);
+  return v;
+}
+
+Value Value::decimal(std::string digits) {
+  Value v(Kind::kNumber);
+  v.exact_ = Exact::kDecimal;
+  v.number_ = std::strtod(digits.c_str(), nullptr);
+  v.text_ = std::move(digits);
+  return v;
+}
 
 // Proleptic Gregorian calendar; the arithmetic of Fliegel and Van Flandern.
 int32_t julian_day(int year, int month, int day) {

@@ -30,7 +30,7 @@ struct Field {
   bool binary() const { return (flags & 0x04) != 0; }
   bool system() const { return (flags & 0x01) != 0; }
   // Memo-like: the field holds a block number of the memo file.
-  // (B of width 10 is dBase's binary memo; of width 8 FoxPro's double.)
+  // (B of width 10 is the DBT family's binary memo; of width 8 a double.)
   bool is_memo() const {
     return type == 'M' || type == 'G' || type == 'P' || type == 'W' || (type == 'B' && width == 10);
   }
@@ -49,6 +49,11 @@ class Value {
   static Value null() { return Value(); }
   static Value text(std::string s) { Value v(Kind::kText); v.text_ = std::move(s); return v; }
   static Value number(double d) { Value v(Kind::kNumber); v.number_ = d; return v; }
+  // Numbers that never pass through a double: a currency amount in units of 1/10000 (what a Y
+  // field stores), or a number given by its decimal digits ("-123.45", as a tool reads it).
+  // as_number() gives the nearest double of either.
+  static Value currency(int64_t units);
+  static Value decimal(std::string digits);
   static Value date(int32_t julian) { Value v(Kind::kDate); v.day_ = julian; return v; }
   static Value datetime(int32_t julian, int32_t milliseconds) {
     Value v(Kind::kDateTime);
@@ -62,6 +67,10 @@ class Value {
   bool is_null() const { return kind_ == Kind::kNull; }
   const std::string& as_text() const { return text_; }
   double as_number() const { return number_; }
+  bool is_currency() const { return exact_ == Exact::kCurrency; }
+  int64_t currency_units() const { return units_; }
+  // The digits a decimal() number was given by; empty for other numbers.
+  const std::string& decimal_digits() const { return exact_ == Exact::kDecimal ? text_ : kNoText; }
   int32_t day() const { return day_; }            // dates and datetimes
   int32_t milliseconds() const { return msec_; }  // datetimes: since midnight
   bool as_logical() const { return logical_; }
@@ -70,8 +79,12 @@ class Value {
   bool operator==(const Value&) const = default;
 
  private:
+  enum class Exact : uint8_t { kNo, kCurrency, kDecimal };
+  static inline const std::string kNoText;
   explicit Value(Kind k) : kind_(k) {}
   Kind kind_ = Kind::kNull;
+  Exact exact_ = Exact::kNo;
+  int64_t units_ = 0;
   std::string text_;
   double number_ = 0;
   int32_t day_ = 0;

@@ -1,5 +1,6 @@
 // The evaluator: a walk over the flat tree, every node writing into its own register.
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "runtime/expr/expression.h"
@@ -54,6 +55,29 @@ int64_t step_of(double n, double unit) {
   return static_cast<int64_t>(v);
 }
 
+// A number as exact units of 1/10000: a currency amount, or a plain number that is a whole
+// count of them (1, 0.5, 12.3456; doubles up to 2^53 units are exact).
+bool exact_units(const Value& v, int64_t& units) {
+  if (v.currency) {
+    units = v.units;
+    return true;
+  }
+  double scaled = v.number * 10000.0;
+  if (!(std::fabs(scaled) < 9007199254740992.0) || scaled != std::floor(scaled)) return false;
+  units = static_cast<int64_t>(scaled);
+  return true;
+}
+
+// A sum or difference that involves a currency amount stays currency and exact when both
+// operands are exact; false when it must go through doubles.
+bool currency_arith(const Value& a, const Value& b, bool subtract, Value& out) {
+  int64_t x, y, r;
+  if (!(a.currency || b.currency) || !exact_units(a, x) || !exact_units(b, y)) return false;
+  if (subtract ? __builtin_sub_overflow(x, y, &r) : __builtin_add_overflow(x, y, &r)) overflow();
+  out.set_currency(r);
+  return true;
+}
+
 int subscript(const Value& v, const std::string& name) {
   if (v.type != Type::Numeric || v.null) raise(kInvalidSubscript, name);
   return static_cast<int>(v.number);
@@ -79,7 +103,11 @@ int compare_values(const Value& a, const Value& b, bool exact) {
   if (a.type == b.type) {
     switch (a.type) {
       case Type::Character: return compare_text(a.text, b.text, exact);
-      case Type::Numeric: return cmp(a.number, b.number);
+      case Type::Numeric: {
+        int64_t x, y;
+        if ((a.currency || b.currency) && exact_units(a, x) && exact_units(b, y)) return cmp(x, y);
+        return cmp(a.number, b.number);
+      }
       case Type::Logical: return cmp(a.logical, b.logical);
       case Type::Date:
       case Type::DateTime: return cmp(a.stamp, b.stamp);
@@ -179,7 +207,10 @@ void Evaluator::eval_arith(const Node& n, const Value& a, const Value& b, Value&
   }
   switch (n.op) {
     case Op::Add:
-      if (ta == Type::Numeric && tb == Type::Numeric) return check_finite(a.number + b.number, out, sum_places(a, b));
+      if (ta == Type::Numeric && tb == Type::Numeric) {
+        if (currency_arith(a, b, false, out)) return;
+        return check_finite(a.number + b.number, out, sum_places(a, b));
+      }
       if (ta == Type::Character && tb == Type::Character) {
         out.set_text(a.text);
         out.text += b.text;
@@ -197,7 +228,10 @@ void Evaluator::eval_arith(const Node& n, const Value& a, const Value& b, Value&
       }
       break;
     case Op::Subtract:
-      if (ta == Type::Numeric && tb == Type::Numeric) return check_finite(a.number - b.number, out, sum_places(a, b));
+      if (ta == Type::Numeric && tb == Type::Numeric) {
+        if (currency_arith(a, b, true, out)) return;
+        return check_finite(a.number - b.number, out, sum_places(a, b));
+      }
       if (ta == Type::Character && tb == Type::Character) {
         // "ab  " - "cd" is "abcd  ": the left text's trailing blanks move to the end.
         size_t kept = a.text.find_last_not_of(' ');
@@ -280,6 +314,10 @@ const Value& Evaluator::eval(uint32_t index) {
       const Value& a = arg(n, 0);
       if (a.type != Type::Numeric) mismatch(n, a);
       if (a.null) out.set_null(Type::Numeric);
+      else if (a.currency && n.op == Op::Negate) {
+        if (a.units == INT64_MIN) overflow();
+        out.set_currency(-a.units);
+      } else if (a.currency) out.set_currency(a.units);
       else out.set_number(n.op == Op::Negate ? -a.number : a.number, a.decimals);
       return out;
     }
@@ -322,7 +360,7 @@ const Value& Evaluator::eval(uint32_t index) {
     default: {
       const Value& a = arg(n, 0);
       const Value& b = arg(n, 1);
-      if (a.type == Type::Numeric && b.type == Type::Numeric && !a.null && !b.null) {
+      if (a.type == Type::Numeric && b.type == Type::Numeric && !a.null && !b.null && !a.currency && !b.currency) {
         // The common case of filters, without the general comparison.
         const double x = a.number, y = b.number;
         bool r;

@@ -1,6 +1,7 @@
 #include "runtime/expr/number_text.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,13 @@ std::string fixed(double x, int decimals, char point) {
     for (char& c : r)
       if (c == '.') c = point;
   if (r[0] == '-' && r.find_first_not_of("-0.,") == std::string::npos) r.erase(0, 1);  // no "-0.00"
+  return r;
+}
+
+// A currency amount with its four places, exact.
+std::string currency_text(int64_t units, char point) {
+  std::string r = runtime::dbf::units_text(units, 4);
+  if (point != '.') r[r.size() - 5] = point;
   return r;
 }
 
@@ -194,6 +202,7 @@ std::string transform(const Value& v, std::string_view picture, const Settings& 
         break;
       }
       if (!p.mask.empty()) r = number_mask(v.number, p, s);
+      else if (v.currency) r = currency_text(v.units, s.point);
       else if (v.decimals >= 0) r = fixed(round_half_away(v.number, v.decimals), v.decimals, s.point);
       else r = plain_number(v.number, s.point);
       if (has(p, 'B')) {

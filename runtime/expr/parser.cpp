@@ -32,6 +32,7 @@ struct Rule {
   PrefixFn prefix;
   InfixFn infix;
   Prec prec;
+  Op op;  // the node of a binary operator; Constant for every other token
 };
 
 class Parser {
@@ -234,27 +235,6 @@ uint32_t Parser::identifier(const Token& t) {
   return add(std::move(n));
 }
 
-Op binary_op(Tok t) {
-  switch (t) {
-    case Tok::Plus: return Op::Add;
-    case Tok::Minus: return Op::Subtract;
-    case Tok::Star: return Op::Multiply;
-    case Tok::Slash: return Op::Divide;
-    case Tok::Percent: return Op::Modulo;
-    case Tok::Power: return Op::Power;
-    case Tok::Equal: return Op::Equal;
-    case Tok::ExactEqual: return Op::ExactEqual;
-    case Tok::NotEqual: return Op::NotEqual;
-    case Tok::Less: return Op::Less;
-    case Tok::LessEqual: return Op::LessEqual;
-    case Tok::Greater: return Op::Greater;
-    case Tok::GreaterEqual: return Op::GreaterEqual;
-    case Tok::Dollar: return Op::Contains;
-    case Tok::And: return Op::And;
-    default: return Op::Or;
-  }
-}
-
 uint32_t Parser::binary(const Token& t, uint32_t left) {
   // Left associative: the right operand binds one level tighter (2^3^2 is 64, as in xBase).
   Prec p = rule(t.kind).prec;
@@ -266,40 +246,40 @@ uint32_t Parser::binary(const Token& t, uint32_t left) {
 
 using P = Parser;
 constexpr std::array<Rule, static_cast<size_t>(Tok::Count_)> kRules{{
-    // token              prefix               infix        precedence
-    {Tok::Number,         &P::literal,         nullptr,     Prec::None},
-    {Tok::String,         &P::string_literal,  nullptr,     Prec::None},
-    {Tok::Date,           &P::date_literal,    nullptr,     Prec::None},
-    {Tok::Ident,          &P::identifier,      nullptr,     Prec::None},
-    {Tok::True,           &P::literal,         nullptr,     Prec::None},
-    {Tok::False,          &P::literal,         nullptr,     Prec::None},
-    {Tok::Null,           &P::literal,         nullptr,     Prec::None},
-    {Tok::Plus,           &P::unary,           &P::binary,  Prec::Term},
-    {Tok::Minus,          &P::unary,           &P::binary,  Prec::Term},
-    {Tok::Star,           nullptr,             &P::binary,  Prec::Factor},
-    {Tok::Slash,          nullptr,             &P::binary,  Prec::Factor},
-    {Tok::Percent,        nullptr,             &P::binary,  Prec::Factor},
-    {Tok::Power,          nullptr,             &P::binary,  Prec::Power},
-    {Tok::Equal,          nullptr,             &P::binary,  Prec::Comparison},
-    {Tok::ExactEqual,     nullptr,             &P::binary,  Prec::Comparison},
-    {Tok::NotEqual,       nullptr,             &P::binary,  Prec::Comparison},
-    {Tok::Less,           nullptr,             &P::binary,  Prec::Comparison},
-    {Tok::LessEqual,      nullptr,             &P::binary,  Prec::Comparison},
-    {Tok::Greater,        nullptr,             &P::binary,  Prec::Comparison},
-    {Tok::GreaterEqual,   nullptr,             &P::binary,  Prec::Comparison},
-    {Tok::Dollar,         nullptr,             &P::binary,  Prec::Comparison},
-    {Tok::Not,            &P::negation,        nullptr,     Prec::None},
-    {Tok::And,            nullptr,             &P::binary,  Prec::And},
-    {Tok::Or,             nullptr,             &P::binary,  Prec::Or},
-    {Tok::LParen,         &P::grouping,        nullptr,     Prec::None},
-    {Tok::RParen,         nullptr,             nullptr,     Prec::None},
-    {Tok::LBracket,       nullptr,             nullptr,     Prec::None},
-    {Tok::RBracket,       nullptr,             nullptr,     Prec::None},
-    {Tok::Comma,          nullptr,             nullptr,     Prec::None},
-    {Tok::Dot,            nullptr,             nullptr,     Prec::None},
-    {Tok::Arrow,          nullptr,             nullptr,     Prec::None},
-    {Tok::End,            nullptr,             nullptr,     Prec::None},
-    {Tok::Error,          nullptr,             nullptr,     Prec::None},
+    // token              prefix               infix        precedence         node
+    {Tok::Number,         &P::literal,         nullptr,     Prec::None,        Op::Constant},
+    {Tok::String,         &P::string_literal,  nullptr,     Prec::None,        Op::Constant},
+    {Tok::Date,           &P::date_literal,    nullptr,     Prec::None,        Op::Constant},
+    {Tok::Ident,          &P::identifier,      nullptr,     Prec::None,        Op::Constant},
+    {Tok::True,           &P::literal,         nullptr,     Prec::None,        Op::Constant},
+    {Tok::False,          &P::literal,         nullptr,     Prec::None,        Op::Constant},
+    {Tok::Null,           &P::literal,         nullptr,     Prec::None,        Op::Constant},
+    {Tok::Plus,           &P::unary,           &P::binary,  Prec::Term,        Op::Add},
+    {Tok::Minus,          &P::unary,           &P::binary,  Prec::Term,        Op::Subtract},
+    {Tok::Star,           nullptr,             &P::binary,  Prec::Factor,      Op::Multiply},
+    {Tok::Slash,          nullptr,             &P::binary,  Prec::Factor,      Op::Divide},
+    {Tok::Percent,        nullptr,             &P::binary,  Prec::Factor,      Op::Modulo},
+    {Tok::Power,          nullptr,             &P::binary,  Prec::Power,       Op::Power},
+    {Tok::Equal,          nullptr,             &P::binary,  Prec::Comparison,  Op::Equal},
+    {Tok::ExactEqual,     nullptr,             &P::binary,  Prec::Comparison,  Op::ExactEqual},
+    {Tok::NotEqual,       nullptr,             &P::binary,  Prec::Comparison,  Op::NotEqual},
+    {Tok::Less,           nullptr,             &P::binary,  Prec::Comparison,  Op::Less},
+    {Tok::LessEqual,      nullptr,             &P::binary,  Prec::Comparison,  Op::LessEqual},
+    {Tok::Greater,        nullptr,             &P::binary,  Prec::Comparison,  Op::Greater},
+    {Tok::GreaterEqual,   nullptr,             &P::binary,  Prec::Comparison,  Op::GreaterEqual},
+    {Tok::Dollar,         nullptr,             &P::binary,  Prec::Comparison,  Op::Contains},
+    {Tok::Not,            &P::negation,        nullptr,     Prec::None,        Op::Constant},
+    {Tok::And,            nullptr,             &P::binary,  Prec::And,         Op::And},
+    {Tok::Or,             nullptr,             &P::binary,  Prec::Or,          Op::Or},
+    {Tok::LParen,         &P::grouping,        nullptr,     Prec::None,        Op::Constant},
+    {Tok::RParen,         nullptr,             nullptr,     Prec::None,        Op::Constant},
+    {Tok::LBracket,       nullptr,             nullptr,     Prec::None,        Op::Constant},
+    {Tok::RBracket,       nullptr,             nullptr,     Prec::None,        Op::Constant},
+    {Tok::Comma,          nullptr,             nullptr,     Prec::None,        Op::Constant},
+    {Tok::Dot,            nullptr,             nullptr,     Prec::None,        Op::Constant},
+    {Tok::Arrow,          nullptr,             nullptr,     Prec::None,        Op::Constant},
+    {Tok::End,            nullptr,             nullptr,     Prec::None,        Op::Constant},
+    {Tok::Error,          nullptr,             nullptr,     Prec::None,        Op::Constant},
 }};
 
 constexpr bool rules_cover_every_token() {
@@ -309,9 +289,26 @@ constexpr bool rules_cover_every_token() {
 }
 static_assert(rules_cover_every_token(), "kRules needs one row per token, in the order of Tok");
 
+constexpr bool is_binary(Op op) { return op >= Op::Add && op <= Op::Or; }
+
+// A token parsed as a binary operator names the node it makes, and only such a token names one.
+constexpr bool binary_rows_name_their_node() {
+  for (const Rule& r : kRules)
+    if ((r.infix == &P::binary) != is_binary(r.op)) return false;
+  return true;
+}
+static_assert(binary_rows_name_their_node(), "a row with P::binary needs a binary Op, and only such a row");
+
 const Rule& Parser::rule(Tok t) { return kRules[static_cast<size_t>(t)]; }
 
 }  // namespace
+
+Op binary_op(Tok t) {
+  size_t i = static_cast<size_t>(t);
+  if (i >= kRules.size() || !is_binary(kRules[i].op))
+    raise(kSyntaxError, {}, "token " + std::to_string(i) + " is not a binary operator");
+  return kRules[i].op;
+}
 
 void parse_program(std::string_view text, const Settings& settings, Program& prog) {
   prog.text = std::string(text);

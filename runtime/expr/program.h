@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/expr/context.h"
+#include "runtime/expr/lexer.h"
 #include "runtime/expr/value.h"
 
 namespace zarn::expr {
@@ -114,6 +115,9 @@ struct Builtin {
 };
 const Builtin* find_builtin(std::string_view upper_name);
 std::span<const Builtin> builtins();
+
+// The node a binary operator token makes; error 10 for a token that is no binary operator.
+Op binary_op(Tok t);
 
 // Parses `text` into `prog`; throws ExprError 10 or 11.
 void parse_program(std::string_view text, const Settings& settings, Program& prog);

@@ -50,7 +50,8 @@ void TableSource::read_field(int slot, Value& out) const {
     case 'C':
       if (direct_text_) return out.set_text(table_.bytes(slot));
       break;
-    case 'N': case 'F': case 'I': case 'Y': case 'B':
+    case 'Y': return out.set_currency(table_.currency(slot));
+    case 'N': case 'F': case 'I': case 'B':
       return out.set_number(table_.number(slot), decimals_[static_cast<size_t>(slot)]);
     case 'D': {
       std::string_view b = table_.bytes(slot);
@@ -73,7 +74,8 @@ void TableSource::read_field(int slot, Value& out) const {
   dbf::Value v = table_.value(slot);
   switch (v.kind()) {
     case dbf::Value::Kind::kText: return out.set_text(v.as_text());
-    case dbf::Value::Kind::kNumber: return out.set_number(v.as_number());
+    case dbf::Value::Kind::kNumber:
+      return v.is_currency() ? out.set_currency(v.currency_units()) : out.set_number(v.as_number());
     case dbf::Value::Kind::kDate: return out.set_date(v.day());
     case dbf::Value::Kind::kDateTime:
       return out.set_datetime(v.day() == 0 ? 0 : int64_t{v.day()} * kMsPerDay + v.milliseconds());

@@ -9,7 +9,8 @@ bool identical(const Value& a, const Value& b) {
   if (a.null) return true;
   switch (a.type) {
     case Type::Character: return a.text == b.text;
-    case Type::Numeric: return a.number == b.number;
+    case Type::Numeric:
+      return a.currency && b.currency ? a.units == b.units : a.currency == b.currency && a.number == b.number;
     case Type::Logical: return a.logical == b.logical;
     case Type::Date:
     case Type::DateTime: return a.stamp == b.stamp;

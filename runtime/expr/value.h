@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/dbf/decimal.h"
+
 namespace zarn::expr {
 
 // The letters are the ones TYPE() and the table engine use for the same types.
@@ -26,6 +28,11 @@ struct Value {
   // Decimal places a number is shown with where no picture says (a field's N(12,2) gives 2);
   // -1: as many as the value needs.
   int8_t decimals = -1;
+  // A currency amount (a Y field's value) is exact: `units` of 1/10000, with `number` its
+  // nearest double. Sums, differences, negation and comparisons stay exact while every operand
+  // is exact; any other operation works on `number` and gives a plain number.
+  bool currency = false;
+  int64_t units = 0;
   double number = 0;
   int64_t stamp = 0;
   std::string text;
@@ -41,6 +48,11 @@ struct Value {
     v.type = Type::Numeric;
     v.number = n;
     v.decimals = static_cast<int8_t>(decimals);
+    return v;
+  }
+  static Value money(int64_t units) {
+    Value v;
+    v.set_currency(units);
     return v;
   }
   static Value boolean(bool b) {
@@ -71,32 +83,46 @@ struct Value {
   void set_number(double n, int places = -1) {
     type = Type::Numeric;
     null = false;
+    currency = false;
     number = n;
     decimals = static_cast<int8_t>(places);
+  }
+  void set_currency(int64_t u) {
+    type = Type::Numeric;
+    null = false;
+    currency = true;
+    units = u;
+    number = runtime::dbf::currency_double(u);
+    decimals = 4;
   }
   void set_logical(bool b) {
     type = Type::Logical;
     null = false;
+    currency = false;
     logical = b;
   }
   void set_text(std::string_view s) {
     type = Type::Character;
     null = false;
+    currency = false;
     text.assign(s.data(), s.size());
   }
   void set_date(int64_t jd) {
     type = Type::Date;
     null = false;
+    currency = false;
     stamp = jd;
   }
   void set_datetime(int64_t ms) {
     type = Type::DateTime;
     null = false;
+    currency = false;
     stamp = ms;
   }
   void set_null(Type t) {
     type = t;
     null = true;
+    currency = false;
   }
 };
 

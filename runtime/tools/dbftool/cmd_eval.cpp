@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "runtime/dbf/codepage.h"
+#include "runtime/dbf/decimal.h"
 #include "runtime/error/runtime_error.h"
 #include "runtime/expr/date_text.h"
 #include "runtime/expr/expression.h"
@@ -24,7 +25,7 @@ std::string value_json(const Value& v) {
   if (v.null) return "null";
   switch (v.type) {
     case Type::Character: return json_quote(runtime::dbf::to_utf8(v.text, runtime::dbf::kShellCodePage));
-    case Type::Numeric: return json_number(v.number);
+    case Type::Numeric: return v.currency ? runtime::dbf::units_text(v.units, 4) : json_number(v.number);
     case Type::Logical: return v.logical ? "true" : "false";
     case Type::Date: {
       if (v.stamp == 0) return "\"\"";

@@ -28,5 +28,7 @@ Json parse_json(std::string_view text);
 std::string json_quote(std::string_view utf8);
 // A JSON number: integers without a fraction, others with up to 15 significant digits.
 std::string json_number(double value);
+// A double with the fewest significant digits (15 to 17) that read back as the same double.
+std::string json_double(double value);
 
 }  // namespace dbftool

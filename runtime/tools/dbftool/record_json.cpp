@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "runtime/dbf/codepage.h"
+#include "runtime/dbf/decimal.h"
 #include "runtime/error/runtime_error.h"
 
 namespace dbftool {
@@ -64,9 +65,17 @@ std::string field_json(const Table& table, int index) {
   const Field& f = table.field(index);
   Value v = table.value(index);
   switch (f.type) {
-    case 'N': case 'F': case 'I': case 'Y': case 'B':
-      if ((f.type == 'N' || f.type == 'F') && table.is_blank(index)) return "null";
+    case 'N': case 'F':
+      // The field's own digits, so that no value changes on its way through a double.
+      if (table.is_blank(index)) return "null";
+      if (auto d = runtime::dbf::parse_decimal(table.bytes(index))) return runtime::dbf::decimal_json(*d);
       return json_number(v.as_number());
+    case 'Y':
+      return runtime::dbf::units_text(v.currency_units(), 4);
+    case 'I':
+      return json_number(v.as_number());
+    case 'B':
+      return json_double(v.as_number());
     case 'D':
       return json_quote(v.day() == 0 ? std::string() : date_text(v.day()));
     case 'T': {
@@ -116,7 +125,11 @@ RecordInput record_from_json(const Json& object, const Table& table) {
       throw RuntimeError(error::kInvalidArgument, "value of " + f.name + " has the wrong JSON type");
     };
     switch (f.type) {
-      case 'N': case 'F': case 'I': case 'Y': case 'B':
+      case 'N': case 'F': case 'I': case 'Y':
+        if (v.kind != Json::Kind::kNumber) wrong();
+        input.values[index] = Value::decimal(v.text);  // as written, never through a double
+        break;
+      case 'B':
         if (v.kind != Json::Kind::kNumber) wrong();
         input.values[index] = Value::number(v.number);
         break;

@@ -4,7 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
+
+#include <regex>
 #include <string>
+
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -48,5 +53,23 @@ TEST(ReadStandardInput, LongInputIsKeptWhole) {
   input += std::string(9000, 'z');
   EXPECT_EQ(read_all(input), input);
 }
+
+#ifndef __SANITIZE_ADDRESS__
+// glibc's own allocation counter, preloaded into the real program: a 4 MB input (about 2 000
+// pieces) must not cost a reallocation per piece. The sanitizers bring their own allocator,
+// which the counter cannot see, so this case belongs to the plain build.
+TEST(ReadStandardInput, LongInputGrowsTheBlockGeometrically) {
+  const char* counter = "/lib/x86_64-linux-gnu/libmemusage.so";
+  ASSERT_EQ(access(counter, R_OK), 0) << "glibc's libmemusage.so is required";
+  setenv("LD_PRELOAD", counter, 1);
+  const ChildResult r = run_child(bin_path("quorvexqr"), {"-i=base32hex", "--no_logo", "-f=/dev/null"},
+                                  std::string(4 << 20, 'A'));
+  unsetenv("LD_PRELOAD");
+  EXPECT_EQ(r.exit_status, 11);  // far too long for a symbol, but read whole first
+  std::smatch calls;
+  ASSERT_TRUE(std::regex_search(r.err, calls, std::regex(R"(realloc\|(?:\x1b\[[0-9;]*m)*\s+(\d+))"))) << r.err;
+  EXPECT_LT(std::stoi(calls[1]), 40) << "reallocations for 4 MB of standard input";
+}
+#endif
 
 }  // namespace

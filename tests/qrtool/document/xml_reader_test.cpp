@@ -87,7 +87,8 @@ TEST(XmlReader, NumbersAreConvertedLikeTheStandardLibrary) {
     double amount;
   };
   for (const NumberCase& c : std::vector<NumberCase>{
-           {"12.50", 12.5}, {" 12.5", 12.5}, {"-0.01", -0.01}, {"1e3", 1000}, {"0", 0}}) {
+           {"12.50", 12.5}, {" 12.5", 12.5}, {"-0.01", -0.01}, {"1e3", 1000}, {"0", 0},
+           {"0x1p4", 16}, {"1e-320", 1e-320}, {"1e-400", 0}}) {
     SCOPED_TRACE(c.text);
     ReadPayment r = read_payment(std::string("<Amount>") + c.text + "</Amount>");
     ASSERT_TRUE(r.payment) << r.read.line;
@@ -107,6 +108,33 @@ TEST(XmlReader, NumbersAreConvertedLikeTheStandardLibrary) {
     ASSERT_TRUE(r.payment) << r.read.line;
     ASSERT_TRUE(r.payment->StandingOrderExt->Day);
     EXPECT_EQ(*r.payment->StandingOrderExt->Day, c.day);
+  }
+}
+
+// An amount that is not a number, or too large for one, has no place in a payment: every
+// decimal field refuses it with its format error.
+TEST(XmlReader, NonFiniteDecimalsAreRefused) {
+  const std::string format = " Invalid decimal format. Use dot '.' as a decimal mark.";
+  struct Case {
+    std::string xml;
+    const char* field;
+  };
+  std::vector<Case> cases;
+  for (const char* value : {"nan", "NaN", "-nan(1)", "inf", "-Infinity", "1e309", "-1e309"})
+    cases.push_back({pay_with(std::string("<Amount>") + value + "</Amount>"), "Amount"});
+  cases.push_back({pay_with("<DirectDebitExt><MaxAmount>inf</MaxAmount></DirectDebitExt>"), "MaxAmount"});
+  cases.push_back({"<Invoice><CurrRate>nan</CurrRate></Invoice>", "CurrRate"});
+  cases.push_back({"<Invoice><TaxCategorySummaries><TaxCategorySummary><TaxAmount>1e400</TaxAmount>"
+                   "</TaxCategorySummary></TaxCategorySummaries></Invoice>", "TaxAmount"});
+  cases.push_back({"<InvoiceItems><InvoiceLines><InvoiceLine><UnitPriceTaxAmount>infinity"
+                   "</UnitPriceTaxAmount></InvoiceLine></InvoiceLines></InvoiceItems>",
+                   "UnitPriceTaxAmount"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    ReadResult r = read_xml(c.xml);
+    EXPECT_EQ(r.status, ERROR_XML);
+    EXPECT_EQ(r.document, nullptr);
+    EXPECT_EQ(r.line, std::string("ERROR_XML: ") + c.field + format);
   }
 }
 

@@ -49,7 +49,7 @@ TEST(Dbftool, CreateAppendDumpInfoAndTheChangingCommands) {
   ASSERT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(lines(r.out),
             (std::vector<std::string>{
-                R"({"_recno": 1, "_deleted": false, "MENO": "Ľudo  ", "SUMA": -1.5, "D": "2024-12-24", "OK": true, "CAS": "2024-12-24T18:30:00"})",
+                R"({"_recno": 1, "_deleted": false, "MENO": "Ľudo  ", "SUMA": -1.50, "D": "2024-12-24", "OK": true, "CAS": "2024-12-24T18:30:00"})",
                 R"({"_recno": 2, "_deleted": true, "MENO": "ťava  ", "SUMA": null, "D": "", "OK": null, "CAS": ""})"}));
 
   EXPECT_EQ(tool({"recall", t, "2"}).exit_status, 0);
@@ -63,6 +63,33 @@ TEST(Dbftool, CreateAppendDumpInfoAndTheChangingCommands) {
   EXPECT_NE(tool({"info", t}).out.find("\"records\": 0"), std::string::npos);
   EXPECT_EQ(tool({"check", t}).exit_status, 0);
   expect_sound(t);
+}
+
+TEST(Dbftool, NumbersKeepTheFieldsDigitsThroughDumpAndAppend) {
+  TempDir dir;
+  const std::string structure =
+      R"([{"name":"cele","type":"N","width":20},{"name":"suma","type":"N","width":18,"decimals":2},)"
+      R"({"name":"kurz","type":"F","width":20,"decimals":4},{"name":"pocet","type":"I"},{"name":"podiel","type":"B"}])";
+  std::string first = dir.file("PRVA.DBF"), second = dir.file("DRUHA.DBF");
+  for (const std::string& t : {first, second})
+    ASSERT_EQ(tool({"create", t, "--structure", structure}).exit_status, 0);
+  ChildResult r = tool({"append", first},
+                       R"({"CELE": 100000000000000001, "SUMA": 123456789012345.67, "KURZ": -99999999999999.9999, "POCET": -2147483648, "PODIEL": 0.1})"
+                       "\n"
+                       R"({"CELE": 1234567890123456, "SUMA": -0.5, "KURZ": 1e3, "POCET": 2147483647, "PODIEL": 1.7976931348623157e308})"
+                       "\n");
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const std::vector<std::string> expected = {
+      R"({"_recno": 1, "_deleted": false, "CELE": 100000000000000001, "SUMA": 123456789012345.67, "KURZ": -99999999999999.9999, "POCET": -2147483648, "PODIEL": 0.1})",
+      R"({"_recno": 2, "_deleted": false, "CELE": 1234567890123456, "SUMA": -0.50, "KURZ": 1000.0000, "POCET": 2147483647, "PODIEL": 1.7976931348623157e+308})"};
+  r = tool({"dump", first});
+  ASSERT_EQ(lines(r.out), expected);
+  // A dump appended again stores the same bytes.
+  ASSERT_EQ(tool({"append", second}, r.out).exit_status, 0);
+  EXPECT_EQ(lines(tool({"dump", second}).out), expected);
+  std::string a = read_file_bytes(first), b = read_file_bytes(second);
+  EXPECT_EQ(a.substr(32), b.substr(32)) << "the records of both tables are byte for byte the same";
+  EXPECT_EQ(tool({"append", first}, R"({"POCET": 2147483648})").err.rfind("dbftool: error 39", 0), 0u);
 }
 
 TEST(Dbftool, FailuresAreOneLineWithTheErrorNumber) {

@@ -35,8 +35,8 @@ TABLES = [
     ("vfp1250", "vfp", "cp1250", ALL_TYPES, ALL_ROWS, [2]),
     ("vfp852", "vfp", "cp852", SHORT, SHORT_ROWS, []),
     ("fox852", "fp", "cp852", SHORT, SHORT_ROWS, [1]),
-    ("dbase3", "db3", "ascii", "meno C(20); suma N(10,2); datum D; plati L; pozn M",
-     [("plain", 1, datetime.date(2001, 2, 3), True, "memo of dBase")], []),
+    ("db3", "db3", "ascii", "meno C(20); suma N(10,2); datum D; plati L; pozn M",
+     [("plain", 1, datetime.date(2001, 2, 3), True, "memo of a DBT file")], []),
 ]
 
 

@@ -24,7 +24,7 @@ const char* kAllRecords =
     "\n"
     R"({"MENO": "", "PLATI": false, "DATUM": "1900-01-01", "_deleted": false})"
     "\n";
-// A plain table (0x03) has no memo file and none of FoxPro's binary types.
+// A plain table (0x03) has no memo file and none of the binary types of type 0x30.
 const char* kPlainTypes =
     R"([{"name":"meno","type":"C","width":30},{"name":"suma","type":"N","width":10,"decimals":2},)"
     R"({"name":"kurz","type":"F","width":12,"decimals":4},{"name":"datum","type":"D"},{"name":"plati","type":"L"}])";
@@ -37,6 +37,12 @@ const char* kPlainRecords =
 TEST(Interop, EngineReadsWhatPythonDbfWrote) {
   TempDir dir;
   ChildResult r = run_child(kPython, {kScripts + "foreign_writes.py", bin_path("dbftool"), dir.path()});
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+}
+
+TEST(Interop, CurrencyAmountsRoundTripThroughPythonDbfExactly) {
+  TempDir dir;
+  ChildResult r = run_child(kPython, {kScripts + "currency_roundtrip.py", bin_path("dbftool"), dir.path()});
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
 }
 
