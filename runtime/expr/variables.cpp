@@ -1,5 +1,6 @@
 #include "runtime/expr/variables.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "runtime/expr/error.h"
@@ -11,6 +12,21 @@ std::string VariableRegistry::key(std::string_view name) {
   std::string k(name);
   for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return k;
+}
+
+VariableRegistry& VariableRegistry::operator=(const VariableRegistry& other) {
+  if (this == &other) return *this;
+  vars_ = other.vars_;
+  generation_ = std::max(generation_, other.generation_) + 1;
+  return *this;
+}
+
+VariableRegistry& VariableRegistry::operator=(VariableRegistry&& other) noexcept {
+  if (this == &other) return *this;
+  vars_ = std::move(other.vars_);
+  generation_ = std::max(generation_, other.generation_) + 1;
+  ++other.generation_;
+  return *this;
 }
 
 const Variable* VariableRegistry::find(std::string_view name) const {

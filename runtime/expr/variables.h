@@ -25,6 +25,14 @@ struct Variable {
 // blind; an "M." prefix is accepted and dropped.
 class VariableRegistry {
  public:
+  VariableRegistry() = default;
+  VariableRegistry(const VariableRegistry&) = default;
+  VariableRegistry(VariableRegistry&&) = default;
+  // Assigning replaces every variable; the generation still grows past both, so that a lookup
+  // cached against this registry is never taken for one of the new contents.
+  VariableRegistry& operator=(const VariableRegistry& other);
+  VariableRegistry& operator=(VariableRegistry&& other) noexcept;
+
   const Variable* find(std::string_view name) const;
   Variable* find(std::string_view name);
   bool defined(std::string_view name) const { return find(name) != nullptr; }

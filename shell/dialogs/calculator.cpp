@@ -16,7 +16,7 @@
 #include "runtime/ui/key_map.h"
 #include "runtime/ui/qt_text.h"
 #include "shell/dialogs/standard_keys.h"
-#include "shell/startup/session.h"
+#include "shell/core/session.h"
 #include "shell/util/text.h"
 
 namespace zarn::dialogs {

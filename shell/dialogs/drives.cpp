@@ -4,7 +4,7 @@
 
 #include "runtime/error/runtime_error.h"
 #include "shell/dialogs/mess_box.h"
-#include "shell/startup/session.h"
+#include "shell/core/session.h"
 #include "shell/util/text.h"
 
 namespace zarn::dialogs {

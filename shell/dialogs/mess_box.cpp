@@ -10,7 +10,7 @@
 #include "runtime/ui/qt_text.h"
 #include "shell/dialogs/key_handlers.h"
 #include "shell/dialogs/msbx.h"
-#include "shell/startup/session.h"
+#include "shell/startup/zarnpubl.h"
 
 namespace zarn {
 namespace dialogs {
@@ -82,7 +82,7 @@ int show(const MessBoxCall& call) {
   {
     Msbx box(call, {values[0], values[1], values[2]});
     if (had_metrics && path_resolver()) {
-      if (auto file = path_resolver()(publics().pathik[7] + "zarn_2.ico")) box.setWindowIcon(QIcon(QString::fromStdString(*file)));
+      if (auto file = path_resolver()(publics().pathik(7) + "zarn_2.ico")) box.setWindowIcon(QIcon(QString::fromStdString(*file)));
     }
     if (auto* main = ui::AppWindow::instance(); main && main->isMinimized()) main->restore_half_size();
 

@@ -8,7 +8,7 @@
 #include "runtime/ui/key_map.h"
 #include "runtime/ui/qt_text.h"
 #include "runtime/ui/wait_window.h"
-#include "shell/startup/session.h"
+#include "shell/core/session.h"
 
 namespace zarn::dialogs {
 namespace {

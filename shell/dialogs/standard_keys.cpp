@@ -15,7 +15,7 @@
 #include "runtime/ui/wait_window.h"
 #include "shell/dialogs/calculator.h"
 #include "shell/dialogs/key_handlers.h"
-#include "shell/startup/session.h"
+#include "shell/core/session.h"
 #include "shell/util/dates.h"
 #include "shell/util/text.h"
 

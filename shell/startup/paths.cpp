@@ -46,8 +46,8 @@ std::array<std::string, 25> build_starty(std::string_view dsky, std::string_view
 void build_installation_paths(Session& s) {
   const auto& starty = start_of(s).starty;
   for (int slot : kInstallationSlots)
-    s.pathik[slot] = upper(starty[slot] + std::string(path_word(slot))) + "\\";
-  s.pathikico = s.pathik[7];
+    s.pathik(slot) = upper(starty[slot] + std::string(path_word(slot))) + "\\";
+  s.pathikico() = s.pathik(7);
 }
 
 void build_company_paths(Session& s, std::string_view company, std::string_view work) {
@@ -58,7 +58,7 @@ void build_company_paths(Session& s, std::string_view company, std::string_view 
     if (slot == 4) path = starty[slot] + firma + "\\" + trim(work);
     else if (slot == 14) path = starty[slot] + "MY_SCAN\\" + firma;
     else path = starty[slot] + firma + "\\" + std::string(path_word(slot));
-    s.pathik[slot] = upper(path) + "\\";
+    s.pathik(slot) = upper(path) + "\\";
   }
 }
 

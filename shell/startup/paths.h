@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/startup/session.h"
+#include "shell/startup/zarnpubl.h"
 
 namespace zarn {
 

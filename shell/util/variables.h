@@ -10,12 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/expr/variables.h"
+#include "shell/core/value.h"
 
 namespace zarn {
-
-using Value = expr::Value;
-using Variables = expr::VariableRegistry;
 
 // Typed reads of a plain variable: nothing when undefined, an array, or of another type.
 std::optional<bool> logical(const Variables& vars, std::string_view name);

@@ -16,7 +16,7 @@
 #include "runtime/ui/wait_window.h"
 #include "shell/dialogs/calc_engine.h"
 #include "shell/dialogs/standard_keys.h"
-#include "shell/startup/session.h"
+#include "shell/core/session.h"
 
 using namespace zarn;
 

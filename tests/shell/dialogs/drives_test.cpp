@@ -6,7 +6,8 @@
 
 #include "runtime/error/runtime_error.h"
 #include "shell/dialogs/mess_box.h"
-#include "shell/startup/session.h"
+#include "shell/core/session.h"
+#include "shell/util/variables.h"
 #include "shell/util/text.h"
 #include "tests/support/temp_dir.h"
 

@@ -15,7 +15,7 @@
 #include "runtime/ui/qt_text.h"
 #include "runtime/ui/wait_window.h"
 #include "shell/dialogs/msbx.h"
-#include "shell/startup/session.h"
+#include "shell/startup/zarnpubl.h"
 #include "shell/util/text.h"
 #include "tests/support/temp_dir.h"
 
@@ -399,7 +399,7 @@ TEST_F(MessBoxTest, WithoutMetricsTheBoxDefinesThemForTheCallOnly) {
     if (path == "C:\\ZARN\\PROGHLAV\\zarn_2.ico") return dir.file("zarn_2.ico");
     return std::nullopt;
   });
-  publics().pathik[7] = "C:\\ZARN\\PROGHLAV\\";
+  publics().pathik(7) = "C:\\ZARN\\PROGHLAV\\";
 
   on_next_box([](Msbx& b) {
     EXPECT_FALSE(b.windowIcon().isNull()) << "with the metrics the box has the program's icon";

@@ -10,7 +10,7 @@
 
 #include "runtime/ui/key_map.h"
 #include "runtime/ui/wait_window.h"
-#include "shell/startup/session.h"
+#include "shell/core/session.h"
 #include "shell/util/text.h"
 
 using namespace zarn;

@@ -1,27 +1,18 @@
-// The session publics: the state of one run that every procedure of the
-// shell and of the module applications reads. Their names and the slot and
-// position numbers are a fixed interface; positions count from 1.
+// The publics as the start creates them: their values at creation, firmwork as installed and
+// as the login completes it, the publics that live only while the shell starts, the launch
+// parameter line and the root a start uses.
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "shell/core/session.h"
 #include "shell/util/variables.h"
 
 namespace zarn {
-
-// The four values fixed when the system is installed.
-struct Installation {
-  enum class Kind { single_user, network, hosted };
-  Kind kind = Kind::single_user;
-  int code_page = 1250;            // 1250, 852 or 895: stamped into new tables
-  std::string number = "0000";     // 4 characters
-  std::string teskdir = "\\ZARN";  // root at a drive's root, no drive, no trailing "\"
-};
 
 // What the main procedure hands to the start.
 struct Launch {
@@ -45,34 +36,6 @@ std::optional<Root> resolve_root(const Installation& inst, std::string_view driv
 // Field n (1..7) of a launch parameter line; empty when missing.
 std::string launch_field(std::string_view line, int n);
 
-// The session array: 22 slots of the types their numbers stand for.
-class ZarnSlots {
- public:
-  Value& operator()(int slot);
-  const Value& operator()(int slot) const;
-  // Typed reads; a slot of another type is std::logic_error.
-  bool logical(int slot) const { return typed(slot, expr::Type::Logical).logical; }
-  double number(int slot) const { return typed(slot, expr::Type::Numeric).number; }
-  const std::string& text(int slot) const { return typed(slot, expr::Type::Character).text; }
-  std::chrono::year_month_day date(int slot) const;
-  // Rewrites a fixed-position text slot (7, 14, 15) around `pos`.
-  void put(int slot, std::size_t pos, std::string_view value);
-
- private:
-  const Value& typed(int slot, expr::Type type) const;
-  std::array<Value, 22> slots_{};
-};
-
-// The publics that live only while the shell starts.
-struct StartPublics {
-  std::array<std::string, 25> starty;  // per path slot: drive + teskdir + "\"
-  std::string defpriv = "A";
-  bool arfi = false;
-  bool jazyky = false;
-  std::string p12;      // the 6th launch parameter (drive)
-  std::string teskdir;  // the installation's root directory
-};
-
 // Button and row metrics of the forms, numbers measured by the run time.
 struct Metrics {
   double vyska_cmd = 0;
@@ -85,23 +48,6 @@ struct Metrics {
 inline constexpr std::string_view kMetricNames[] = {"vyska_cmd", "sirka_cmd", "vyska_riad", "v_riad"};
 inline constexpr std::string_view kExistF = "exist_f";
 inline constexpr std::string_view kUzExistF = "uz_exist_f";
-
-struct Session {
-  ZarnSlots zarn;
-  std::string firmwork;
-  std::array<std::string, 25> pathik;  // pathik0 .. pathik24
-  std::string pathikico;
-  std::string zarnprivc;
-  std::string zarnprivd;
-  std::array<std::string, 8> xtabs;  // _xtabs(1) .. _xtabs(8) at [0] .. [7]
-  std::optional<StartPublics> start;
-  Variables vars;  // flags and metrics set by name; "undefined" is a state
-
-  const std::string& _xtabs(int n) const { return xtabs.at(static_cast<std::size_t>(n - 1)); }
-};
-
-// The publics of this process.
-Session& publics();
 
 // Declares the publics and fills the values they have at creation: the
 // session array, firmwork up to the start directory, _xtabs. `inst` carries

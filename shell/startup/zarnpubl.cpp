@@ -1,4 +1,4 @@
-#include "shell/startup/session.h"
+#include "shell/startup/zarnpubl.h"
 
 #include <stdexcept>
 
@@ -8,11 +8,6 @@
 
 namespace zarn {
 namespace {
-
-using std::chrono::day;
-using std::chrono::month;
-using std::chrono::year;
-using std::chrono::year_month_day;
 
 char kind_letter(Installation::Kind k) {
   switch (k) {
@@ -57,37 +52,8 @@ std::string launch_field(std::string_view line, int n) {
   return std::string(line.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
 }
 
-Value& ZarnSlots::operator()(int slot) {
-  if (slot < 1 || slot > 22) throw std::out_of_range("zarn(" + std::to_string(slot) + ")");
-  return slots_[static_cast<std::size_t>(slot - 1)];
-}
-
-const Value& ZarnSlots::operator()(int slot) const { return const_cast<ZarnSlots&>(*this)(slot); }
-
-const Value& ZarnSlots::typed(int slot, expr::Type type) const {
-  const Value& v = (*this)(slot);
-  if (v.type != type) throw std::logic_error("zarn(" + std::to_string(slot) + ") is of another type");
-  return v;
-}
-
-year_month_day ZarnSlots::date(int slot) const {
-  const expr::CivilDate d = expr::civil_from_julian(typed(slot, expr::Type::Date).stamp);
-  return year_month_day{year{d.year}, month{static_cast<unsigned>(d.month)}, day{static_cast<unsigned>(d.day)}};
-}
-
-void ZarnSlots::put(int slot, std::size_t pos, std::string_view value) {
-  Value& v = (*this)(slot);
-  if (v.type != expr::Type::Character) throw std::logic_error("zarn(" + std::to_string(slot) + ") is not a text");
-  put_at(v.text, pos, value);
-}
-
-Session& publics() {
-  static Session session;
-  return session;
-}
-
 void zarngene(Session& s, const Installation& inst) {
-  s.firmwork = std::string(1, kind_letter(inst.kind)) + code_page_letter(inst.code_page) + pad(inst.number, 4) +
+  s.firmwork() = std::string(1, kind_letter(inst.kind)) + code_page_letter(inst.code_page) + pad(inst.number, 4) +
                std::string(30, ' ') + pad(kVersion, 5);
 }
 
@@ -122,22 +88,22 @@ void zarnpubl(Session& s, const Installation& inst, const Launch& launch) {
   z(22) = Value::numeric(0.0);
 
   zarngene(s, inst);
-  s.firmwork += pad(launch.start_dir, kFirmworkBeforeLogin - s.firmwork.size());
-  s.xtabs = build_xtabs();
+  s.firmwork() += pad(launch.start_dir, kFirmworkBeforeLogin - s.firmwork().size());
+  s.set_xtabs(build_xtabs());
 }
 
 void firmwork_set_company_work(Session& s, std::string_view company, std::string_view work) {
   const std::string codes = pad(upper(trim(company)), 8) + pad(trim(work), 8);
-  if (s.firmwork.size() == kFirmworkBeforeLogin) s.firmwork.insert(36, codes);
-  else put_at(s.firmwork, 37, codes);
+  if (s.firmwork().size() == kFirmworkBeforeLogin) s.firmwork().insert(36, codes);
+  else put_at(s.firmwork(), 37, codes);
 }
 
 void firmwork_set_list_entry(Session& s, std::string_view name) {
   const std::string entry = "|" + pad(name, 30);
-  if (s.firmwork.size() < kFirmworkAfterLogin)
+  if (s.firmwork().size() < kFirmworkAfterLogin)
     throw std::logic_error("the list entry follows the company and work codes");
-  s.firmwork.resize(kFirmworkAfterLogin);
-  s.firmwork += entry;
+  s.firmwork().resize(kFirmworkAfterLogin);
+  s.firmwork() += entry;
 }
 
 void create_start_publics(Session& s, const Installation& inst, const Launch& launch) {

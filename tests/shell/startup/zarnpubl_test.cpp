@@ -1,4 +1,4 @@
-#include "shell/startup/session.h"
+#include "shell/startup/zarnpubl.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,7 @@ TEST(SessionCreation, HostedRootFallsBackToThePlainRoot) {
 TEST(Firmwork, PositionsBeforeAndAfterLogin) {
   Session s;
   zarnpubl(s, network_install(), launch_with(""));
-  const std::string& f = s.firmwork;
+  const std::string& f = s.firmwork();
   ASSERT_EQ(f.size(), kFirmworkBeforeLogin);
   EXPECT_EQ(at(f, 1, 6), "NL1234");
   EXPECT_EQ(at(f, 7, 30), std::string(30, ' '));
@@ -146,7 +146,7 @@ TEST(Firmwork, PositionsBeforeAndAfterLogin) {
   Launch long_dir = launch_with("");
   long_dir.start_dir = "C:\\A\\VERY\\LONG\\START\\DIRECTORY";
   zarnpubl(fresh, Installation{}, long_dir);
-  EXPECT_EQ(fresh.firmwork.size(), kFirmworkBeforeLogin) << "the start directory is cut to fit";
+  EXPECT_EQ(fresh.firmwork().size(), kFirmworkBeforeLogin) << "the start directory is cut to fit";
 }
 
 TEST(Paths, DrivesPerSlotFromTheDskySetting) {
@@ -180,8 +180,8 @@ TEST(Paths, DrivesPerSlotFromTheDskySetting) {
     s.start->starty = build_starty(c.dsky, "C:", "\\ZARN");
     build_installation_paths(s);
     build_company_paths(s, "firma1  ", "janko   ");
-    EXPECT_EQ(s.pathik[c.slot], c.path) << "DSKY " << c.dsky << " slot " << c.slot;
-    EXPECT_EQ(s.pathikico, s.pathik[7]);
+    EXPECT_EQ(s.pathik(c.slot), c.path) << "DSKY " << c.dsky << " slot " << c.slot;
+    EXPECT_EQ(s.pathikico(), s.pathik(7));
   }
   for (int slot = 0; slot < 25; ++slot) {
     Session s;
@@ -189,8 +189,8 @@ TEST(Paths, DrivesPerSlotFromTheDskySetting) {
     create_start_publics(s, Installation{}, launch_with(""));
     build_installation_paths(s);
     build_company_paths(s, "F", "W");
-    EXPECT_EQ(s.pathik[slot].back(), '\\') << slot;
-    EXPECT_EQ(s.pathik[slot], upper(s.pathik[slot])) << slot;
+    EXPECT_EQ(s.pathik(slot).back(), '\\') << slot;
+    EXPECT_EQ(s.pathik(slot), upper(s.pathik(slot))) << slot;
   }
   Session no_start;
   EXPECT_THROW(build_installation_paths(no_start), std::logic_error);
@@ -226,7 +226,7 @@ TEST(TwoDigitYears, WindowFromTheFirstYear) {
     EXPECT_EQ(expand_year(c.yy, c.first), c.year) << c.yy << " in window " << c.first;
 }
 
-std::string key(const Session& s, const std::string& word) { return csx(word, s.xtabs); }
+std::string key(const Session& s, const std::string& word) { return csx(word, s.xtabs()); }
 
 TEST(Collation, TablesShapeAndDigraphCharacters) {
   Session s;
