@@ -53,6 +53,7 @@ std::unique_ptr<Table> Table::attach(const std::string& path, disk::File file, c
   // A handle joining this process's exclusive claim is exclusive too: no other process has it.
   t->exclusive_ = t->claim_->exclusive();
   t->load_header(true);
+  t->mark_raw_fields(options);
   bool has_memo_field = std::any_of(t->fields_.begin(), t->fields_.end(),
                                     [](const Field& f) { return f.is_memo(); });
   if (has_memo_field) t->open_memo(false);
@@ -334,9 +335,9 @@ void Table::change_current(const std::function<void(std::string& record)>& edit)
 
 uint32_t Table::store_memo(const Field& f, const char* record, std::string data, bool raw) {
   if (!memo_) throw RuntimeError(error::kMemoInvalid, path_ + ": no memo file");
-  bool binary = f.type != 'M' || f.binary();
-  if (!binary && !raw) from_shell_in_place(data.data(), data.size(), code_page_);
-  return memo_->write(record ? memo_block(f, record) : 0, data, binary || raw, !sole_handle());
+  if (f.type == 'M' && !f.binary() && !raw) from_shell_in_place(data.data(), data.size(), code_page_);
+  bool binary_block = f.type != 'M' || f.marked_binary() || raw;
+  return memo_->write(record ? memo_block(f, record) : 0, data, binary_block, !sole_handle());
 }
 
 void Table::replace(int index, const Value& value) {
@@ -496,7 +497,7 @@ void Table::pack() {
             uint32_t moved = 0;
             if (block != 0) {
               std::string data = memo_->read(block);
-              moved = new_memo->write(0, data, f.type != 'M' || f.binary(), false);
+              moved = new_memo->write(0, data, f.type != 'M' || f.marked_binary(), false);
             }
             set_memo_block(f, rec, moved);
           }

@@ -65,6 +65,11 @@ struct CreateOptions {
 struct OpenOptions {
   bool exclusive = true;
   bool read_only = false;
+  // Character and memo fields read and written without code page conversion for this open,
+  // beside those the file itself marks binary: texts whose bytes are not characters (scrambled
+  // fields) in tables written without that mark. By name, or every C and M field.
+  std::vector<std::string> raw_fields = {};
+  bool all_raw = false;
 };
 
 class Table : public RecordView {
@@ -172,6 +177,7 @@ class Table : public RecordView {
                                        std::shared_ptr<disk::FileClaim> claim = nullptr);
   void require_sole_handle() const;
   void load_header(bool validate_size);
+  void mark_raw_fields(const OpenOptions& options);
   uint32_t stored_count() const;
   void read_current() const;
   void position(uint32_t recno);

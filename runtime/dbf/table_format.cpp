@@ -276,6 +276,20 @@ void Table::load_header(bool validate_size) {
   fields_ = std::move(fields);
 }
 
+void Table::mark_raw_fields(const OpenOptions& options) {
+  auto text_field = [](const Field& f) { return f.type == 'C' || f.type == 'M'; };
+  for (const std::string& name : options.raw_fields) {
+    int index = field_index(name);
+    if (index < 0) throw RuntimeError(error::kVariableNotFound, path_ + ": field " + name + " to read unconverted");
+    if (!text_field(fields_[index]))
+      throw RuntimeError(error::kInvalidArgument, path_ + ": field " + fields_[index].name +
+                                                      " is no character or memo field to read unconverted");
+    fields_[index].raw = true;
+  }
+  if (options.all_raw)
+    for (Field& f : fields_) f.raw = f.raw || text_field(f);
+}
+
 void Table::set_structural_index(bool present) {
   require_writable();
   uint8_t flags = present ? (table_flags_ | 0x01) : (table_flags_ & ~0x01);

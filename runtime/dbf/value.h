@@ -26,8 +26,12 @@ struct Field {
   int decimals = 0;
   uint8_t flags = 0;    // 0x01 system (hidden) field, 0x02 nullable, 0x04 binary (no conversion)
   uint32_t offset = 0;  // position in the record, the deletion flag being byte 0
+  bool raw = false;     // not converted for this open of the table (OpenOptions::raw_fields)
 
-  bool binary() const { return (flags & 0x04) != 0; }
+  // Stored without code page conversion: marked so in the file, or asked for by the open.
+  bool binary() const { return marked_binary() || raw; }
+  // The file's own mark (what a memo's block type follows).
+  bool marked_binary() const { return (flags & 0x04) != 0; }
   bool system() const { return (flags & 0x01) != 0; }
   // Memo-like: the field holds a block number of the memo file.
   // (B of width 10 is the DBT family's binary memo; of width 8 a double.)
