@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "qrtool/document/invoice_items.h"
 #include "qrtool/document/pay.h"
 #include "qrtool/document/vocabulary.h"
+#include "qrtool/document/xml_markup_scan.h"
 
 namespace {
 
@@ -81,10 +83,13 @@ char* joined_messages() {
 struct FreeXmlDoc {
   void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
-struct FreeXmlChar {
-  void operator()(xmlChar* text) const { xmlFree(text); }
-};
-using XmlText = std::unique_ptr<xmlChar, FreeXmlChar>;
+using Text = std::optional<std::string>;
+
+// Entity references may stand in texts, and each is replaced by the entity's text, which may hold
+// further references: a small document could otherwise stand for gigabytes. A whole quorvex
+// document fits into one QR symbol (at most 4 296 characters of its encoded form), so no real
+// one comes near a mebibyte of substituted text; the bound keeps reading linear in the input.
+constexpr size_t kMaxSubstitution = size_t{1} << 20;
 
 int out_of_memory() { return set_error_message(ERROR_IO, "Not enough memory. "); }
 
@@ -105,28 +110,65 @@ class Reader {
     return nullptr;
   }
 
-  // The text and entity-reference children of the element, entities substituted; null when the
-  // element is missing or has no content.
-  XmlText content(const xmlNode* parent, const char* name) const {
+  // The text and entity-reference nodes of a list, entities substituted, appended to text. False
+  // when the document's substitution budget runs out.
+  bool append_text(const xmlNode* nodes, std::string* text) const {
+    for (const xmlNode* node = nodes; node; node = node->next) {
+      if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+        if (!node->content) continue;
+        const char* content = reinterpret_cast<const char*>(node->content);
+        const size_t length = std::strlen(content);
+        if (entity_depth_ > 0 && !spend(length)) return false;
+        text->append(content, length);
+      } else if (node->type == XML_ENTITY_REF_NODE) {
+        // Even an entity of empty text costs its reference, so that empty ones nested deeply
+        // cannot make the walk long without making the text long.
+        if (!spend(1)) return false;
+        const xmlEntity* entity = xmlGetDocEntity(doc_, node->name);
+        if (!entity) {
+          if (node->content) text->append(reinterpret_cast<const char*>(node->content));
+          continue;
+        }
+        ++entity_depth_;
+        const bool within = append_text(entity->children, text);
+        --entity_depth_;
+        if (!within) return false;
+      }
+    }
+    return true;
+  }
+
+  // The content of a node list as one text (append_text), or the error naming the element.
+  int node_text(const xmlNode* nodes, const char* name, std::string* text) const {
+    if (append_text(nodes, text)) return 0;
+    return set_error(ERROR_XML, name, "Entity references expand beyond 1048576 characters.");
+  }
+
+  // The content of the first child element named name; left empty when the element is missing
+  // or has no content.
+  int content(const xmlNode* parent, const char* name, Text* value) const {
     const xmlNode* child = element(parent, name);
-    if (!child || !child->children) return nullptr;
-    XmlText text(xmlNodeListGetString(doc_, child->children, 1));
-    if (text && text.get()[0] == '\0') return nullptr;
-    return text;
+    if (!child || !child->children) return 0;
+    std::string text;
+    if (int status = node_text(child->children, name, &text)) return status;
+    if (!text.empty()) *value = std::move(text);
+    return 0;
   }
 
   int text(const xmlNode* parent, const char* name, char** leaf) const {
-    XmlText value = content(parent, name);
-    return value ? store_text(leaf, chars(value)) : 0;
+    Text value;
+    if (int status = content(parent, name, &value)) return status;
+    return value ? store_text(leaf, value->c_str()) : 0;
   }
 
   // As strtol with a 32-bit long: whole text consumed, out-of-range values saturated.
   int integer(const xmlNode* parent, const char* name, int32_t** leaf) const {
-    XmlText value = content(parent, name);
+    Text value;
+    if (int status = content(parent, name, &value)) return status;
     if (!value) return 0;
     char* end = nullptr;
-    long long number = std::strtoll(chars(value), &end, 10);
-    if (end == chars(value) || *end != '\0')
+    long long number = std::strtoll(value->c_str(), &end, 10);
+    if (end == value->c_str() || *end != '\0')
       return set_error(ERROR_XML, name, "Invalid integer format.");
     if (number > INT32_MAX) number = INT32_MAX;
     if (number < INT32_MIN) number = INT32_MIN;
@@ -134,11 +176,12 @@ class Reader {
   }
 
   int decimal(const xmlNode* parent, const char* name, double** leaf) const {
-    XmlText value = content(parent, name);
+    Text value;
+    if (int status = content(parent, name, &value)) return status;
     if (!value) return 0;
     double number = 0;
     // strtod also reads "nan", "inf" and overflows to infinity: no amount or rate is either.
-    if (!read_decimal(chars(value), &number) || !std::isfinite(number))
+    if (!read_decimal(value->c_str(), &number) || !std::isfinite(number))
       return set_error(ERROR_XML, name, "Invalid decimal format. Use dot '.' as a decimal mark.");
     return store_decimal(leaf, number);
   }
@@ -146,20 +189,22 @@ class Reader {
   template <size_t N>
   int enumeration(const xmlNode* parent, const char* name,
                   const std::array<const char*, N>& names, int32_t** leaf) const {
-    XmlText value = content(parent, name);
+    Text value;
+    if (int status = content(parent, name, &value)) return status;
     if (!value) return 0;
     for (size_t i = 0; i < N; ++i) {
-      if (std::strcmp(chars(value), names[i]) == 0)
+      if (std::strcmp(value->c_str(), names[i]) == 0)
         return store_integer(leaf, static_cast<int32_t>(i));
     }
     return set_error(ERROR_XML, name, "Invalid enum value.");
   }
 
   int periodicity(const xmlNode* parent, const char* name, char** leaf) const {
-    XmlText value = content(parent, name);
+    Text value;
+    if (int status = content(parent, name, &value)) return status;
     if (!value) return 0;
     for (const PeriodicityName& entry : kPeriodicities) {
-      if (std::strcmp(chars(value), entry.name) == 0) return store_text(leaf, entry.code);
+      if (std::strcmp(value->c_str(), entry.name) == 0) return store_text(leaf, entry.code);
     }
     return set_error(ERROR_XML, name, "Invalid enum value.");
   }
@@ -168,10 +213,11 @@ class Reader {
   template <size_t N>
   int set(const xmlNode* parent, const char* name, const std::array<const char*, N>& names,
           int32_t** leaf) const {
-    XmlText value = content(parent, name);
+    Text value;
+    if (int status = content(parent, name, &value)) return status;
     if (!value) return 0;
     int32_t mask = 0;
-    const std::string text = chars(value);
+    const std::string& text = *value;
     size_t start = 0;
     while (start < text.size()) {
       if (text[start] == ' ') {
@@ -232,7 +278,11 @@ class Reader {
   int invoice_items(const xmlNode* root, InvoiceItems* items) const;
 
  private:
-  static const char* chars(const XmlText& text) { return reinterpret_cast<const char*>(text.get()); }
+  bool spend(size_t amount) const {
+    if (amount > substitution_left_) return false;
+    substitution_left_ -= amount;
+    return true;
+  }
 
   int payment(const xmlNode* node, Payment* payment) const;
   int bank_account(const xmlNode* node, BankAccount* account) const;
@@ -250,6 +300,8 @@ class Reader {
   int delivery_note_reference(const xmlNode* node, DeliveryNoteReference* reference) const;
 
   xmlDoc* doc_;
+  mutable size_t substitution_left_ = kMaxSubstitution;  // for the whole document
+  mutable int entity_depth_ = 0;
 };
 
 // Runs one step of a reading sequence and leaves with its code when it fails.
@@ -423,15 +475,17 @@ int Reader::delivery_note_reference(const xmlNode* node, DeliveryNoteReference* 
 
 #undef READ
 
-// The value of the root's attribute whose local name is type, in any namespace; null when the
-// root has none (an empty value is an empty text, not absent).
-std::unique_ptr<std::string> type_attribute(xmlDoc* doc, const xmlNode* root) {
+// The value of the root's attribute whose local name is type, in any namespace; left empty when
+// the root has none (an empty value is an empty text, not absent).
+int type_attribute(const Reader& reader, const xmlNode* root, Text* type) {
   for (const xmlAttr* attribute = root->properties; attribute; attribute = attribute->next) {
     if (!has_name(reinterpret_cast<const xmlNode*>(attribute), "type")) continue;
-    XmlText value(xmlNodeListGetString(doc, attribute->children, 1));
-    return std::make_unique<std::string>(value ? reinterpret_cast<const char*>(value.get()) : "");
+    std::string value;
+    if (int status = reader.node_text(attribute->children, "type", &value)) return status;
+    *type = std::move(value);
+    return 0;
   }
-  return nullptr;
+  return 0;
 }
 
 int invalid_type() {
@@ -455,7 +509,8 @@ int read_kind(const Reader& reader, const xmlNode* root, T* (*create)(), int doc
 
 int read_root(xmlDoc* doc, const xmlNode* root, Document** out) {
   const Reader reader(doc);
-  const std::unique_ptr<std::string> type = type_attribute(doc, root);
+  Text type;
+  if (int status = type_attribute(reader, root, &type)) return status;
   if (has_name(root, "Pay")) {
     if (type && *type != "Pay") return invalid_type();
     return read_kind(reader, root, pay_new, 0, &Reader::pay, out);
@@ -492,6 +547,13 @@ int read_xml_document(const char* xml, size_t length, Document** out_document) {
   if (!xml) return set_error_message(ERROR_NULL_POINTER, "XML cannot be NULL.");
   if (!out_document) return set_error_message(ERROR_NULL_POINTER, "Document cannot be NULL.");
   g_messages.clear();
+  // Refused before parsing: the parser's duplicate check makes such an element cost the square
+  // of its attributes.
+  if (const int line = crowded_start_tag_line(xml, length)) {
+    add_message("Element has more than " + std::to_string(kMaxAttributesPerElement) + " attributes\n",
+                line);
+    return root_element_error();
+  }
   xmlSetGenericErrorFunc(nullptr, generic_hook);
   xmlSetStructuredErrorFunc(nullptr, structured_hook);
   // No parser options: external entities and DTDs are not loaded and nothing goes to the network.

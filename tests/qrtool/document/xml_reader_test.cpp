@@ -378,4 +378,90 @@ TEST(XmlReader, ExponentialEntityExpansionIsRefused) {
   EXPECT_EQ(r.document, nullptr);
 }
 
+std::string attributes(int count) {
+  std::string list;
+  for (int i = 0; i < count; ++i) list += " a" + std::to_string(i) + "=\"x>y\"";
+  return list;
+}
+
+// Each ASCII character as a UTF-16 little-endian unit, after the byte order mark.
+std::string utf16le(const std::string& ascii) {
+  std::string units = "\xFF\xFE";
+  for (char c : ascii) units += std::string{c, '\0'};
+  return units;
+}
+
+// The parser compares every attribute of an element with the earlier ones, so the count per
+// element is bounded before parsing; markup that only looks like attributes does not count.
+TEST(XmlReader, ElementsWithTooManyAttributesAreRefused) {
+  for (const std::string& xml :
+       {"<Pay" + attributes(257) + "/>",
+        "<?xml version=\"1.0\"?>\n<Pay>\n<Payments" + attributes(300) + "></Payments></Pay>",
+        utf16le("<?xml version=\"1.0\"?><Pay" + attributes(257) + "/>")}) {
+    SCOPED_TRACE(xml.substr(0, 60));
+    ReadResult r = read_xml(xml);
+    EXPECT_EQ(r.status, ERROR_XML);
+    EXPECT_EQ(r.document, nullptr);
+    EXPECT_NE(r.line.find("Element has more than 256 attributes\n line:"), std::string::npos) << r.line;
+  }
+  EXPECT_NE(read_xml("<?xml version=\"1.0\"?>\n<Pay>\n<Payments" + attributes(300) + "/></Pay>")
+                .line.find(" line:3,"),
+            std::string::npos);
+
+  const std::string look_alike = attributes(300);
+  for (const std::string& xml :
+       {"<Pay" + attributes(256) + "><InvoiceID>7</InvoiceID></Pay>",
+        "<Pay><!--" + look_alike + "--><?pi" + look_alike + "?><InvoiceID><![CDATA[<x" + look_alike +
+            ">]]>7</InvoiceID></Pay>",
+        "<!DOCTYPE Pay [<!-- ' --><!ENTITY e '<x" + look_alike + "/>'>]><Pay><InvoiceID>7</InvoiceID></Pay>",
+        utf16le("<?xml version=\"1.0\"?><Pay" + attributes(256) + "><InvoiceID>7</InvoiceID></Pay>")}) {
+    SCOPED_TRACE(xml.substr(0, 60));
+    ReadResult r = read_xml(xml);
+    ASSERT_EQ(r.status, 0) << r.line;
+    ASSERT_NE(r.document, nullptr);
+    EXPECT_NE(as_pay(r.document.get())->InvoiceID, nullptr);
+  }
+}
+
+// Entities substituted into texts may make at most a mebibyte of text for the whole document,
+// counting every reference followed, so that reading stays linear in the input.
+TEST(XmlReader, EntitySubstitutionIsBounded) {
+  const std::string kilobyte = "<!ENTITY k \"" + std::string(1024, 'k') + "\">";
+  auto references = [](const char* name, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::string("&") + name + ";";
+    return text;
+  };
+  // Empty entities, nested: two million references and no text at all.
+  const std::string nested = "<!ENTITY z \"\"><!ENTITY z1 \"" + references("z", 100) + "\">";
+  struct Case {
+    std::string xml;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"<!DOCTYPE Pay [" + kilobyte + "]><Pay><InvoiceID>" + references("k", 1025) +
+           "</InvoiceID></Pay>",
+       "ERROR_XML: InvoiceID Entity references expand beyond 1048576 characters."},
+      // The budget is the document's, not each element's.
+      {"<!DOCTYPE Pay [" + kilobyte + "]><Pay><InvoiceID>" + references("k", 600) +
+           "</InvoiceID><Payments><Payment><PaymentNote>" + references("k", 600) +
+           "</PaymentNote></Payment></Payments></Pay>",
+       "ERROR_XML: PaymentNote Entity references expand beyond 1048576 characters."},
+      {"<!DOCTYPE Pay [" + kilobyte + "]><Pay type=\"" + references("k", 1100) + "\"/>",
+       "ERROR_XML: type Entity references expand beyond 1048576 characters."},
+      {"<!DOCTYPE Pay [" + nested + "]><Pay><InvoiceID>" + references("z1", 20000) + "</InvoiceID></Pay>",
+       "ERROR_XML: InvoiceID Entity references expand beyond 1048576 characters."},
+  };
+  for (const Case& c : cases) {
+    ReadResult r = read_xml(c.xml);
+    EXPECT_EQ(r.status, ERROR_XML);
+    EXPECT_EQ(r.document, nullptr);
+    EXPECT_EQ(r.line, c.line);
+  }
+  ReadResult within = read_xml("<!DOCTYPE Pay [" + kilobyte + "]><Pay><InvoiceID>" +
+                               references("k", 1000) + "</InvoiceID></Pay>");
+  ASSERT_EQ(within.status, 0) << within.line;
+  EXPECT_EQ(std::strlen(as_pay(within.document.get())->InvoiceID), 1024u * 1000);
+}
+
 }  // namespace
