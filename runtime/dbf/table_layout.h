@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/dbf/value.h"
+#include "runtime/disk/exclusive_claim.h"
 #include "runtime/disk/file_claim.h"
 #include "runtime/disk/host_file.h"
 #include "runtime/error/runtime_error.h"
@@ -17,7 +18,7 @@ inline constexpr uint64_t kLockBase = 0x7FFFFFFE;
 inline constexpr uint64_t kFileLockSize = 0x07FFFFFF;
 inline constexpr uint64_t kFileLockStart = kLockBase - kFileLockSize;
 inline constexpr uint64_t kAppendLock = kLockBase;
-inline constexpr uint64_t kOpenLock = 0x7FFFFFFF;
+inline constexpr uint64_t kOpenLock = disk::kOpenLockByte;
 inline constexpr uint32_t kMaxRecords = static_cast<uint32_t>(kFileLockSize);
 
 inline constexpr uint32_t kDescriptorSize = 32;

@@ -23,11 +23,13 @@ constexpr int kAliasNotFound = 13;
 constexpr int kNotATable = 15;
 constexpr int kUnrecognizedVerb = 16;  // a command text that is neither a call nor an assignment
 constexpr int kIndexDoesNotMatch = 19;
+constexpr int kAliasInUse = 24;
 constexpr int kNoOrder = 26;
 constexpr int kInvalidSubscript = 31;
 constexpr int kBeginningOfFile = 38;
 constexpr int kNumericOverflow = 39;
 constexpr int kMemoInvalid = 41;
+constexpr int kNoTableInArea = 52;
 constexpr int kDiskFull = 56;
 constexpr int kOperandMismatch = 107;
 constexpr int kFileInUseByAnother = 108;
@@ -68,11 +70,13 @@ inline constexpr std::array kErrors = {
     ErrorInfo{kNotATable, "not_a_table", "Not a table."},
     ErrorInfo{kUnrecognizedVerb, "unrecognized_verb", "Unrecognized command verb."},
     ErrorInfo{kIndexDoesNotMatch, "index_does_not_match", "Index file does not match table."},
+    ErrorInfo{kAliasInUse, "alias_in_use", "Alias name '{}' is already in use."},
     ErrorInfo{kNoOrder, "no_order", "Table has no index order set."},
     ErrorInfo{kInvalidSubscript, "invalid_subscript", "Invalid subscript reference."},
     ErrorInfo{kBeginningOfFile, "beginning_of_file", "Beginning of file encountered."},
     ErrorInfo{kNumericOverflow, "numeric_overflow", "Numeric overflow. Data was lost."},
     ErrorInfo{kMemoInvalid, "memo_invalid", "Memo file is missing or is invalid."},
+    ErrorInfo{kNoTableInArea, "no_table_in_area", "No table is open in the current work area."},
     ErrorInfo{kDiskFull, "disk_full", "Not enough disk space."},
     ErrorInfo{kOperandMismatch, "operand_mismatch", "Operator/operand type mismatch."},
     ErrorInfo{kFileInUseByAnother, "file_in_use_by_another", "File is in use by another user."},
