@@ -16,20 +16,28 @@ expr::Context make_context() {
   return ctx;
 }
 
-}  // namespace
+// The context and its work areas are made together, so that no expression of the run is
+// evaluated without the areas.
+struct Run {
+  expr::Context ctx = make_context();
+  runtime::workarea::WorkAreas areas{ctx};
+};
 
-runtime::workarea::WorkAreas& work_areas() {
-  static const expr::Context base = make_context();
-  static runtime::workarea::WorkAreas areas(&base);
-  return areas;
+Run& run() {
+  static Run r;
+  return r;
 }
 
-expr::Context& run_context() { return work_areas().context(); }
+}  // namespace
+
+expr::Context& run_context() { return run().ctx; }
 
 expr::FunctionRegistry& run_functions() {
   static expr::FunctionRegistry functions;
   return functions;
 }
+
+runtime::workarea::WorkAreas& work_areas() { return run().areas; }
 
 void set_number_format(std::string_view version_text) {
   const bool comma = version_text.find(',') != std::string_view::npos;

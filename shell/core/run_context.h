@@ -12,11 +12,12 @@
 
 namespace zarn::core {
 
-// The context is the work areas' own: tables opened in them are what expressions read fields
-// of, and their filters and index keys see the same variables, functions and settings.
 expr::Context& run_context();
-runtime::workarea::WorkAreas& work_areas();
 expr::FunctionRegistry& run_functions();
+
+// The run's work areas: the tables open by alias that the shell and every module application
+// use, and that the run's expressions read fields of.
+runtime::workarea::WorkAreas& work_areas();
 
 // The number format of the run: the decimal point is "." unless the installation's version text
 // is written with a comma ("2,60"); the thousands separator is the other mark.
