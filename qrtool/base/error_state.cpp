@@ -6,8 +6,8 @@
 
 namespace {
 
-// Error line prefixes, indexed by code + 3 (codes -3 to 11).
-constexpr std::array<const char*, 15> kPrefixes = {
+// Error line prefixes, indexed by code + 3 (codes -3 to 14).
+constexpr std::array<const char*, 18> kPrefixes = {
     "ERROR_IO: ",                       // -3
     "ERROR_NULL_POINTER: ",             // -2
     "ERROR_ILLEGAL_ARGUMENT: ",         // -1
@@ -23,6 +23,9 @@ constexpr std::array<const char*, 15> kPrefixes = {
     "ERROR_XML: ",                      //  9
     "ERROR_MISSING_LOGO: ",             // 10
     "ERROR_QR",                         // 11
+    "ERROR_NO_QR_CODE: ",               // 12
+    "ERROR_NOT_QUORVEX: ",              // 13
+    "ERROR_PICTURE_FILE: ",             // 14
 };
 constexpr const char* kUnknownPrefix = "QUORVEX_ERROR_UNKNOWN";
 
@@ -34,7 +37,7 @@ void release_owned_detail() {
 }
 
 const char* prefix_of(int code) {
-  if (code < ERROR_IO || code > ERROR_QR) return kUnknownPrefix;
+  if (code < ERROR_IO || code > ERROR_PICTURE_FILE) return kUnknownPrefix;
   return kPrefixes[static_cast<size_t>(code - ERROR_IO)];
 }
 

@@ -18,6 +18,10 @@ enum ErrorCode {
   ERROR_XML = 9,
   ERROR_MISSING_LOGO = 10,
   ERROR_QR = 11,
+  // Reading a picture of a QR code (quorvexdecode --image).
+  ERROR_NO_QR_CODE = 12,
+  ERROR_NOT_QUORVEX = 13,
+  ERROR_PICTURE_FILE = 14,
 };
 
 struct ErrorState {

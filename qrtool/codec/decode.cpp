@@ -9,6 +9,7 @@
 #include "qrtool/codec/compression.h"
 #include "qrtool/codec/crc32.h"
 #include "qrtool/codec/field_sequence.h"
+#include "qrtool/codec/header.h"
 #include "qrtool/codec/serialize.h"
 
 namespace {
@@ -35,8 +36,7 @@ int decode_document(const char* text, size_t length, Document** out_document) {
   Block frame(raw);
   if (count < kHeaderSize) return set_error_message(ERROR_UNKNOWN_DOCUMENT, "Header not found. ");
   const uint16_t header = static_cast<uint16_t>(raw[0] | (raw[1] << 8));
-  // Only version 0 is defined: a later one may order its fields differently.
-  if ((raw[0] & 0x0F) != 0 || (raw[0] >> 4) > 2) {
+  if (!header_known(header)) {
     return set_error_message(ERROR_UNKNOWN_DOCUMENT, "Unknown document type or version. ");
   }
 

@@ -333,10 +333,11 @@ void Table::change_current(const std::function<void(std::string& record)>& edit)
   notify_after(recno);
 }
 
-uint32_t Table::store_memo(const Field& f, const char* record, std::string data, bool raw) {
+uint32_t Table::store_memo(const Field& f, const char* record, std::string data, MemoData kind) {
   if (!memo_) throw RuntimeError(error::kMemoInvalid, path_ + ": no memo file");
-  if (f.type == 'M' && !f.binary() && !raw) from_shell_in_place(data.data(), data.size(), code_page_);
-  bool binary_block = f.type != 'M' || f.marked_binary() || raw;
+  if (f.type == 'M' && !f.binary() && kind == MemoData::kValue)
+    from_shell_in_place(data.data(), data.size(), code_page_);
+  bool binary_block = f.type != 'M' || f.marked_binary() || kind == MemoData::kRaw;
   return memo_->write(record ? memo_block(f, record) : 0, data, binary_block, !sole_handle());
 }
 
@@ -355,7 +356,7 @@ void Table::replace(std::span<const std::pair<int, Value>> values) {
     for (const auto& [index, v] : values) {
       const Field& f = fields_[index];
       if (f.is_memo())
-        set_memo_block(f, record.data(), store_memo(f, record.data(), v.is_null() ? "" : v.as_text(), false));
+        set_memo_block(f, record.data(), store_memo(f, record.data(), v.is_null() ? "" : v.as_text(), MemoData::kValue));
       else
         encode(f, v, record.data());
     }
@@ -369,7 +370,7 @@ void Table::replace_raw(int index, std::string_view bytes) {
                                                     std::to_string(f.width) + " bytes");
   change_current([&](std::string& record) {
     if (f.is_memo())
-      set_memo_block(f, record.data(), store_memo(f, record.data(), std::string(bytes), true));
+      set_memo_block(f, record.data(), store_memo(f, record.data(), std::string(bytes), MemoData::kRaw));
     else
       std::memcpy(record.data() + f.offset, bytes.data(), bytes.size());
   });
@@ -386,9 +387,25 @@ void Table::recall() {
 void Table::append_blank() { append(std::span<const Value>()); }
 
 void Table::append(std::span<const Value> values) {
-  require_writable();
   if (values.size() > fields_.size())
     throw RuntimeError(error::kInvalidArgument, "more values than fields");
+  append_filled([&](char* record) {
+    for (size_t i = 0; i < values.size(); ++i) {
+      const Field& f = fields_[i];
+      if (values[i].is_null()) continue;
+      if (f.is_memo()) {
+        if (values[i].kind() != Value::Kind::kText)
+          throw RuntimeError(error::kInvalidArgument, "value of the wrong type for field " + f.name);
+        set_memo_block(f, record, store_memo(f, nullptr, values[i].as_text(), MemoData::kValue));
+      } else {
+        encode(f, values[i], record);
+      }
+    }
+  });
+}
+
+void Table::append_filled(const std::function<void(char* record)>& fill) {
+  require_writable();
   bool append_locked = false;
   if (!exclusive_) {
     auto deadline = std::chrono::steady_clock::now() + append_wait_;
@@ -411,17 +428,7 @@ void Table::append(std::span<const Value> values) {
     }
     blank_record(record.data());
     record[record_length_] = kEndOfFile;
-    for (size_t i = 0; i < values.size(); ++i) {
-      const Field& f = fields_[i];
-      if (values[i].is_null()) continue;
-      if (f.is_memo()) {
-        if (values[i].kind() != Value::Kind::kText)
-          throw RuntimeError(error::kInvalidArgument, "value of the wrong type for field " + f.name);
-        set_memo_block(f, record.data(), store_memo(f, nullptr, values[i].as_text(), false));
-      } else {
-        encode(f, values[i], record.data());
-      }
-    }
+    fill(record.data());
     uint64_t at = header_length_ + uint64_t{count} * record_length_;
     try {
       // The record and the end-of-file byte first, then the count: a crash in between leaves
