@@ -3,9 +3,9 @@
 // what the text path gives for the same quorvex text.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -171,7 +171,6 @@ TEST(DecodeImage, SeveralCodesOnOnePage) {
       {"two texts", {{link, 150, 900}, {note, 800, 200}}, 13, "", {{824, 224, kText}, {174, 924, kText}},
        "ERROR_NOT_QUORVEX: None of the QR codes holds a quorvex text.  \n"},
   };
-  const std::regex note_line("Also found a QR code at (\\d+),(\\d+) (.*)\n");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string page = dir.file("page.png");
@@ -185,12 +184,12 @@ TEST(DecodeImage, SeveralCodesOnOnePage) {
     }
     ASSERT_EQ(lines.size(), c.notes.size() + (c.error.empty() ? 0 : 1)) << run.err;
     for (size_t i = 0; i < c.notes.size(); ++i) {
-      std::smatch m;
-      ASSERT_TRUE(std::regex_match(lines[i], m, note_line)) << lines[i];
-      EXPECT_EQ(m[3].str(), c.notes[i].says);
+      int x = -1, y = -1, says = 0;
+      ASSERT_EQ(std::sscanf(lines[i].c_str(), "Also found a QR code at %d,%d %n", &x, &y, &says), 2) << lines[i];
+      EXPECT_EQ(lines[i].substr(says), std::string(c.notes[i].says) + "\n");
       // ZXing gives the corners of the symbol to within a module.
-      EXPECT_NEAR(std::stoi(m[1]), c.notes[i].x, 6) << lines[i];
-      EXPECT_NEAR(std::stoi(m[2]), c.notes[i].y, 6) << lines[i];
+      EXPECT_NEAR(x, c.notes[i].x, 6) << lines[i];
+      EXPECT_NEAR(y, c.notes[i].y, 6) << lines[i];
     }
     if (!c.error.empty()) {
       EXPECT_EQ(lines.back(), c.error);
