@@ -18,6 +18,12 @@ enum ErrorCode {
   ERROR_XML = 9,
   ERROR_MISSING_LOGO = 10,
   ERROR_QR = 11,
+  // Reading a picture of a QR code (quorvexdecode --image).
+  ERROR_NO_QR_CODE = 12,
+  ERROR_NOT_QUORVEX = 13,
+  ERROR_PICTURE_FILE = 14,
+  // A decoded payload with text that an XML document cannot hold.
+  ERROR_PAYLOAD_CHARACTER = 15,
 };
 
 struct ErrorState {

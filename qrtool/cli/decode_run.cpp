@@ -4,41 +4,50 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "qrtool/base/error_state.h"
 #include "qrtool/cli/error_report.h"
 #include "qrtool/cli/standard_input.h"
 #include "qrtool/codec/decode.h"
+#include "qrtool/codec/header.h"
 #include "qrtool/document/xml_writer.h"
+#include "qrtool/scan/quorvex_picture.h"
 
 namespace {
 
-// A text piped from a file or typed on a terminal ends in a line break that is not part of it.
-size_t without_trailing_space(const char* text, size_t length) {
-  while (length > 0) {
-    const char c = text[length - 1];
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
-    --length;
-  }
-  return length;
+void write_usage(std::FILE* out) {
+  std::fputs("Quorvex decoder: reads a quorvex base32hex text from standard input, or the QR code of a "
+             "PNG or JPEG picture, and writes the document as XML to standard output.\n\n"
+             "Usage: ./quorvexdecode < text.txt > document.xml\n"
+             "       ./quorvexdecode --image picture.png > document.xml\n",
+             out);
 }
 
-void write_usage(std::FILE* out) {
-  std::fputs("Quorvex decoder: reads a quorvex base32hex text from standard input and writes the "
-             "document as XML to standard output.\n\nUsage: ./quorvexdecode < text.txt > document.xml\n",
-             out);
+// The quorvex text to decode: the picture's when --image names one, else standard input.
+int read_text(const char* picture, char** text, size_t* length) {
+  if (picture) return read_quorvex_picture(picture, stderr, text, length);
+  return read_standard_input(stdin, text, length);
 }
 
 }  // namespace
 
 int run_quorvexdecode(int argc, char** argv) {
+  const char* picture = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
       write_usage(stdout);
       return 0;
     }
+    if (std::strcmp(argv[i], "--image") == 0) {
+      picture = i + 1 < argc ? argv[++i] : "";
+    } else if (std::strncmp(argv[i], "--image=", 8) == 0) {
+      picture = argv[i] + 8;
+    }
   }
+  if (picture && !*picture) return report_error(set_error(ERROR_ILLEGAL_ARGUMENT, "Illegal value for: ", "--image"));
+
   char* input = nullptr;
   size_t length = 0;
-  if (int status = read_standard_input(stdin, &input, &length)) return report_error(status);
+  if (int status = read_text(picture, &input, &length)) return report_error(status);
   Document* document = nullptr;
   const int status = decode_document(input, without_trailing_space(input, length), &document);
   std::free(input);

@@ -9,6 +9,8 @@
 #include "qrtool/codec/compression.h"
 #include "qrtool/codec/crc32.h"
 #include "qrtool/codec/field_sequence.h"
+#include "qrtool/codec/header.h"
+#include "qrtool/codec/payload_characters.h"
 #include "qrtool/codec/serialize.h"
 
 namespace {
@@ -35,8 +37,7 @@ int decode_document(const char* text, size_t length, Document** out_document) {
   Block frame(raw);
   if (count < kHeaderSize) return set_error_message(ERROR_UNKNOWN_DOCUMENT, "Header not found. ");
   const uint16_t header = static_cast<uint16_t>(raw[0] | (raw[1] << 8));
-  // Only version 0 is defined: a later one may order its fields differently.
-  if ((raw[0] & 0x0F) != 0 || (raw[0] >> 4) > 2) {
+  if (!header_known(header)) {
     return set_error_message(ERROR_UNKNOWN_DOCUMENT, "Unknown document type or version. ");
   }
 
@@ -54,6 +55,8 @@ int decode_document(const char* text, size_t length, Document** out_document) {
   if (crc32(fields, fields_length) != little_endian32(decoded)) {
     return set_error_message(ERROR_CHECKSUM, "Checksum does not match the payload. ");
   }
+
+  if (int status = check_payload_characters(fields, fields_length)) return status;
 
   FieldSequence sequence;
   parse_sequence(fields, fields_length, header, &sequence);

@@ -20,3 +20,17 @@ int read_header(const char* text, size_t length, uint16_t* out_header) {
   std::free(bytes);
   return 0;
 }
+
+size_t without_trailing_space(const char* text, size_t length) {
+  while (length > 0) {
+    const char c = text[length - 1];
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
+    --length;
+  }
+  return length;
+}
+
+bool is_quorvex_text(const char* text, size_t length) {
+  uint16_t header = 0;
+  return text && read_header(text, without_trailing_space(text, length), &header) == 0 && header_known(header);
+}

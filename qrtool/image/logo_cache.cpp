@@ -1,5 +1,7 @@
 #include "qrtool/image/logo_cache.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <new>
 
@@ -14,13 +16,11 @@ void release_entries(LogoCache& c) {
   c.entries = nullptr;
 }
 
+// Taken from the directory entry: a FIFO or device is never opened (nor cached).
 long file_size(const char* path) {
-  FILE* file = std::fopen(path, "rb");
-  if (!file) return -1;
-  long size = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-  std::fclose(file);
-  return size;
+  struct stat status;
+  if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  return static_cast<long>(status.st_size);
 }
 
 void evict_one(LogoCache& c) {

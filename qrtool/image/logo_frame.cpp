@@ -1,10 +1,13 @@
 #include "qrtool/image/logo_frame.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "qrtool/base/error_state.h"
+#include "qrtool/base/file_io.h"
 #include "qrtool/codec/header.h"
 #include "qrtool/image/image_settings.h"
 #include "qrtool/image/logo_cache.h"
@@ -20,11 +23,24 @@ struct Symbol {
   int n;
 };
 
+cairo_status_t read_file(void* file, unsigned char* data, unsigned int length) {
+  return std::fread(data, 1, length, static_cast<std::FILE*>(file)) == length ? CAIRO_STATUS_SUCCESS
+                                                                             : CAIRO_STATUS_READ_ERROR;
+}
+
 // The logo image of path, from this thread's cache or freshly loaded (and offered to the cache).
 int load_logo(const std::string& path, cairo_surface_t** out) {
   cairo_surface_t* logo = logo_cache_find(path.c_str());
   if (!logo) {
-    logo = cairo_image_surface_create_from_png(path.c_str());
+    // Only a regular file is read: a FIFO or a device named as the logo would never end.
+    std::FILE* file = open_regular_file(path.c_str());
+    if (!file) {
+      if (errno == ENOMEM) return set_error_message(ERROR_IO, "Not enough memory. ");
+      if (errno == ENOENT) return set_error_message(ERROR_MISSING_LOGO, "Cannot find logo file. ");
+      return set_error_message(ERROR_MISSING_LOGO, "Cannot read logo file. ");
+    }
+    logo = cairo_image_surface_create_from_png_stream(read_file, file);
+    std::fclose(file);
     if (cairo_surface_status(logo) == CAIRO_STATUS_SUCCESS) logo_cache_offer(path.c_str(), logo);
   }
   const cairo_status_t status = cairo_surface_status(logo);
@@ -35,8 +51,6 @@ int load_logo(const std::string& path, cairo_surface_t** out) {
   cairo_surface_destroy(logo);
   switch (status) {
     case CAIRO_STATUS_NO_MEMORY: return set_error_message(ERROR_IO, "Not enough memory. ");
-    case CAIRO_STATUS_FILE_NOT_FOUND:
-      return set_error_message(ERROR_MISSING_LOGO, "Cannot find logo file. ");
     case CAIRO_STATUS_READ_ERROR:
       return set_error_message(ERROR_MISSING_LOGO, "Cannot read logo file. ");
     default: return set_error_message(ERROR_MISSING_LOGO, "Cannot create logo. ");

@@ -158,6 +158,14 @@ class Table : public RecordView {
   void append(std::initializer_list<Value> values) {
     append(std::span<const Value>(values.begin(), values.size()));
   }
+  // Appends every record of source, field by field of the same name (fields only here stay
+  // blank, fields only there are left out), each with its deletion flag; gives the number
+  // appended. Texts and memos pass as bytes where neither table converts them differently;
+  // a value that does not fit its new field is an error (39 for numbers), a text is cut.
+  uint32_t append_from(Table& source);
+  // The structure to create this table anew with (system fields left out).
+  std::vector<FieldSpec> structure() const;
+
   // Both need the table open exclusively (error 110) and by this handle alone (error 3).
   void pack();
   void zap();
@@ -181,6 +189,9 @@ class Table : public RecordView {
   TableObserver* index_upkeep() const { return upkeep_.get(); }
   void set_index_upkeep(std::unique_ptr<TableObserver> upkeep);
 
+  // Test seam: called after each step of a pack ("started", "synced", "committed", "memo
+  // replaced", "table replaced", "done"), so a test can kill the process there.
+  static void set_pack_hook_for_testing(std::function<void(const char* step)> hook);
   // Test seam: the table file's writes fail as on a full disk after this many bytes.
   void set_write_budget_for_testing(int64_t bytes) { file_.set_write_budget_for_testing(bytes); }
 
@@ -196,6 +207,9 @@ class Table : public RecordView {
   void read_current() const;
   void position(uint32_t recno);
   void require_writable() const;
+  // Appends a record that fill writes into (a blank record, the deletion flag first).
+  void append_filled(const std::function<void(char* record)>& fill);
+  void copy_field(Table& source, int from, const Field& to, char* record);
   void require_positioned() const;
   bool ensure_record_lock(uint32_t recno);
   void write_count(uint32_t count);
@@ -205,8 +219,10 @@ class Table : public RecordView {
   // and the bytes that differ are written at once.
   void change_current(const std::function<void(std::string& record)>& edit);
   // Stores a memo's data for field f (record: the record holding its old block, or nullptr)
-  // and gives its block; raw data skips the code page conversion.
-  uint32_t store_memo(const Field& f, const char* record, std::string data, bool raw);
+  // and gives its block. The data is a value in 1250, bytes already in the table's code page,
+  // or raw bytes (replace_raw: no conversion, stored as binary data).
+  enum class MemoData { kValue, kStored, kRaw };
+  uint32_t store_memo(const Field& f, const char* record, std::string data, MemoData kind);
   void notify_before(uint32_t recno);
   void notify_after(uint32_t recno);
   void invalidate_cache() const {

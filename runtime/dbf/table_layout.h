@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/dbf/value.h"
+#include "runtime/disk/exclusive_claim.h"
 #include "runtime/disk/file_claim.h"
 #include "runtime/disk/host_file.h"
 #include "runtime/error/runtime_error.h"
@@ -17,7 +18,7 @@ inline constexpr uint64_t kLockBase = 0x7FFFFFFE;
 inline constexpr uint64_t kFileLockSize = 0x07FFFFFF;
 inline constexpr uint64_t kFileLockStart = kLockBase - kFileLockSize;
 inline constexpr uint64_t kAppendLock = kLockBase;
-inline constexpr uint64_t kOpenLock = 0x7FFFFFFF;
+inline constexpr uint64_t kOpenLock = disk::kOpenLockByte;
 inline constexpr uint32_t kMaxRecords = static_cast<uint32_t>(kFileLockSize);
 
 inline constexpr uint32_t kDescriptorSize = 32;
@@ -74,6 +75,9 @@ std::string memo_path_for(const std::string& table_path);
 // process has the table open in a way the claim cannot join, 1705 when another process has.
 std::shared_ptr<disk::FileClaim> claim_table_file(const disk::File& file, bool exclusive,
                                                   disk::FileClaim::Sharing sharing);
+// Renames the files of a pack that committed before its process died, or removes those of
+// one that did not (table_pack.cpp); every open runs it first.
+void finish_interrupted_pack(const std::string& table_path);
 // Year - 1900, month, day of today, for the header.
 void today(unsigned char out[3]);
 

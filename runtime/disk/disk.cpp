@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <system_error>
 
+#include "runtime/disk/exclusive_claim.h"
+#include "runtime/disk/host_error.h"
+#include "runtime/disk/replace_file.h"
 #include "runtime/error/runtime_error.h"
 
 namespace runtime::disk {
@@ -18,21 +21,9 @@ namespace {
   throw RuntimeError(error::kInvalidPath, shell);
 }
 
-// The run-time error number of a failed host operation.
-[[noreturn]] void host_failure(const std::error_code& ec, const std::string& shell) {
-  switch (ec.value()) {
-    case ENOENT:
-    case ENOTDIR: throw RuntimeError(error::kFileNotFound, shell);
-    case EACCES:
-    case EPERM:
-    case EROFS: throw RuntimeError(error::kAccessDenied, shell);
-    case ENOSPC:
-    case EDQUOT: throw RuntimeError(error::kDiskFull, shell);
-    case EEXIST:
-    case ENOTEMPTY:
-    case EBUSY: throw RuntimeError(error::kFileInUse, shell);
-    default: throw RuntimeError(error::kWriteError, shell + " (" + ec.message() + ")");
-  }
+// A failed host operation on a shell path.
+[[noreturn]] void host_failure(const std::error_code& ec, const std::string& shell, const char* operation) {
+  throw_host_error(ec, error::kWriteError, shell, operation);
 }
 
 std::string lower(std::string text) {
@@ -139,7 +130,7 @@ std::vector<DirEntry> Disk::list(const std::string& shell_dir) const {
     e.modified = to_time_t(st);
     entries.push_back(e);
   }
-  if (ec) host_failure(ec, shell_dir);
+  if (ec) host_failure(ec, shell_dir, "list");
   std::sort(entries.begin(), entries.end(),
             [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
   return entries;
@@ -148,29 +139,42 @@ std::vector<DirEntry> Disk::list(const std::string& shell_dir) const {
 void Disk::make_directory(const std::string& shell_dir) {
   std::error_code ec;
   fs::create_directories(host_path(shell_dir), ec);
-  if (ec) host_failure(ec, shell_dir);
+  if (ec) host_failure(ec, shell_dir, "make directory");
 }
 
 void Disk::remove_file(const std::string& shell) {
   const fs::path host = host_path(shell);
   std::error_code ec;
-  if (fs::is_directory(host, ec)) host_failure(std::make_error_code(std::errc::is_a_directory), shell);
-  if (!fs::remove(host, ec) && !ec) ec = std::make_error_code(std::errc::no_such_file_or_directory);
-  if (ec) host_failure(ec, shell);
+  if (fs::is_directory(host, ec)) host_failure(std::make_error_code(std::errc::is_a_directory), shell, "remove");
+  if (!remove_claimed(host)) host_failure(std::make_error_code(std::errc::no_such_file_or_directory), shell, "remove");
 }
 
 void Disk::remove_directory(const std::string& shell_dir) {
   const fs::path host = host_path(shell_dir);
   std::error_code ec;
-  if (!fs::is_directory(host, ec)) host_failure(std::make_error_code(std::errc::not_a_directory), shell_dir);
+  if (!fs::is_directory(host, ec))
+    host_failure(std::make_error_code(std::errc::not_a_directory), shell_dir, "remove directory");
   fs::remove(host, ec);
-  if (ec) host_failure(ec, shell_dir);
+  if (ec) host_failure(ec, shell_dir, "remove directory");
 }
 
 void Disk::rename(const std::string& from, const std::string& to) {
+  const fs::path source = host_path(from);
+  const fs::path target = host_path(to);
   std::error_code ec;
-  fs::rename(host_path(from), host_path(to), ec);
-  if (ec) host_failure(ec, from);
+  if (!fs::is_directory(source, ec) && fs::exists(source, ec)) return rename_claimed(source, target);
+  fs::rename(source, target, ec);
+  if (ec) host_failure(ec, from, "rename");
+}
+
+File Disk::create_new_file(const std::string& shell) { return File::open(host_path(shell), OpenMode::kCreateNew); }
+
+void Disk::replace_file(const std::string& shell, const std::function<void(File&)>& write) {
+  disk::replace_file(host_path(shell), write);
+}
+
+void Disk::copy_file(const std::string& from, const std::string& to) {
+  disk::copy_file(host_path(from), host_path(to));
 }
 
 }  // namespace runtime::disk

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/disk/drive_map.h"
+#include "runtime/disk/host_file.h"
 #include "runtime/disk/shell_path.h"
 
 namespace runtime::disk {
@@ -54,10 +56,18 @@ class Disk {
   std::vector<DirEntry> list(const std::string& shell_dir) const;
 
   // Failures are run-time errors: 202 invalid path, 1705 access denied, 56 disk full, 1 missing.
+  // A file is removed, renamed or replaced only under an exclusive claim (exclusive_claim.h):
+  // while another process has it open as a table these throw 1705, while this process has it
+  // open 3.
   void make_directory(const std::string& shell_dir);
   void remove_file(const std::string& shell);
   void remove_directory(const std::string& shell_dir);
   void rename(const std::string& from, const std::string& to);
+  // A new file that must not exist yet (7 when it does), open for reading and writing.
+  File create_new_file(const std::string& shell);
+  // Writes the file anew as replace_file (replace_file.h) does: the old content or the new.
+  void replace_file(const std::string& shell, const std::function<void(File&)>& write);
+  void copy_file(const std::string& from, const std::string& to);
 
  private:
   ShellPath parse(const std::string& shell) const;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/disk/host_error.h"
 #include "runtime/error/runtime_error.h"
 
 namespace runtime::disk {
@@ -16,23 +17,6 @@ namespace {
 
 [[noreturn]] void fail(int number, const std::string& path, const char* what, int err) {
   throw RuntimeError(number, path + " (" + what + ": " + std::strerror(err) + ")");
-}
-
-int open_error_number(int err) {
-  switch (err) {
-    case ENOENT: return error::kFileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS: return error::kAccessDenied;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case EISDIR:
-    case ELOOP: return error::kInvalidPath;
-    case ENOSPC:
-    case EDQUOT: return error::kDiskFull;
-    case EEXIST: return error::kFileExists;
-    default: return error::kReadError;
-  }
 }
 
 }  // namespace
@@ -54,7 +38,7 @@ File File::open(const std::string& path, OpenMode mode) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     int err = errno;
-    fail(open_error_number(err), path, "open", err);
+    throw_host_error(err, error::kReadError, path, "open");
   }
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {

@@ -3,27 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "runtime/disk/host_error.h"
 #include "runtime/error/runtime_error.h"
 
 namespace runtime::disk {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-int number_of(const std::error_code& ec) {
-  if (ec == std::errc::no_such_file_or_directory) return error::kFileNotFound;
-  if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
-      ec == std::errc::read_only_file_system)
-    return error::kAccessDenied;
-  if (ec == std::errc::no_space_on_device) return error::kDiskFull;
-  if (ec == std::errc::not_a_directory || ec == std::errc::filename_too_long ||
-      ec == std::errc::is_a_directory)
-    return error::kInvalidPath;
-  return error::kWriteError;
-}
-
-}  // namespace
 
 bool path_exists(const std::string& path) {
   std::error_code ec;
@@ -38,20 +23,25 @@ bool is_directory(const std::string& path) {
 bool remove_file(const std::string& path) {
   std::error_code ec;
   bool removed = fs::remove(path, ec);
-  if (ec) throw RuntimeError(number_of(ec), path + " (remove: " + ec.message() + ")");
+  if (ec) throw_host_error(ec, error::kWriteError, path, "remove");
   return removed;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec);
 }
 
 void rename_file(const std::string& from, const std::string& to) {
   std::error_code ec;
   fs::rename(from, to, ec);
-  if (ec) throw RuntimeError(number_of(ec), from + " -> " + to + " (rename: " + ec.message() + ")");
+  if (ec) throw_host_error(ec, error::kWriteError, from + " -> " + to, "rename");
 }
 
 uint64_t free_space(const std::string& path) {
   std::error_code ec;
   fs::space_info info = fs::space(path, ec);
-  if (ec) throw RuntimeError(number_of(ec), path + " (free space: " + ec.message() + ")");
+  if (ec) throw_host_error(ec, error::kReadError, path, "free space");
   return info.available;
 }
 

@@ -10,6 +10,8 @@ bool path_exists(const std::string& path);
 bool is_directory(const std::string& path);
 // Removes a file; false when it did not exist. Other failures throw.
 bool remove_file(const std::string& path);
+// Whether both paths name one existing file (through links or other spellings).
+bool same_file(const std::string& a, const std::string& b);
 // Renames a file, replacing the target.
 void rename_file(const std::string& from, const std::string& to);
 // Bytes available to this user on the file system holding path.

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace zarn::ui {
@@ -11,6 +12,27 @@ namespace {
 
 std::vector<QPointer<QWidget>> g_stack;
 std::deque<ModalScript::Script> g_scripts;
+
+struct Unwinding {
+  std::exception_ptr error;
+  int keep = 0;
+};
+std::optional<Unwinding> g_unwinding;
+bool g_event_loop = false;
+
+void close_forms_above(int keep) {
+  for (int i = static_cast<int>(g_stack.size()) - 1; i >= keep && i >= 0; --i)
+    if (auto* dialog = qobject_cast<QDialog*>(g_stack[static_cast<std::size_t>(i)].data()); dialog && dialog->isVisible())
+      dialog->done(ModalScript::kUnwound);
+}
+
+// After a form's loop returned: an unwinding goes on to the form's caller.
+void carry_unwinding() {
+  if (!g_unwinding || active_form_depth() < g_unwinding->keep) return;
+  const std::exception_ptr error = g_unwinding->error;
+  if (active_form_depth() == g_unwinding->keep) g_unwinding.reset();
+  std::rethrow_exception(error);
+}
 
 }  // namespace
 
@@ -28,6 +50,28 @@ int run_modal(QDialog& form) {
   }
   const int code = form.exec();
   std::erase_if(g_stack, [&](const QPointer<QWidget>& w) { return w == &form || w.isNull(); });
+  carry_unwinding();
+  return code;
+}
+
+void unwind_forms(std::exception_ptr error, int keep) {
+  // A form's caller that meets the unwinding again hands it on; the first target holds.
+  if (!g_unwinding) g_unwinding = Unwinding{std::move(error), keep};
+  if (active_form_depth() > g_unwinding->keep) return close_forms_above(g_unwinding->keep);
+  if (g_event_loop) QCoreApplication::exit(ModalScript::kUnwound);
+}
+
+bool unwinding() { return g_unwinding.has_value(); }
+
+int run_event_loop() {
+  g_event_loop = true;
+  const int code = QApplication::exec();
+  g_event_loop = false;
+  if (g_unwinding) {
+    const std::exception_ptr error = g_unwinding->error;
+    g_unwinding.reset();
+    std::rethrow_exception(error);
+  }
   return code;
 }
 

@@ -58,9 +58,11 @@ class WorkAreas::Slot : public zarn::expr::RecordSource {
 };
 
 WorkAreas::WorkAreas(const zarn::expr::Context* base) {
-  if (base) context_ = *base;
-  context_.areas = this;
+  if (base) own_ = *base;
+  own_.areas = this;
 }
+
+WorkAreas::WorkAreas(zarn::expr::Context& run) : ctx_(&run) { run.areas = this; }
 
 WorkAreas::~WorkAreas() { close_all(); }
 
@@ -78,7 +80,7 @@ WorkArea& WorkAreas::use(const std::string& path, const UseOptions& options) {
   close_area(selected_);
   auto table = dbf::Table::open(path, dbf::OpenOptions{options.exclusive, options.read_only});
   Slot& s = slot(selected_);
-  s.attach(std::make_unique<WorkArea>(*this, selected_, alias, std::move(table), &context_));
+  s.attach(std::make_unique<WorkArea>(*this, selected_, alias, std::move(table), ctx_));
   return *s.area;
 }
 

@@ -32,6 +32,9 @@ class WorkAreas : public zarn::expr::WorkAreas {
 
   // base: settings, variables and functions for filters and index keys (its areas are these).
   explicit WorkAreas(const zarn::expr::Context* base = nullptr);
+  // The work areas of a run: they evaluate in `run` itself, whose areas they become, so that a
+  // setting changed in the run later holds for filters and keys too.
+  explicit WorkAreas(zarn::expr::Context& run);
   ~WorkAreas() override;
   WorkAreas(const WorkAreas&) = delete;
   WorkAreas& operator=(const WorkAreas&) = delete;
@@ -61,7 +64,7 @@ class WorkAreas : public zarn::expr::WorkAreas {
   void close_all();  // every area; area 1 becomes current
 
   // The context expressions of this session evaluate in: the base with these work areas.
-  zarn::expr::Context& context() { return context_; }
+  zarn::expr::Context& context() { return *ctx_; }
   // Evaluates with area number current for the time of fn (a filter reads its own area).
   template <class F>
   auto in_area(int number, F&& fn) {
@@ -84,7 +87,8 @@ class WorkAreas : public zarn::expr::WorkAreas {
   Slot& slot(int number);
   void close_area(int number);
 
-  zarn::expr::Context context_;
+  zarn::expr::Context own_;  // a copy of the base, unless the areas work in a run's context
+  zarn::expr::Context* ctx_ = &own_;
   std::map<int, std::unique_ptr<Slot>> slots_;  // kept once made: expressions bind to them
   int selected_ = 1;
   int previous_ = 1;

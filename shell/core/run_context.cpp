@@ -16,19 +16,28 @@ expr::Context make_context() {
   return ctx;
 }
 
+// The context and its work areas are made together, so that no expression of the run is
+// evaluated without the areas.
+struct Run {
+  expr::Context ctx = make_context();
+  runtime::workarea::WorkAreas areas{ctx};
+};
+
+Run& run() {
+  static Run r;
+  return r;
+}
+
 }  // namespace
 
-expr::Context& run_context() {
-  static expr::Context ctx = make_context();
-  return ctx;
-}
+expr::Context& run_context() { return run().ctx; }
 
 expr::FunctionRegistry& run_functions() {
   static expr::FunctionRegistry functions;
   return functions;
 }
 
-void set_work_areas(expr::WorkAreas* areas) { run_context().areas = areas; }
+runtime::workarea::WorkAreas& work_areas() { return run().areas; }
 
 void set_number_format(std::string_view version_text) {
   const bool comma = version_text.find(',') != std::string_view::npos;

@@ -8,14 +8,16 @@
 
 #include "runtime/expr/context.h"
 #include "runtime/expr/functions.h"
+#include "runtime/workarea/work_areas.h"
 
 namespace zarn::core {
 
 expr::Context& run_context();
 expr::FunctionRegistry& run_functions();
 
-// The tables open by alias that expressions read fields of; until they are set, none.
-void set_work_areas(expr::WorkAreas* areas);
+// The run's work areas: the tables open by alias that the shell and every module application
+// use, and that the run's expressions read fields of.
+runtime::workarea::WorkAreas& work_areas();
 
 // The number format of the run: the decimal point is "." unless the installation's version text
 // is written with a comma ("2,60"); the thousands separator is the other mark.

@@ -3,7 +3,17 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/qrtool/qr/decoders.h"
 #include "tests/support/child_process.h"
@@ -77,6 +87,90 @@ TEST(PlainImage, FailuresGiveTheErrorLine) {
     EXPECT_EQ(r.exit_status, c.status);
   }
   EXPECT_TRUE(read_file_bytes(dir.file("empty.png")).empty());
+}
+
+// A small tmpfs of its own for one test, unmounted at the end: mounting needs root, which the
+// test machines have.
+class SmallFilesystem {
+ public:
+  explicit SmallFilesystem(const std::string& path) : path_(path) {
+    mounted_ = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~SmallFilesystem() {
+    if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+  // Takes every free block.
+  void fill() const {
+    std::FILE* filler = std::fopen((path_ + "/filler").c_str(), "wb");
+    const std::string block(4096, 'f');
+    while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+    }
+    if (filler) std::fclose(filler);
+  }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// An image that does not fit on the disk leaves the old file whole and no temporary file behind.
+TEST(PlainImage, FullDiskKeepsThePreviousImage) {
+  TempDir dir;
+  const std::string disk = dir.file("disk");
+  ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
+  SmallFilesystem small(disk);
+  ASSERT_TRUE(small.mounted()) << "mounting a tmpfs needs root: " << std::strerror(errno);
+  const std::string file = disk + "/qr.png";
+  ASSERT_EQ(run_child(kQuorvexqr, {"-i=base32hex", "--no_logo", "-f=" + file}, kText).exit_status, 0);
+  const std::string previous = read_file_bytes(file);
+  small.fill();
+
+  const ChildResult r = run_child(kQuorvexqr, {"-i=base32hex", "--no_logo", "-f=" + file, "-s=2000"}, kText);
+  EXPECT_EQ(r.exit_status, 256 - 3);
+  EXPECT_EQ(r.err, "ERROR_IO: Cannot write image to output file.  \n");
+  EXPECT_EQ(read_file_bytes(file), previous);
+  EXPECT_EQ(zxing_decode_png(file), kText);
+  EXPECT_EQ(names_in(disk), (std::vector<std::string>{"filler", "qr.png"}));
+}
+
+// Replacing keeps what the name stood for: an old file its mode, a link its target, a device
+// (standard output here) is written to as before.
+TEST(PlainImage, ReplacingKeepsModesLinksAndDevices) {
+  TempDir dir;
+  const std::string file = dir.file("old.png");
+  write_file_bytes(file, "old");
+  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+  ASSERT_EQ(symlink(file.c_str(), dir.file("link.png").c_str()), 0);
+  for (const std::string& name : {file, dir.file("link.png")}) {
+    const ChildResult r = run_child(kQuorvexqr, {"-i=base32hex", "--no_logo", "-f=" + name}, kText);
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+  }
+  struct stat status;
+  ASSERT_EQ(lstat(dir.file("link.png").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  ASSERT_EQ(stat(file.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(zxing_decode_png(file), kText);
+
+  const mode_t mask = umask(022);
+  EXPECT_EQ(run_child(kQuorvexqr, {"-i=base32hex", "--no_logo", "-f=" + dir.file("new.png")}, kText).exit_status, 0);
+  umask(mask);
+  ASSERT_EQ(stat(dir.file("new.png").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0644u);
+
+  const ChildResult out = run_child(kQuorvexqr, {"-i=base32hex", "--no_logo", "-f=/dev/stdout"}, kText);
+  EXPECT_EQ(out.exit_status, 0);
+  EXPECT_EQ(out.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"link.png", "new.png", "old.png"}));
 }
 
 }  // namespace

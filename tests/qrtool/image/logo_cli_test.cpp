@@ -1,10 +1,14 @@
 // quorvexqr as a user runs it: the default image is the QR code in a logo frame.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
 #include "qrtool/codec/encode.h"
+#include "qrtool/image/logo_layout.h"
 #include "tests/qrtool/image/logo_fixtures.h"
 #include "tests/qrtool/qr/decoders.h"
 #include "tests/support/child_process.h"
@@ -95,6 +99,26 @@ TEST(QuorvexqrLogo, MissingLogoDirectory) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "ERROR_MISSING_LOGO: Cannot find logo file.  \n");
   EXPECT_EQ(read_file_bytes(out), "");
+}
+
+// A logo name that is a FIFO or a device is refused at once instead of waiting for the end of
+// its data; the timeout only bounds the old hang.
+TEST(QuorvexqrLogo, OnlyRegularFilesAreReadAsLogos) {
+  TempDir dir;
+  const std::string name = logo_file_name(0, 0, 0, true);
+  ASSERT_EQ(mkdir(dir.file("fifo").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo(dir.file("fifo/" + name).c_str(), 0644), 0);
+  ASSERT_EQ(mkdir(dir.file("device").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("/dev/zero", dir.file("device/" + name).c_str()), 0);
+  for (const char* logo_dir : {"fifo/", "device/"}) {
+    SCOPED_TRACE(logo_dir);
+    const std::string out = dir.file("x.png");
+    const ChildResult r = run_child("/usr/bin/timeout", {"20", bin_path("quorvexqr"), "-i=base32hex",
+                                    "-l=" + dir.file(logo_dir), "-f=" + out}, kind_text(0), "", "timeout");
+    EXPECT_EQ(r.exit_status, 10);
+    EXPECT_EQ(r.err, "ERROR_MISSING_LOGO: Cannot read logo file.  \n");
+    EXPECT_EQ(read_file_bytes(out), "");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#include "shell/mainwin/module_loader.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+
+#include "runtime/error/runtime_error.h"
+
+namespace zarn::mainwin {
+
+namespace {
+
+bool plain_code(std::string_view code) {
+  return !code.empty() && std::all_of(code.begin(), code.end(), [](unsigned char c) {
+    return std::isalnum(c) != 0;
+  });
+}
+
+std::string upper(std::string_view text) {
+  std::string r(text);
+  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
+// By host path: the same file is one library however its code was spelled.
+std::map<std::string, std::unique_ptr<ModuleLibrary>>& loaded() {
+  static std::map<std::string, std::unique_ptr<ModuleLibrary>> libraries;
+  return libraries;
+}
+
+[[noreturn]] void refuse(const std::string& file, const std::string& why) {
+  throw runtime::RuntimeError(runtime::error::kFileNotFound, why, file);
+}
+
+}  // namespace
+
+std::string module_file_name(std::string_view code) {
+  std::string name = "zarn";
+  for (char c : code) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name + ".app";
+}
+
+const ModuleLibrary& load_module(const runtime::disk::Disk& disk, const std::string& program_dir,
+                                 std::string_view code) {
+  const std::string file = module_file_name(code);
+  if (!plain_code(code)) refuse(file, "a module is named by its code alone");
+  std::string dir = program_dir;
+  if (!dir.empty() && dir.back() != '\\') dir += '\\';
+  const std::string shell_path = dir + file;
+  if (!disk.exists(shell_path)) refuse(file, shell_path + " does not exist");
+  const std::string host = disk.host_path(shell_path).string();
+  if (auto it = loaded().find(host); it != loaded().end()) return *it->second;
+
+  // RTLD_NODELETE: the library stays mapped even if something closes its handle.
+  void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+  if (handle == nullptr) refuse(file, dlerror());
+  auto entry = reinterpret_cast<ModuleEntry>(dlsym(handle, kModuleEntryName));
+  if (entry == nullptr) refuse(file, std::string("no entry ") + kModuleEntryName);
+  auto library = std::make_unique<ModuleLibrary>(ModuleLibrary{upper(code), host, entry});
+  return *loaded().emplace(host, std::move(library)).first->second;
+}
+
+}  // namespace zarn::mainwin
