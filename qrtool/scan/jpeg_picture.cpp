@@ -28,6 +28,22 @@ void on_message(j_common_ptr cinfo, int level) {
   if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<ErrorManager*>(cinfo->err)->cut_off = true;
 }
 
+// Ink of four-colour pictures (print work flows make them) as the light that the paper sends
+// back, one channel at a time. Files with the Adobe marker, which all such writers set, store
+// the channels inverted: 255 is no ink.
+unsigned light(unsigned ink, unsigned black, bool inverted) {
+  return inverted ? ink * black / 255 : (255 - ink) * (255 - black) / 255;
+}
+
+// The row of four-colour pixels at row, read in place into luminance at its front.
+void cmyk_to_luminance(unsigned char* row, size_t width, bool inverted) {
+  for (size_t x = 0; x < width; ++x) {
+    const unsigned char* ink = row + 4 * x;
+    row[x] = luminance_of(light(ink[0], ink[3], inverted), light(ink[1], ink[3], inverted),
+                          light(ink[2], ink[3], inverted));
+  }
+}
+
 // Decodes the opened file row by row into out; false on any failure. The jump back from
 // on_error passes only this frame, so nothing here may need a destructor: the rows go straight
 // into out, which grows with the rows actually read, so that a damaged header cannot claim a
@@ -37,18 +53,25 @@ bool decode(std::FILE* file, jpeg_decompress_struct* cinfo, ErrorManager* errors
   jpeg_create_decompress(cinfo);
   jpeg_stdio_src(cinfo, file);
   jpeg_read_header(cinfo, TRUE);
-  cinfo->out_color_space = JCS_GRAYSCALE;
+  // libjpeg gives grey from grey, YCbCr and RGB pictures, four-colour ones only as they are.
+  const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+  cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_GRAYSCALE;
   jpeg_start_decompress(cinfo);
   const size_t width = cinfo->output_width;
+  const size_t row_size = width * (cmyk ? 4 : 1);
   out->width = static_cast<int>(cinfo->output_width);
   out->height = static_cast<int>(cinfo->output_height);
   out->luminance.clear();
   while (cinfo->output_scanline < cinfo->output_height) {
     const size_t read = out->luminance.size();
-    out->luminance.resize(read + width);
+    out->luminance.resize(read + row_size);
     JSAMPROW rows[] = {out->luminance.data() + read};
     jpeg_read_scanlines(cinfo, rows, 1);
     if (errors->cut_off) return false;
+    if (cmyk) {
+      cmyk_to_luminance(out->luminance.data() + read, width, cinfo->saw_Adobe_marker);
+      out->luminance.resize(read + width);
+    }
   }
   jpeg_finish_decompress(cinfo);
   return !errors->cut_off;

@@ -45,6 +45,7 @@ TEST(Picture, FormsOfPngAndJpeg) {
       {"jpeg", {"-quality", "90"}, "JPEG", kColoured, 6},
       {"jpeg progressive", {"-quality", "90", "-interlace", "JPEG"}, "JPEG", kColoured, 6},
       {"jpeg grey", {"-type", "Grayscale"}, "JPEG", kNeutral, 3},
+      {"jpeg four-colour", {"-colorspace", "CMYK", "-quality", "90"}, "JPEG", kColoured, 6},
   };
   TempDir dir;
   for (const auto& c : cases) {
