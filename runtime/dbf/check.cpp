@@ -100,6 +100,8 @@ std::vector<std::string> check_table(const std::string& path) {
     problems.push_back(e.what());
   }
   if (memo) {
+    if (std::string p = memo->next_free_problem(memo->next_free()); !p.empty())
+      problems.push_back(memo->path() + ": " + p);
     uint32_t end = 0;
     for (const auto& [block, extent] : extents) {
       if (block < end) problems.push_back("memo of " + extent.second + " overlaps the memo before it");

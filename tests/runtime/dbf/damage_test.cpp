@@ -1,6 +1,7 @@
 // Damaged files are normal input: each gives one run-time error that says where.
 #include <gtest/gtest.h>
 
+#include "runtime/dbf/check.h"
 #include "runtime/dbf/table.h"
 #include "runtime/error/runtime_error.h"
 #include "tests/support/temp_dir.h"
@@ -106,6 +107,53 @@ TEST(Damage, EachDamageGivesItsErrorAndSaysWhere) {
     if (number) {
       EXPECT_NE(message.find("FAKTURY"), std::string::npos) << "names the file: " << message;
     }
+  }
+}
+
+// The memo file's next free block: the three memos of the fixture end at block 11 of 64 bytes
+// (704 bytes); the header fills blocks 0 to 7.
+TEST(Damage, ADamagedNextFreeBlockIsReportedAndNeverWrittenAt) {
+  struct Case {
+    uint32_t next_free;
+    const char* problem;  // what check says; "" when the pointer is sound
+  } cases[] = {
+      {0, "lies in the header"},          {1, "lies in the header"},  {2, "lies in the header"},
+      {7, "lies in the header"},          {13, "beyond the end"},     {0xFFFFFFFF, "beyond the end"},
+      {11, ""},                           {12, ""},  // the end, and one block past it (a short last memo)
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    std::string memo = f.memo;
+    put32be(memo, 0, c.next_free);
+    write_file_bytes(f.memo_path, memo);
+    std::string said;
+    for (const auto& p : runtime::dbf::check_table(f.path)) said += p + "\n";
+    std::string label = "next free " + std::to_string(c.next_free) + ": ";
+    auto t = Table::open(f.path);  // reading needs no next free block
+    t->go_to(1);
+    EXPECT_EQ(t->value(1).as_text(), "memo A1") << label;
+    if (*c.problem == 0) {
+      EXPECT_EQ(said, "") << label;
+      t->append({Value::text("A4"), Value::text("memo A4")});
+      EXPECT_EQ(t->value(1).as_text(), "memo A4") << label;
+      continue;
+    }
+    EXPECT_NE(said.find(std::string("FAKTURY.FPT: next free block ") + std::to_string(c.next_free)),
+              std::string::npos) << label << said;
+    EXPECT_NE(said.find(c.problem), std::string::npos) << label << said;
+    for (auto write : {std::function<void()>([&] { t->append({Value::text("A4"), Value::text("memo A4")}); }),
+                       std::function<void()>([&] { t->go_to(1), t->replace(1, Value::text(std::string(200, 'x'))); })}) {
+      try {
+        write();
+        ADD_FAILURE() << label << "written";
+      } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), error::kMemoInvalid) << label << e.what();
+        EXPECT_NE(std::string(e.what()).find("FAKTURY.FPT"), std::string::npos) << e.what();
+      }
+    }
+    t.reset();
+    EXPECT_EQ(read_file_bytes(f.memo_path), memo) << label << "the memo file is untouched";
+    EXPECT_EQ(read_file_bytes(f.path), f.table) << label << "no record was added";
   }
 }
 
