@@ -46,13 +46,11 @@ Session::Session() {
 
 Session::Session(Session&& other) noexcept
     : vars(std::move(other.vars)),
-      start(std::move(other.start)),
       xtabs_(std::move(other.xtabs_)),
       disk_(std::move(other.disk_)) {}
 
 Session& Session::operator=(Session&& other) noexcept {
   vars = std::move(other.vars);
-  start = std::move(other.start);
   xtabs_ = std::move(other.xtabs_);
   disk_ = std::move(other.disk_);
   return *this;
