@@ -58,6 +58,12 @@ Session& Session::operator=(Session&& other) noexcept {
 
 Session::~Session() = default;
 
+void Session::clear_publics() {
+  Session fresh;
+  vars = std::move(fresh.vars);
+  xtabs_ = std::move(fresh.xtabs_);
+}
+
 std::string& Session::text(std::string_view name) {
   expr::Variable* v = vars.find(name);
   if (v == nullptr || v->is_array || v->value.type != expr::Type::Character)

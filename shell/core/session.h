@@ -72,6 +72,8 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
   ~Session();
+  // Every public declared anew and every other variable gone; the disk stays.
+  void clear_publics();
 
   Variables vars;  // the publics, and the flags and metrics set by name; "undefined" is a state
   ZarnSlots zarn{vars};

@@ -59,7 +59,7 @@ void zarngene(Session& s, const Installation& inst) {
 }
 
 void zarnpubl(Session& s, const Installation& inst, const Launch& launch) {
-  s = Session{};
+  s.clear_publics();
   const bool network = inst.kind != Installation::Kind::single_user;
   const std::string& line = launch.line;
   auto& z = s.zarn;

@@ -78,7 +78,7 @@ inline constexpr std::string_view kUzExistF = "uz_exist_f";
 // Declares the publics and fills the values they have at creation: the
 // session array, firmwork up to the start directory, _xtabs. `inst` carries
 // the root and kind as resolve_root found them. The launch checks run after
-// it, in the start sequence.
+// it, in the start sequence. Variables set before are gone; the session's disk stays.
 void zarnpubl(Session& s, const Installation& inst, const Launch& launch);
 // firmwork as installed: kind, code page, installation number, version.
 void zarngene(Session& s, const Installation& inst);

@@ -63,6 +63,20 @@ TEST(SessionCreation, SlotsHoldTheirCreationValues) {
   EXPECT_THROW(s.zarn.text(2), std::logic_error) << "a slot read as another type";
 }
 
+// The settings file is read before the publics are created: its drive map outlives them.
+TEST(SessionCreation, EarlierVariablesGoTheDiskStays) {
+  Session s;
+  runtime::disk::DriveMap map;
+  map.map_drive('C', "/tmp");
+  s.set_disk(map);
+  s.vars.set("err_hand", Value::character("zarnmain"));
+  zarnpubl(s, Installation{}, launch_with(""));
+  EXPECT_FALSE(s.vars.defined("err_hand"));
+  ASSERT_TRUE(s.has_disk());
+  EXPECT_TRUE(s.disk().drives().has_drive('C'));
+  EXPECT_EQ(s.firmwork().size(), kFirmworkBeforeLogin);
+}
+
 TEST(SessionCreation, InstallationKindAndLaunchLine) {
   Session s;
   const std::string line = "JANO\t\tFIRMA1\tstvrty\tpiaty\tD\t";
