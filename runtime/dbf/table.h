@@ -140,6 +140,9 @@ class Table : public RecordView {
   std::string_view bytes(int index) const;
   std::string_view record_bytes() const;  // the whole record, deletion flag first
   double number(int index) const;
+  // The memo block the current record's memo field points at (0: no memo); a damaged pointer
+  // is error 2091 naming the file and the offset.
+  uint32_t memo_pointer(int index) const;
   // A currency (Y) field exactly, in units of 1/10000.
   int64_t currency(int index) const;
 
@@ -231,7 +234,9 @@ class Table : public RecordView {
   }
   void open_memo(bool create);
   void blank_record(char* out) const;
-  uint32_t memo_block(const Field& field, const char* record) const;
+  // The block a record's memo field points at (0: none); recno names the record in the error
+  // for a damaged pointer (0: the current one).
+  uint32_t memo_block(const Field& field, const char* record, uint32_t recno = 0) const;
   void set_memo_block(const Field& field, char* record, uint32_t block) const;
   std::string memo_text(int index) const;
 

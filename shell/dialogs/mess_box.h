@@ -64,14 +64,4 @@ class MessBoxSeam {
   // Clears the queued answers and the recorded calls; recording stays as it is.
   static void reset();
 };
-
-namespace dialogs {
-
-// Ctrl+F1 in the box: context help, once the help is there.
-void set_context_help(std::function<void()> help);
-// Turns a shell path ("C:\ZARN\PROGHLAV\zarn_2.ico") into a host file; until
-// one is set, the box has no window icon.
-void set_path_resolver(std::function<std::optional<std::string>(std::string_view)> resolver);
-
-}  // namespace dialogs
 }  // namespace zarn
