@@ -5,6 +5,7 @@
 #include "runtime/ui/app_window.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/qt_text.h"
+#include "runtime/ui/transcript.h"
 #include "shell/dialogs/key_handlers.h"
 #include "shell/dialogs/mess_box.h"
 #include "shell/util/text.h"
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
   using zarn::t1250;
   zarn::mess_box(t1250("Vitajte v systéme ZARNUC."), "", t1250("Prihlásenie a moduly sa pripravujú."), "", "", "", 64,
                  t1250("ZARNUC"), "ANNNNN");
+  zarn::ui::transcript_end(0);
   return 0;
 }
