@@ -14,22 +14,13 @@
 #include "shell/dialogs/box_buttons.h"
 #include "shell/dialogs/key_handlers.h"
 #include "shell/dialogs/msbx.h"
+#include "shell/core/procedures.h"
 #include "shell/startup/zarnpubl.h"
 
 namespace zarn {
 namespace dialogs {
 
-std::function<void()>& context_help() {
-  static std::function<void()> help;
-  return help;
-}
-
 namespace {
-
-std::function<std::optional<std::string>(std::string_view)>& path_resolver() {
-  static std::function<std::optional<std::string>(std::string_view)> resolver;
-  return resolver;
-}
 
 std::function<void(const MessBoxCall&, int)>& unattended() {
   static std::function<void(const MessBoxCall&, int)> report;
@@ -90,8 +81,10 @@ int show(const MessBoxCall& call) {
   int answer = 0;
   {
     Msbx box(call, {values[0], values[1], values[2]});
-    if (had_metrics && path_resolver()) {
-      if (auto file = path_resolver()(publics().pathik(7) + "zarn_2.ico")) box.setWindowIcon(QIcon(QString::fromStdString(*file)));
+    if (had_metrics) {
+      const Value file = core::procedures().call(core::kIkona, {Value::character(publics().pathik(7) + "zarn_2.ico")});
+      if (file.type == expr::Type::Character && !file.text.empty())
+        box.setWindowIcon(QIcon(QString::fromStdString(file.text)));
     }
     if (auto* main = ui::AppWindow::instance(); main && main->isMinimized()) main->restore_half_size();
 
@@ -105,14 +98,8 @@ int show(const MessBoxCall& call) {
 
 }  // namespace
 
-void set_context_help(std::function<void()> help) { context_help() = std::move(help); }
-
 void set_unattended(std::function<void(const MessBoxCall& call, int answer)> report) {
   unattended() = std::move(report);
-}
-
-void set_path_resolver(std::function<std::optional<std::string>(std::string_view)> resolver) {
-  path_resolver() = std::move(resolver);
 }
 
 }  // namespace dialogs

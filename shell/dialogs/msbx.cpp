@@ -13,12 +13,11 @@
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/qt_text.h"
 #include "runtime/ui/transcript.h"
+#include "shell/core/procedures.h"
 #include "shell/dialogs/box_buttons.h"
 #include "shell/util/text.h"
 
 namespace zarn::dialogs {
-
-std::function<void()>& context_help();
 
 namespace {
 
@@ -166,7 +165,7 @@ Combut* Msbx::confirm_button() const { return kConfirm[set_] ? c[kConfirm[set_] 
 void Msbx::keyPressEvent(QKeyEvent* event) {
   const auto mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   if (event->key() == Qt::Key_F1 && mods == Qt::ControlModifier) {
-    if (auto& help = context_help()) help();
+    core::procedures().call(core::kHelpPdf);
     return;
   }
   // Esc never closes the box; the key map decides where it moves the focus.

@@ -6,6 +6,7 @@
 #include "runtime/expr/error.h"
 #include "runtime/expr/expression.h"
 #include "shell/core/run_context.h"
+#include "tests/support/temp_dir.h"
 
 using namespace zarn;
 
@@ -94,4 +95,19 @@ TEST(NumberFormat, ACommaInTheVersionTextMakesTheDecimalComma) {
         << version;
   }
   core::set_number_format("2.60");
+}
+
+TEST(RunContext, ExpressionsReadTheTablesOpenInTheRunsWorkAreas) {
+  TempDir dir;
+  {
+    auto t = runtime::dbf::Table::create(dir.file("firmy.dbf"), {{"ICO", 'C', 8}, {"NAZOV", 'C', 20}});
+    t->append({runtime::dbf::Value::text("111"), runtime::dbf::Value::text("Alfa")});
+  }
+  core::work_areas().select(0);
+  core::work_areas().use(dir.file("firmy.dbf"), {.alias = "FIRMY"});
+  publics().firmwork() = "L";
+  const Value v = expr::Expression::compile("TRIM(firmy.nazov) + firmy->ico + firmwork").evaluate(core::run_context());
+  EXPECT_EQ(v.text, "Alfa111     L");
+  EXPECT_EQ(core::run_context().areas, &core::work_areas());
+  core::work_areas().close_all();
 }

@@ -1,8 +1,7 @@
-#include "runtime/index/table_indexes.h"
+#include "runtime/index/tag_set.h"
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 
 #include "runtime/dbf/codepage.h"
 #include "runtime/disk/host_file.h"
@@ -42,6 +41,8 @@ std::string alias_of(const std::string& path) {
   return base;
 }
 
+}  // namespace
+
 KeyType key_type_of(Type t) {
   switch (t) {
     case Type::Character: return KeyType::Character;
@@ -52,21 +53,50 @@ KeyType key_type_of(Type t) {
   return KeyType::Character;
 }
 
+TagTree& TagSet::Tag::tree() { return file->index->tag(name, key_pad(type)); }
+
+std::string TagSet::Tag::where() const { return file->path + (name.empty() ? "" : " tag " + name); }
+
+namespace {
+
+const zarn::expr::Context* default_context = nullptr;
+
+std::unique_ptr<dbf::TableObserver> make_upkeep(dbf::Table& table) {
+  auto set = std::make_unique<TagSet>(table, default_context);
+  if (set->open_files().empty()) return nullptr;
+  return set;
+}
+
+// Tables opened for writing keep their structural index from the moment this library is in
+// the program.
+const bool kUpkeepRegistered = (dbf::set_index_upkeep_maker(make_upkeep), true);
+
 }  // namespace
 
-TagTree& TableIndexes::Tag::tree() { return file->index->tag(name, key_pad(type)); }
+void TagSet::set_default_context(const zarn::expr::Context* context) {
+  (void)kUpkeepRegistered;
+  default_context = context;
+}
 
-TableIndexes::TableIndexes(dbf::Table& table, const zarn::expr::Context* context)
+TagSet& TagSet::of(dbf::Table& table, const zarn::expr::Context* context) {
+  if (auto* kept = dynamic_cast<TagSet*>(table.index_upkeep())) return *kept;
+  auto made = std::make_unique<TagSet>(table, context ? context : default_context);
+  TagSet& set = *made;
+  table.set_index_upkeep(std::move(made));
+  return set;
+}
+
+TagSet::TagSet(dbf::Table& table, const zarn::expr::Context* context)
     : table_(table), source_(table), area_(source_, alias_of(table.path())) {
   if (context) context_ = *context;
   context_.areas = &area_;
-  if (has_structural()) open_index(structural_path());
+  open_structural();
   table_.add_observer(this);
 }
 
-TableIndexes::~TableIndexes() { table_.remove_observer(this); }
+TagSet::~TagSet() { table_.remove_observer(this); }
 
-std::string TableIndexes::structural_path() const {
+std::string TagSet::structural_path() const {
   const std::string& t = table_.path();
   size_t dot = t.find_last_of('.');
   size_t slash = t.find_last_of('/');
@@ -81,9 +111,9 @@ std::string TableIndexes::structural_path() const {
   return first;
 }
 
-bool TableIndexes::has_structural() const { return host_file_exists(structural_path()); }
+bool TagSet::has_structural() const { return host_file_exists(structural_path()); }
 
-std::unique_ptr<IndexFile> TableIndexes::open_file(const std::string& path, bool create,
+std::unique_ptr<IndexFile> TagSet::open_file(const std::string& path, bool create,
                                                    IndexFile::Kind kind) {
   disk::OpenMode mode = create ? disk::OpenMode::kCreateTruncate
                                : table_.read_only() ? disk::OpenMode::kReadOnly
@@ -93,13 +123,17 @@ std::unique_ptr<IndexFile> TableIndexes::open_file(const std::string& path, bool
   return IndexFile::open(std::move(block), kind);
 }
 
-TableIndexes::OpenFile* TableIndexes::file_at(const std::string& path) {
+TagSet::OpenFile* TagSet::file_at(const std::string& path) {
   for (auto& f : files_)
     if (f->path == path) return f.get();
   return nullptr;
 }
 
-void TableIndexes::open_index(const std::string& path) {
+void TagSet::open_structural() {
+  if (has_structural()) open_index(structural_path());
+}
+
+void TagSet::open_index(const std::string& path) {
   if (file_at(path)) return;
   bool single = ends_with_ci(path, ".idx");
   auto f = std::make_unique<OpenFile>();
@@ -109,7 +143,7 @@ void TableIndexes::open_index(const std::string& path) {
   files_.push_back(std::move(f));
 }
 
-void TableIndexes::load_tags(OpenFile& f) {
+void TagSet::load_tags(OpenFile& f) {
   std::vector<std::string> names = f.index->tag_names();
   for (const std::string& n : names) {
     TagHeader h = f.index->tag_header(n);
@@ -123,7 +157,7 @@ void TableIndexes::load_tags(OpenFile& f) {
   }
 }
 
-std::unique_ptr<TableIndexes::Tag> TableIndexes::make_tag(OpenFile& f, const std::string& name,
+std::unique_ptr<TagSet::Tag> TagSet::make_tag(OpenFile& f, const std::string& name,
                                                           const TagDefinition& def,
                                                           const TagHeader* header) {
   auto t = std::make_unique<Tag>();
@@ -160,34 +194,34 @@ std::unique_ptr<TableIndexes::Tag> TableIndexes::make_tag(OpenFile& f, const std
   return t;
 }
 
-std::vector<TableIndexes::Tag*> TableIndexes::all_tags() const {
+std::vector<TagSet::Tag*> TagSet::all_tags() const {
   std::vector<Tag*> out;
   for (auto& f : files_)
     for (auto& t : f->tags) out.push_back(t.get());
   return out;
 }
 
-void TableIndexes::close_index(const std::string& path) {
+void TagSet::close_index(const std::string& path) {
   for (auto it = files_.begin(); it != files_.end(); ++it) {
     if ((*it)->path != path) continue;
-    if (order_ && order_->file == it->get()) order_ = nullptr;
+    for (auto& t : (*it)->tags) tell_replaced(t.get(), nullptr);
     files_.erase(it);
     return;
   }
 }
 
-void TableIndexes::close_all() {
-  order_ = nullptr;
+void TagSet::close_all() {
+  for (Tag* t : all_tags()) tell_replaced(t, nullptr);
   files_.clear();
 }
 
-std::vector<std::string> TableIndexes::open_files() const {
+std::vector<std::string> TagSet::open_files() const {
   std::vector<std::string> out;
   for (auto& f : files_) out.push_back(f->path);
   return out;
 }
 
-std::vector<TagDefinition> TableIndexes::tags() const {
+std::vector<TagDefinition> TagSet::tags() const {
   std::vector<TagDefinition> out;
   for (Tag* t : all_tags()) out.push_back(t->def);
   return out;
@@ -195,13 +229,13 @@ std::vector<TagDefinition> TableIndexes::tags() const {
 
 // ---- keys ------------------------------------------------------------------------------------
 
-std::string TableIndexes::key_bytes(const Tag& tag, const zarn::expr::Value& v) const {
+std::string TagSet::key_bytes(const Tag& tag, const zarn::expr::Value& v) const {
   std::string out;
   append_key(tag, v, out);
   return out;
 }
 
-void TableIndexes::append_key(const Tag& tag, const zarn::expr::Value& v, std::string& out) const {
+void TagSet::append_key(const Tag& tag, const zarn::expr::Value& v, std::string& out) const {
   if (key_type_of(v.type) != tag.type)
     throw IndexError(error::kIndexDoesNotMatch, tag.file->path + ": key \"" + tag.def.key +
                                                "\" changed its type at record " +
@@ -227,7 +261,7 @@ void TableIndexes::append_key(const Tag& tag, const zarn::expr::Value& v, std::s
   }
 }
 
-TableIndexes::KeyOf TableIndexes::key_of_current(Tag& tag) {
+TagSet::KeyOf TagSet::key_of_current(Tag& tag) {
   KeyOf k;
   try {
     k.in = tag.filter.empty() || tag.filter.test(context_);
@@ -240,7 +274,7 @@ TableIndexes::KeyOf TableIndexes::key_of_current(Tag& tag) {
   return k;
 }
 
-void TableIndexes::restore_position(uint32_t recno, bool eof) {
+void TagSet::restore_position(uint32_t recno, bool eof) {
   if (eof || recno < 1 || recno > table_.record_count()) {
     table_.go_bottom();
     if (table_.record_count() > 0) table_.skip(1);
@@ -251,7 +285,7 @@ void TableIndexes::restore_position(uint32_t recno, bool eof) {
 
 // The entries a fresh build gives: every record passing the FOR condition with its key, in key
 // order, for a unique tag only the first record of each key.
-TableIndexes::Sorted TableIndexes::expected_entries(Tag& tag) {
+TagSet::Sorted TagSet::expected_entries(Tag& tag) {
   uint32_t saved = table_.recno();
   bool saved_eof = table_.eof();
   uint32_t n = table_.record_count();
@@ -317,14 +351,14 @@ TableIndexes::Sorted TableIndexes::expected_entries(Tag& tag) {
   return out;
 }
 
-void TableIndexes::build(Tag& tag) {
+void TagSet::build(Tag& tag) {
   Sorted s = expected_entries(tag);
   tag.tree().build(s.order.size(), [&](size_t i) {
     return std::pair<std::string_view, uint32_t>(s.key(i, tag.length), s.recno(i));
   });
 }
 
-void TableIndexes::insert(Tag& tag, const std::string& key, uint32_t recno) {
+void TagSet::insert(Tag& tag, const std::string& key, uint32_t recno) {
   TagTree& tree = tag.tree();
   if (tag.def.unique) {
     // Only the first record of a key value is indexed, as a rebuild would have it.
@@ -337,14 +371,14 @@ void TableIndexes::insert(Tag& tag, const std::string& key, uint32_t recno) {
   tree.insert(key, recno);
 }
 
-void TableIndexes::remove(Tag& tag, const std::string& key, uint32_t recno) {
+void TagSet::remove(Tag& tag, const std::string& key, uint32_t recno) {
   TagTree& tree = tag.tree();
   if (!tree.remove(key, recno) || !tag.def.unique) return;
   // The record stood for its key value: the next record with that value takes its place.
   if (uint32_t other = first_other_with_key(tag, key, recno)) tree.insert(key, other);
 }
 
-uint32_t TableIndexes::first_other_with_key(Tag& tag, const std::string& key, uint32_t except) {
+uint32_t TagSet::first_other_with_key(Tag& tag, const std::string& key, uint32_t except) {
   uint32_t saved = table_.recno();
   bool saved_eof = table_.eof();
   uint32_t found = 0;
@@ -365,7 +399,7 @@ uint32_t TableIndexes::first_other_with_key(Tag& tag, const std::string& key, ui
 }
 
 template <class F>
-void TableIndexes::change_all(F&& f) {
+void TagSet::change_all(F&& f) {
   size_t begun = 0;
   try {
     for (auto& file : files_) {
@@ -407,7 +441,7 @@ TagHeader header_of(const TagDefinition& def, uint16_t length) {
 
 }  // namespace
 
-void TableIndexes::create_tag(const TagDefinition& def, const std::string& cdx_path) {
+void TagSet::create_tag(const TagDefinition& def, const std::string& cdx_path) {
   std::string path = cdx_path.empty() ? structural_path() : cdx_path;
   std::string name = IndexFile::normalize_tag_name(def.name);
   OpenFile* f = file_at(path);
@@ -438,14 +472,14 @@ void TableIndexes::create_tag(const TagDefinition& def, const std::string& cdx_p
   f->index->end_change();
   for (auto& old : f->tags) {
     if (old->name != name) continue;
-    if (order_ == old.get()) order_ = t.get();
+    tell_replaced(old.get(), t.get());
     old = std::move(t);
     return;
   }
   f->tags.push_back(std::move(t));
 }
 
-void TableIndexes::create_idx(const std::string& path, const TagDefinition& def) {
+void TagSet::create_idx(const std::string& path, const TagDefinition& def) {
   close_index(path);
   auto f = std::make_unique<OpenFile>();
   f->path = path;
@@ -467,7 +501,7 @@ void TableIndexes::create_idx(const std::string& path, const TagDefinition& def)
   files_.push_back(std::move(f));
 }
 
-void TableIndexes::remove_tag(std::string_view name) {
+void TagSet::remove_tag(std::string_view name) {
   Tag& t = find_tag(name);
   if (t.file->index->kind() != IndexFile::Kind::Compound)
     throw IndexError(error::kTagNotFound, "a single index file has no tag " + std::string(name));
@@ -480,12 +514,12 @@ void TableIndexes::remove_tag(std::string_view name) {
     throw;
   }
   f.index->end_change();
-  if (order_ == &t) order_ = nullptr;
+  tell_replaced(&t, nullptr);
   f.tags.erase(std::find_if(f.tags.begin(), f.tags.end(), [&](auto& p) { return p.get() == &t; }));
 }
 
-void TableIndexes::reindex() {
-  cur_.reset();
+void TagSet::reindex() {
+  tell_rebuilt();
   change_all([&] {
     for (Tag* t : all_tags()) {
       t->file->index->add_tag(t->name, header_of(t->def, t->length), key_pad(t->type));
@@ -494,311 +528,34 @@ void TableIndexes::reindex() {
   });
 }
 
-// ---- orders ----------------------------------------------------------------------------------
-
-TableIndexes::Tag& TableIndexes::find_tag(std::string_view name) {
+TagSet::Tag& TagSet::find_tag(std::string_view name) {
   std::string n = IndexFile::normalize_tag_name(name);
   for (Tag* t : all_tags())
     if (t->name == n) return *t;
   throw IndexError(error::kTagNotFound, table_.path() + ": no tag " + std::string(name));
 }
 
-void TableIndexes::set_order(std::string_view tag) {
-  order_ = &find_tag(tag);
-  cur_.reset();
-  reversed_ = false;
-  set_found(false);
-  bof_ = table_.bof();
-  eof_ = table_.eof();
-}
-
-void TableIndexes::set_order_file(const std::string& idx_path) {
-  OpenFile* f = file_at(idx_path);
-  if (!f || f->index->kind() != IndexFile::Kind::Single || f->tags.empty())
-    throw IndexError(error::kTagNotFound, idx_path + ": no such index file open");
-  order_ = f->tags[0].get();
-  cur_.reset();
-  reversed_ = false;
-  set_found(false);
-  bof_ = table_.bof();
-  eof_ = table_.eof();
-}
-
-void TableIndexes::set_natural_order() {
-  order_ = nullptr;
-  cur_.reset();
-  reversed_ = false;
-}
-
-void TableIndexes::set_descending(bool descending) {
-  if (order_) reversed_ = descending != order_->def.descending;
-}
-
-std::string TableIndexes::order_name() const {
-  if (!order_) return {};
-  return order_->name.empty() ? order_->file->path : order_->name;
-}
-
-const TagDefinition* TableIndexes::order_definition() const {
-  return order_ ? &order_->def : nullptr;
-}
-
-bool TableIndexes::order_descending() const {
-  return order_ && (order_->def.descending != reversed_);
-}
-
-KeyType TableIndexes::order_key_type() const {
-  return order_ ? order_->type : KeyType::Character;
-}
-
-void TableIndexes::set_found(bool found) {
-  found_ = found;
-  source_.set_found(found);
-}
-
-bool TableIndexes::bof() const { return order_ ? bof_ : table_.bof(); }
-bool TableIndexes::eof() const { return order_ ? eof_ : table_.eof(); }
-
-// ---- navigation ------------------------------------------------------------------------------
-
-void TableIndexes::refresh(Tag& tag) {
+void TagSet::refresh(Tag& tag) {
   if (!table_.sole_handle()) tag.file->index->refresh();
 }
 
-IndexEntry TableIndexes::current_entry(Tag& tag) {
-  if (cur_ && cur_->recno == table_.recno() && !table_.eof()) return *cur_;
-  return {key_of_current(tag).key, table_.recno()};
+void TagSet::add_listener(TagSetListener* listener) { listeners_.push_back(listener); }
+
+void TagSet::remove_listener(TagSetListener* listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
-std::optional<IndexEntry> TableIndexes::step(Tag& tag, const IndexEntry& from, bool forward) {
-  bool ascending = forward != order_descending();
-  auto e = ascending ? tag.tree().next(from) : tag.tree().prev(from);
-  // Each step must move on in key order; a file whose keys are out of order could send a
-  // search back to where it came from.
-  if (e) {
-    bool after = from.key < e->key || (from.key == e->key && from.recno < e->recno);
-    if (after != ascending)
-      throw_damaged(tag.file->path, 0, (tag.name.empty() ? "" : "tag " + tag.name + ": ") +
-                                           std::string("keys out of order near record ") +
-                                           std::to_string(e->recno));
-  }
-  return e;
+void TagSet::tell_replaced(const Tag* old_tag, Tag* new_tag) {
+  for (TagSetListener* l : listeners_) l->tag_replaced(old_tag, new_tag);
 }
 
-std::optional<IndexEntry> TableIndexes::edge(Tag& tag, bool top) {
-  bool first = top != order_descending();
-  return first ? tag.tree().first() : tag.tree().last();
-}
-
-void TableIndexes::position(const std::optional<IndexEntry>& e) {
-  if (!e) {
-    position_eof();
-    return;
-  }
-  uint32_t n = table_.record_count();
-  if (e->recno < 1 || e->recno > n)
-    throw IndexError(error::kRecordOutOfRange,
-                     order_->file->path + ": index entry for record " + std::to_string(e->recno) +
-                         " of a table of " + std::to_string(n) + " records");
-  table_.go_to(e->recno);
-  bof_ = eof_ = false;
-  cur_ = e;
-}
-
-void TableIndexes::position_eof() {
-  cur_.reset();
-  restore_position(0, true);
-  eof_ = true;
-  bof_ = table_.record_count() == 0;
-}
-
-void TableIndexes::go_top() { go_edge(true); }
-void TableIndexes::go_bottom() { go_edge(false); }
-
-// An order without keys leaves the pointer at the end, at the beginning as well.
-void TableIndexes::go_edge(bool top) {
-  set_found(false);
-  if (!order_) return top ? table_.go_top() : table_.go_bottom();
-  refresh(*order_);
-  position(edge(*order_, top));
-  if (eof_) bof_ = true;
-}
-
-void TableIndexes::go_to(uint32_t recno) {
-  set_found(false);
-  cur_.reset();
-  table_.go_to(recno);
-  bof_ = eof_ = false;
-}
-
-void TableIndexes::skip(int64_t count) {
-  set_found(false);
-  if (!order_) return table_.skip(count);
-  Tag& tag = *order_;
-  refresh(tag);
-  if (count == 0) return;
-  if (count > 0) {
-    if (eof_) throw RuntimeError(error::kEndOfFile, table_.path());
-    IndexEntry cur = current_entry(tag);
-    for (int64_t i = 0; i < count; ++i) {
-      auto nx = step(tag, cur, true);
-      if (!nx) {
-        position_eof();
-        return;
-      }
-      cur = std::move(*nx);
-    }
-    position(cur);
-    return;
-  }
-  if (bof_) throw RuntimeError(error::kBeginningOfFile, table_.path());
-  int64_t remaining = -count;
-  std::optional<IndexEntry> cur;
-  if (eof_) {
-    // From the end the first step back lands on the last record of the order.
-    cur = edge(tag, false);
-    if (!cur) {
-      bof_ = true;
-      return;
-    }
-    --remaining;
-  } else {
-    cur = current_entry(tag);
-  }
-  for (int64_t i = 0; i < remaining; ++i) {
-    auto pv = step(tag, *cur, false);
-    if (!pv) {
-      position(edge(tag, true));
-      bof_ = true;
-      return;
-    }
-    cur = std::move(pv);
-  }
-  position(cur);
-}
-
-std::optional<IndexEntry> TableIndexes::first_above(Tag& tag, const std::string& prefix) {
-  std::string k = prefix;
-  k.resize(tag.length, '\xFF');
-  auto e = tag.tree().lower_bound(k, 0xFFFFFFFFu);
-  if (e && e->key.compare(0, prefix.size(), prefix) == 0) e = tag.tree().next(*e);
-  return e;
-}
-
-std::optional<IndexEntry> TableIndexes::last_below(Tag& tag, const std::string& prefix) {
-  std::string k = prefix;
-  k.resize(tag.length, '\0');
-  return tag.tree().floor(k, 0);
-}
-
-std::optional<IndexEntry> TableIndexes::last_not_above(Tag& tag, const std::string& prefix) {
-  std::string k = prefix;
-  k.resize(tag.length, '\xFF');
-  return tag.tree().floor(k, 0xFFFFFFFFu);
-}
-
-bool TableIndexes::seek(const zarn::expr::Value& key, SeekOptions opts) {
-  if (!order_) throw IndexError(error::kNoOrder, table_.path() + ": no order set for a seek");
-  Tag& tag = *order_;
-  refresh(tag);
-  set_found(false);
-  if (key_type_of(key.type) != tag.type)
-    throw IndexError(error::kDataTypeMismatch, table_.path() + ": seek key of another type than the "
-                                                         "order's key \"" + tag.def.key + "\"");
-  std::string search;
-  bool too_long = false;  // a text longer than the key: equal to no key, above the keys it begins
-  if (tag.type == KeyType::Character) {
-    search = dbf::from_shell(key.text, table_.code_page());
-    if (search.size() > tag.length) {
-      too_long = search.find_first_not_of(' ', tag.length) != std::string::npos;
-      search.resize(tag.length);
-    }
-    if (opts.exact) search.resize(tag.length, ' ');
-  } else {
-    search = key_bytes(tag, key);
-  }
-  bool descending = order_descending();
-  if (!too_long) {
-    auto e = descending ? tag.tree().last_with_prefix(search)
-                        : tag.tree().first_with_prefix(search);
-    if (e) {
-      position(e);
-      set_found(true);
-      return true;
-    }
-  }
-  if (!opts.near) {
-    position_eof();
-    return false;
-  }
-  std::optional<IndexEntry> next;
-  if (descending) next = too_long ? last_not_above(tag, search) : last_below(tag, search);
-  else next = first_above(tag, search);
-  position(next);
-  return false;
-}
-
-std::vector<IndexEntry> TableIndexes::tag_entries(std::string_view name) {
-  Tag& t = find_tag(name);
-  refresh(t);
-  std::vector<IndexEntry> v = t.tree().entries();
-  if (t.def.descending) std::reverse(v.begin(), v.end());
-  return v;
-}
-
-std::vector<IndexEntry> TableIndexes::order_entries() {
-  if (!order_) throw IndexError(error::kNoOrder, table_.path() + ": no order set");
-  refresh(*order_);
-  std::vector<IndexEntry> v = order_->tree().entries();
-  if (order_descending()) std::reverse(v.begin(), v.end());
-  return v;
-}
-
-uint32_t TableIndexes::position_in_order() {
-  if (eof()) return 0;
-  if (!order_) return table_.recno();
-  IndexEntry cur = current_entry(*order_);
-  bool descending = order_descending();
-  uint32_t before = 0;
-  for (const IndexEntry& e : order_->tree().entries()) {
-    bool below = e.key < cur.key || (e.key == cur.key && e.recno < cur.recno);
-    if (below != descending && !(e == cur)) ++before;
-  }
-  return before + 1;
-}
-
-size_t TableIndexes::check() {
-  size_t checked = 0;
-  for (auto& f : files_) {
-    std::map<std::string, char> pads;
-    for (auto& t : f->tags) pads[t->name] = key_pad(t->type);
-    f->index->check(pads);
-    for (auto& t : f->tags) {
-      Sorted sorted = expected_entries(*t);
-      std::vector<IndexEntry> want;
-      for (size_t i = 0; i < sorted.order.size(); ++i)
-        want.push_back({std::string(sorted.key(i, t->length)), sorted.recno(i)});
-      std::vector<IndexEntry> have = t->tree().entries();
-      if (want != have) {
-        size_t i = 0;
-        while (i < want.size() && i < have.size() && want[i] == have[i]) ++i;
-        std::string at = i < have.size() ? "record " + std::to_string(have[i].recno)
-                                         : "the end";
-        throw IndexError(error::kIndexDamaged,
-                         f->path + (t->name.empty() ? "" : " tag " + t->name) + ": holds " +
-                             std::to_string(have.size()) + " keys where the table gives " +
-                             std::to_string(want.size()) + "; first difference at entry " +
-                             std::to_string(i + 1) + " (" + at + ")");
-      }
-      ++checked;
-    }
-  }
-  return checked;
+void TagSet::tell_rebuilt() {
+  for (TagSetListener* l : listeners_) l->entries_rebuilt();
 }
 
 // ---- upkeep ----------------------------------------------------------------------------------
 
-void TableIndexes::after_append(dbf::Table&, uint32_t recno) {
+void TagSet::after_append(dbf::Table&, uint32_t recno) {
   if (files_.empty()) return;
   change_all([&] {
     for (Tag* t : all_tags()) {
@@ -808,13 +565,13 @@ void TableIndexes::after_append(dbf::Table&, uint32_t recno) {
   });
 }
 
-void TableIndexes::before_replace(dbf::Table&, uint32_t recno) {
+void TagSet::before_replace(dbf::Table&, uint32_t recno) {
   before_.clear();
   before_recno_ = recno;
   for (Tag* t : all_tags()) before_.push_back(key_of_current(*t));
 }
 
-void TableIndexes::after_replace(dbf::Table&, uint32_t recno) {
+void TagSet::after_replace(dbf::Table&, uint32_t recno) {
   if (files_.empty()) return;
   std::vector<Tag*> tags = all_tags();
   if (before_recno_ != recno || before_.size() != tags.size())
@@ -823,7 +580,7 @@ void TableIndexes::after_replace(dbf::Table&, uint32_t recno) {
     for (size_t i = 0; i < tags.size(); ++i) {
       KeyOf now = key_of_current(*tags[i]);
       const KeyOf& was = before_[i];
-      if (tags[i] == order_ && cur_ && cur_->recno == recno) cur_->key = now.key;
+      for (TagSetListener* l : listeners_) l->key_changed(tags[i], recno, now.key);
       if (now == was) continue;
       if (was.in) remove(*tags[i], was.key, recno);
       if (now.in) insert(*tags[i], now.key, recno);
@@ -833,16 +590,16 @@ void TableIndexes::after_replace(dbf::Table&, uint32_t recno) {
   before_recno_ = 0;
 }
 
-void TableIndexes::after_pack(dbf::Table&) {
-  cur_.reset();
+void TagSet::after_pack(dbf::Table&) {
+  tell_rebuilt();
   if (files_.empty()) return;
   change_all([&] {
     for (Tag* t : all_tags()) build(*t);
   });
 }
 
-void TableIndexes::after_zap(dbf::Table&) {
-  cur_.reset();
+void TagSet::after_zap(dbf::Table&) {
+  tell_rebuilt();
   if (files_.empty()) return;
   change_all([&] {
     for (Tag* t : all_tags()) t->tree().build(std::vector<IndexEntry>());
