@@ -8,6 +8,7 @@
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/qt_text.h"
 #include "runtime/ui/transcript.h"
+#include "shell/core/guard.h"
 #include "shell/core/procedures.h"
 #include "shell/dialogs/key_handlers.h"
 #include "shell/dialogs/mess_box.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   zarn::ui::install_font_substitutions();
   zarn::dialogs::install_key_handlers();
   zarn::core::register_core_procedures();
+  zarn::core::install_slot_guard();
   try {
     zarn::core::check_required();
   } catch (const std::logic_error& e) {

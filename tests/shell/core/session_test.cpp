@@ -5,6 +5,7 @@
 #include "runtime/expr/command.h"
 #include "runtime/expr/error.h"
 #include "runtime/expr/expression.h"
+#include "shell/core/clock.h"
 #include "shell/core/run_context.h"
 #include "tests/support/temp_dir.h"
 
@@ -110,4 +111,14 @@ TEST(RunContext, ExpressionsReadTheTablesOpenInTheRunsWorkAreas) {
   EXPECT_EQ(v.text, "Alfa111     L");
   EXPECT_EQ(core::run_context().areas, &core::work_areas());
   core::work_areas().close_all();
+}
+
+TEST(Clock, ExpressionsReadTheProgramsClock) {
+  const int64_t noon = expr::julian_day(2026, 12, 24) * expr::kMsPerDay + 12 * 3600 * 1000;
+  core::set_clock([&] { return noon; });
+  EXPECT_EQ(core::today(), expr::julian_day(2026, 12, 24));
+  EXPECT_EQ(expr::Expression::compile("DATE()").evaluate(core::run_context()).stamp, core::today());
+  EXPECT_EQ(expr::Expression::compile("TIME()").evaluate(core::run_context()).text, "12:00:00");
+  core::set_clock({});
+  EXPECT_GT(core::today(), expr::julian_day(2026, 1, 1));
 }
