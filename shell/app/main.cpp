@@ -7,6 +7,7 @@
 #include "runtime/ui/app_window.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/qt_text.h"
+#include "runtime/ui/transcript.h"
 #include "shell/core/guard.h"
 #include "shell/core/procedures.h"
 #include "shell/dialogs/key_handlers.h"
@@ -36,5 +37,6 @@ int main(int argc, char** argv) {
   using zarn::t1250;
   zarn::mess_box(t1250("Vitajte v systéme ZARNUC."), "", t1250("Prihlásenie a moduly sa pripravujú."), "", "", "", 64,
                  t1250("ZARNUC"), "ANNNNN");
+  zarn::ui::transcript_end(0);
   return 0;
 }

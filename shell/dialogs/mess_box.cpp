@@ -1,6 +1,8 @@
 #include "shell/dialogs/mess_box.h"
 
 #include <QIcon>
+#include <QJsonArray>
+#include <algorithm>
 #include <deque>
 
 #include "runtime/ui/app_window.h"
@@ -8,6 +10,8 @@
 #include "runtime/ui/forms.h"
 #include "runtime/ui/key_map.h"
 #include "runtime/ui/qt_text.h"
+#include "runtime/ui/transcript.h"
+#include "shell/dialogs/box_buttons.h"
 #include "shell/dialogs/key_handlers.h"
 #include "shell/dialogs/msbx.h"
 #include "shell/core/procedures.h"
@@ -17,6 +21,11 @@ namespace zarn {
 namespace dialogs {
 
 namespace {
+
+std::function<void(const MessBoxCall&, int)>& unattended() {
+  static std::function<void(const MessBoxCall&, int)> report;
+  return report;
+}
 
 std::deque<int>& queued_answers() {
   static std::deque<int> answers;
@@ -89,6 +98,10 @@ int show(const MessBoxCall& call) {
 
 }  // namespace
 
+void set_unattended(std::function<void(const MessBoxCall& call, int answer)> report) {
+  unattended() = std::move(report);
+}
+
 }  // namespace dialogs
 
 MessBoxCode MessBoxCode::split(int kod_mb) {
@@ -98,14 +111,53 @@ MessBoxCode MessBoxCode::split(int kod_mb) {
 
 namespace {
 
-int run(MessBoxCall call) {
-  if (dialogs::recording()) dialogs::recorded_calls().push_back(call);
+// An answer of ZARN_ANSWERS (or zarnadm's --answers) that the box offers; another one is
+// written down as an error and the default button taken.
+int checked_answer(const MessBoxCall& call, int answer) {
+  const std::vector<int> offered = dialogs::offered_answers(call.code);
+  if (std::find(offered.begin(), offered.end(), answer) != offered.end()) return answer;
+  const int fallback = dialogs::default_answer(call.code);
+  ui::transcript_error(QString("answer %1 is not offered by the box \"%2\"; its default %3 was taken")
+                           .arg(answer)
+                           .arg(ui::qs(call.title))
+                           .arg(fallback));
+  return fallback;
+}
+
+// {"box": {...}}: lines 1 to 8 with trailing empty ones dropped, the bold lines by number.
+void write_transcript(const MessBoxCall& call, int answer) {
+  if (!ui::transcript_enabled()) return;
+  std::size_t used = call.lines.size();
+  while (used > 0 && call.lines[used - 1].empty()) --used;
+  QJsonArray lines, bold;
+  for (std::size_t i = 0; i < used; ++i) lines.append(ui::qs(call.lines[i]));
+  for (std::size_t i = 0; i < call.bold.size(); ++i)
+    if (call.bold[i] == 'A' || call.bold[i] == 'a') bold.append(static_cast<int>(i + 1));
+  ui::transcript(QJsonObject{{"box", QJsonObject{{"title", ui::qs(call.title)},
+                                                 {"lines", lines},
+                                                 {"bold", bold},
+                                                 {"separator", call.separator > 0},
+                                                 {"code", call.code},
+                                                 {"answer", answer}}}});
+}
+
+int answer_of(const MessBoxCall& call) {
   if (auto& answers = dialogs::queued_answers(); !answers.empty()) {
     const int answer = answers.front();
     answers.pop_front();
     return answer;
   }
+  if (std::optional<int> scripted = ui::next_scripted_answer()) return checked_answer(call, *scripted);
+  if (dialogs::unattended()) return dialogs::default_answer(call.code);
   return dialogs::show(call);
+}
+
+int run(MessBoxCall call) {
+  if (dialogs::recording()) dialogs::recorded_calls().push_back(call);
+  const int answer = answer_of(call);
+  write_transcript(call, answer);
+  if (dialogs::unattended()) dialogs::unattended()(call, answer);
+  return answer;
 }
 
 MessBoxCall make_call(const std::string& m1, const std::string& m2, const std::string& m3, const std::string& m4,

@@ -64,4 +64,13 @@ class MessBoxSeam {
   // Clears the queued answers and the recorded calls; recording stays as it is.
   static void reset();
 };
+
+namespace dialogs {
+
+// Programs without a user (zarnadm): boxes are not shown but answered by ZARN_ANSWERS (or
+// ui::set_scripted_answers) and then by their default button, and `report` is told of each box
+// with its answer. An empty function shows boxes again.
+void set_unattended(std::function<void(const MessBoxCall& call, int answer)> report);
+
+}  // namespace dialogs
 }  // namespace zarn
