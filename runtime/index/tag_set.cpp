@@ -95,7 +95,10 @@ TagSet::TagSet(dbf::Table& table, const zarn::expr::Context* context)
   table_.add_observer(this);
 }
 
-TagSet::~TagSet() { table_.remove_observer(this); }
+TagSet::~TagSet() {
+  for (TagSetListener* l : std::vector<TagSetListener*>(listeners_)) l->tag_set_closed();
+  table_.remove_observer(this);
+}
 
 std::string TagSet::structural_path() const {
   const std::string& t = table_.path();
