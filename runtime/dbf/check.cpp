@@ -79,12 +79,9 @@ std::vector<std::string> check_table(const std::string& path) {
         const Field& f = t->field(i);
         try {
           if (f.is_memo()) {
-            if (t->is_blank(i)) continue;
+            uint32_t block = t->memo_pointer(i);
+            if (block == 0) continue;
             t->raw(i);  // readable: pointer and length inside the file
-            uint32_t block = 0;
-            std::string_view b = t->bytes(i);
-            if (f.width == 4) block = layout::get_le32(layout::ubytes(b.data()));
-            else block = static_cast<uint32_t>(std::stoul(std::string(b)));
             auto [it, fresh] = extents.emplace(block, std::pair{memo->blocks_used(block), where + " field " + f.name});
             if (!fresh) problems.push_back(where + " field " + f.name + ": memo block " + std::to_string(block) +
                                            " also belongs to " + it->second.second);
@@ -100,6 +97,8 @@ std::vector<std::string> check_table(const std::string& path) {
     problems.push_back(e.what());
   }
   if (memo) {
+    if (std::string p = memo->next_free_problem(memo->next_free()); !p.empty())
+      problems.push_back(memo->path() + ": " + p);
     uint32_t end = 0;
     for (const auto& [block, extent] : extents) {
       if (block < end) problems.push_back("memo of " + extent.second + " overlaps the memo before it");

@@ -170,6 +170,8 @@ std::unique_ptr<Table> Table::create(const std::string& path, const std::vector<
   header[32 + kDescriptorSize * fields.size()] = 0x0D;
   header[header_length] = kEndOfFile;
 
+  // A pack of an earlier table of this name must not finish over the new one.
+  finish_interrupted_pack(path);
   // The old file is emptied only once no one else has it open.
   disk::File file = disk::File::open(path, disk::OpenMode::kCreateOrOpen);
   auto claim = claim_table_file(file, true, disk::FileClaim::kSoleClaim);

@@ -34,6 +34,14 @@ const Variable* VariableRegistry::find(std::string_view name) const {
   return it == vars_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> VariableRegistry::names() const {
+  std::vector<std::string> all;
+  all.reserve(vars_.size());
+  for (const auto& [name, variable] : vars_) all.push_back(name);
+  std::sort(all.begin(), all.end());
+  return all;
+}
+
 Variable* VariableRegistry::find(std::string_view name) {
   auto it = vars_.find(key(name));
   return it == vars_.end() ? nullptr : &it->second;

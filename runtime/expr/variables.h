@@ -45,6 +45,8 @@ class VariableRegistry {
   // Throws 31 outside the array, 232 when the name is not an array, 12 when undefined.
   Value& element(std::string_view name, int row, int column = 0);
   void release(std::string_view name);
+  // The names of every variable, upper case, sorted.
+  std::vector<std::string> names() const;
 
   // Grows whenever a variable is created or released, so that lookups may be cached.
   uint64_t generation() const { return generation_; }

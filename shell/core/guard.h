@@ -56,6 +56,9 @@ bool frame(std::string_view name, const std::function<void()>& body);
 // exception no handler took, leaves through the forms' loops (runtime/ui/forms.h).
 void slot(const std::function<void()>& body);
 
+// Key commands run as slots: called once when the program starts.
+void install_slot_guard();
+
 // What carries an unwinding from the guard to its frame. Not a run-time error: no guard on the
 // way takes it.
 struct Unwinding {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "shell/util/collation.h"
+#include "shell/core/run_context.h"
 #include "shell/startup/paths.h"
 #include "shell/util/text.h"
 
@@ -88,6 +89,7 @@ void zarnpubl(Session& s, const Installation& inst, const Launch& launch) {
   z(22) = Value::numeric(0.0);
 
   zarngene(s, inst);
+  core::set_number_format(kVersion);
   s.firmwork() += pad(launch.start_dir, kFirmworkBeforeLogin - s.firmwork().size());
   s.set_xtabs(build_xtabs());
 }
