@@ -327,7 +327,10 @@ std::optional<Decision> copy_failed(Call& call) {
 }
 
 std::optional<Decision> e41(Call& call) {
-  return report_may_go_on(call, T("k súboru ") + failing_file(call) + T(" neexistuje súbor .FPT alebo je pokazený"),
+  // The run time names the memo file; the message names its table.
+  std::string table = failing_file(call);
+  if (table.size() > 4 && table.compare(table.size() - 4, 4, ".FPT") == 0) table.replace(table.size() - 4, 4, ".DBF");
+  return report_may_go_on(call, T("k súboru ") + table + T(" neexistuje súbor .FPT alebo je pokazený"),
                           T("obnovte si súbor z archívu"));
 }
 

@@ -70,12 +70,13 @@ void install_module_interface() {
     const std::string addon(name);
     procs.add(
         name,
-        [addon](std::span<const Value> args) { return run_addon(addon, args).value_or(Value::boolean(false)); },
+        [addon](std::span<const Value> args) {
+          if (std::optional<Value> result = run_addon(addon, args)) return *result;
+          if (addon == core::kGeCtf12) dialogs::nic();  // Ctrl+F12 without the program
+          return Value::boolean(false);
+        },
         core::Replace::by_module);
   }
-  dialogs::set_kontr_program([] {
-    if (!run_addon("ge_ctf12")) dialogs::nic();
-  });
 }
 
 }  // namespace zarn::mainwin

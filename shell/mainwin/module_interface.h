@@ -38,8 +38,8 @@ bool addon_present(std::string_view name);
 // The add-on's procedure called with `args`; nothing when the add-on is not there.
 std::optional<Value> run_addon(std::string_view name, std::span<const Value> args = {});
 
-// Registers each add-on's name as a shell procedure that runs it when present (and gives .F.
-// when not), and makes Ctrl+F12 run ge_ctf12 when there is one.
+// Registers each add-on's name as a shell procedure that runs it when present and gives .F.
+// when not; Ctrl+F12 (ge_ctf12) without its program shows the note of an inert key.
 void install_module_interface();
 
 }  // namespace zarn::mainwin
