@@ -51,6 +51,12 @@ void run(const zarnrep::Arguments& a) {
   }
 }
 
+// Standard error carries the one error line; Qt's own notes (a missing runtime directory, font
+// fallbacks) are not errors of the run and are left out.
+void quiet_qt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +64,7 @@ int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
       std::getenv("WAYLAND_DISPLAY") == nullptr)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qInstallMessageHandler(quiet_qt);
   QApplication app(argc, argv);
   try {
     run(zarnrep::parse_arguments(std::vector<std::string>(argv + 1, argv + argc)));
