@@ -35,11 +35,44 @@ std::shared_ptr<disk::FileClaim> layout::claim_table_file(const disk::File& file
   return disk::FileClaim::take(file, kOpenLock, exclusive, sharing);
 }
 
+namespace {
+
+IndexUpkeepMaker index_upkeep_maker = nullptr;
+
+}  // namespace
+
+void set_index_upkeep_maker(IndexUpkeepMaker maker) { index_upkeep_maker = maker; }
+
 std::unique_ptr<Table> Table::open(const std::string& path, const OpenOptions& options) {
   finish_interrupted_pack(path);
-  return attach(path, disk::File::open(path, options.read_only ? disk::OpenMode::kReadOnly
-                                                               : disk::OpenMode::kReadWrite),
-                options);
+  std::unique_ptr<Table> t = attach(
+      path, disk::File::open(path, options.read_only ? disk::OpenMode::kReadOnly : disk::OpenMode::kReadWrite),
+      options);
+  if (!options.read_only && options.index_upkeep) t->attach_index_upkeep();
+  return t;
+}
+
+// A writer that left the structural index behind would make every later seek miss; without
+// the index layer in the program such a table is not opened for writing at all.
+void Table::attach_index_upkeep() {
+  if (index_upkeep_maker) {
+    set_index_upkeep(index_upkeep_maker(*this));
+    return;
+  }
+  for (const char* ext : {".CDX", ".cdx"}) {
+    std::string cdx = disk::replace_extension(path_, ext);
+    if (disk::path_exists(cdx))
+      throw RuntimeError(error::kInvalidArgument,
+                         path_ + ": its structural index " + cdx +
+                             " cannot be kept in step by this program; open it without index upkeep");
+  }
+}
+
+void Table::set_index_upkeep(std::unique_ptr<TableObserver> upkeep) {
+  if (upkeep_) remove_observer(upkeep_.get());
+  upkeep_ = std::move(upkeep);
+  if (upkeep_ && std::find(observers_.begin(), observers_.end(), upkeep_.get()) == observers_.end())
+    add_observer(upkeep_.get());
 }
 
 std::unique_ptr<Table> Table::attach(const std::string& path, disk::File file, const OpenOptions& options,
@@ -67,6 +100,7 @@ Table::~Table() { close(); }
 
 void Table::close() {
   if (!file_.is_open()) return;
+  upkeep_.reset();
   memo_.reset();
   header_map_ = disk::Mapping();
   file_.close();  // every lock of this handle goes with its file description
@@ -433,7 +467,8 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
     uint64_t at = header_length_ + uint64_t{count} * record_length_;
     try {
       // The record and the end-of-file byte first, then the count: a crash in between leaves
-      // one record more than the header says, which the header repair recovers.
+      // one record more than the header says, which the header repair recovers
+      // (header_repair.h: dbftool repair and the shell's repair dialog).
       file_.write_at(record.data(), record.size(), at);
       write_count(recno);
     } catch (...) {

@@ -121,7 +121,7 @@ void Table::pack() {
         if (new_memo) {
           for (const Field& f : fields_) {
             if (!f.is_memo()) continue;
-            uint32_t block = memo_block(f, rec);
+            uint32_t block = memo_block(f, rec, first + i);
             uint32_t moved = 0;
             if (block != 0) {
               std::string data = memo_->read(block);

@@ -1,10 +1,15 @@
 // zarn: the shell's program. Until the start sequence is in place it opens
 // the application window and greets the user through the message box.
 #include <QApplication>
+#include <cstdio>
+#include <stdexcept>
 
 #include "runtime/ui/app_window.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/qt_text.h"
+#include "runtime/ui/transcript.h"
+#include "shell/core/guard.h"
+#include "shell/core/procedures.h"
 #include "shell/dialogs/key_handlers.h"
 #include "shell/dialogs/mess_box.h"
 #include "shell/util/text.h"
@@ -13,6 +18,14 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zarn::ui::install_font_substitutions();
   zarn::dialogs::install_key_handlers();
+  zarn::core::register_core_procedures();
+  zarn::core::install_slot_guard();
+  try {
+    zarn::core::check_required();
+  } catch (const std::logic_error& e) {
+    std::fprintf(stderr, "zarn: %s\n", e.what());
+    return 70;
+  }
 
   zarn::ui::AppWindow window;
   window.set_caption(zarn::ui::qs(zarn::t1250("EKONOMICKÝ SYSTÉM  Z A R N U C ")));
@@ -24,5 +37,6 @@ int main(int argc, char** argv) {
   using zarn::t1250;
   zarn::mess_box(t1250("Vitajte v systéme ZARNUC."), "", t1250("Prihlásenie a moduly sa pripravujú."), "", "", "", 64,
                  t1250("ZARNUC"), "ANNNNN");
+  zarn::ui::transcript_end(0);
   return 0;
 }

@@ -103,4 +103,6 @@ void slot(const std::function<void()>& body) {
   }
 }
 
+void install_slot_guard() { ui::KeyTrap::instance().set_command_runner([](const std::function<void()>& c) { slot(c); }); }
+
 }  // namespace zarn::core

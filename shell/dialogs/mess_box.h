@@ -67,11 +67,10 @@ class MessBoxSeam {
 
 namespace dialogs {
 
-// Ctrl+F1 in the box: context help, once the help is there.
-void set_context_help(std::function<void()> help);
-// Turns a shell path ("C:\ZARN\PROGHLAV\zarn_2.ico") into a host file; until
-// one is set, the box has no window icon.
-void set_path_resolver(std::function<std::optional<std::string>(std::string_view)> resolver);
+// Programs without a user (zarnadm): boxes are not shown but answered by ZARN_ANSWERS (or
+// ui::set_scripted_answers) and then by their default button, and `report` is told of each box
+// with its answer. An empty function shows boxes again.
+void set_unattended(std::function<void(const MessBoxCall& call, int answer)> report);
 
 }  // namespace dialogs
 }  // namespace zarn
