@@ -95,7 +95,10 @@ TagSet::TagSet(dbf::Table& table, const zarn::expr::Context* context)
   table_.add_observer(this);
 }
 
-TagSet::~TagSet() { table_.remove_observer(this); }
+TagSet::~TagSet() {
+  for (TagSetListener* l : std::vector<TagSetListener*>(listeners_)) l->tag_set_closed();
+  table_.remove_observer(this);
+}
 
 std::string TagSet::structural_path() const {
   const std::string& t = table_.path();
@@ -287,8 +290,10 @@ TagSet::Sorted TagSet::expected_entries(Tag& tag) {
   keys.reserve(size_t(n) * klen);
   recnos.reserve(n);
   try {
+    // In record order by skip, which reads the records ahead in large pieces.
     for (uint32_t r = 1; r <= n; ++r) {
-      table_.go_to(r);
+      if (r == 1) table_.go_to(1);
+      else table_.skip(1);
       try {
         if (!tag.filter.empty() && !tag.filter.test(context_)) continue;
         append_key(tag, tag.key.evaluate_ref(context_), keys);
@@ -377,8 +382,9 @@ uint32_t TagSet::first_other_with_key(Tag& tag, const std::string& key, uint32_t
   uint32_t n = table_.record_count();
   try {
     for (uint32_t r = 1; r <= n && !found; ++r) {
+      if (r == 1) table_.go_to(1);
+      else table_.skip(1);
       if (r == except) continue;
-      table_.go_to(r);
       KeyOf k = key_of_current(tag);
       if (k.in && k.key == key) found = r;
     }

@@ -187,6 +187,8 @@ class TagSetListener {
   virtual void key_changed(const TagSet::Tag* tag, uint32_t recno, const std::string& key) = 0;
   // Records were renumbered or every tag rebuilt (pack, zap, reindex).
   virtual void entries_rebuilt() = 0;
+  // The tag set is going with its table; the listener must not reach it any more.
+  virtual void tag_set_closed() = 0;
 };
 
 }  // namespace runtime::index

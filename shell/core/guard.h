@@ -41,6 +41,9 @@ ErrorHandler* error_handler();
 // Runs the statement under the handler's decisions.
 void guard(const std::function<void()>& statement);
 
+// The shell's main procedure; a module's is the name in its public ret_name.
+inline constexpr std::string_view kShellFrame = "zarn";
+
 // A frame that unwinding returns to. Runs `body` as a level of the call chain named `name`;
 // true when it finished, false when an unwinding to this frame ended it. An unwinding names its
 // frame; the innermost frame of that name takes it, and a name that no frame has goes to the
