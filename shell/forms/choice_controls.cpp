@@ -113,6 +113,11 @@ CBox::CBox(QWidget* parent) : QComboBox(parent) {
                        setCurrentIndex(item_row(v, items));
                      }},
                     {Surface::field, {kBlack, kWhite}, {kBlack, kLightYellow}});
+  // The style draws a drop-down list as a shaded button; the class's colours are flat fills.
+  setStyleSheet("QComboBox { color: black; background: white; border: 1px solid rgb(128, 128, 128); }"
+                " QComboBox:focus { color: white; background: rgb(0, 0, 255); }"
+                " QComboBox:disabled { color: black; background: rgb(255, 255, 128); }"
+                " QComboBox QAbstractItemView { selection-color: white; selection-background-color: rgb(0, 0, 255); }");
   connect(this, &QComboBox::activated, control_, [this] {
     control_->store();
     control_->changed_by_user();
