@@ -78,7 +78,7 @@ void BoundControl::changed_by_user() {
 
 bool BoundControl::validate() {
   if (valid && !valid()) return false;
-  return store();
+  return !store_on_leave || store();
 }
 
 bool BoundControl::leaving_key(QKeyCombination key) const {

@@ -56,6 +56,8 @@ class BoundControl : public QObject {
   // Called for every key the widget gets, before the widget; true eats the key.
   std::function<bool(QKeyCombination key, const QString& text)> key_press;
 
+  // Whether leaving the control stores its value (a pick list stores only what is chosen).
+  bool store_on_leave = true;
   QString status_text = QStringLiteral(" ");
   int help_topic = 0;
   std::string comment;

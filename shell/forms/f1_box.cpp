@@ -59,16 +59,18 @@ void ukonc() {
   map.bind("Esc", "ukoncst", [] { core::procedures().call("ukoncst", {Value::boolean(false)}); });
   map.clear("End");
   std::string s = s_func();
+  // Marked closed before the focus moves: the list's leaving then knows it is closed already.
+  vars().set(kSFunc, Value::character(s + "*"));
   QWidget* container = field_container();
   if (QWidget* box = find_named(container, ui::qs("t" + s))) box->setFocus(Qt::OtherFocusReason);
   auto abcd = text(vars(), kAbcdFunc);
   QWidget* form = active_form_widget();
   if (QWidget* list = find_named(form, ui::qs("abcd" + (abcd ? *abcd : s)))) list->hide();
-  vars().set(kSFunc, Value::character(s + "*"));
 }
 
 F1Box::F1Box(QWidget* parent) : LBox(parent) {
   hide();
+  control_->store_on_leave = false;  // only a chosen row is a value
   viewport()->installEventFilter(this);
   chain(control_->got_focus, [this] { on_focus(); });
   chain(control_->lost_focus, [this] { on_leave(); });
