@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "runtime/dbf/header_repair.h"
 #include "runtime/dbf/memo.h"
 #include "runtime/dbf/table.h"
 #include "runtime/dbf/table_layout.h"
@@ -65,6 +66,14 @@ std::vector<std::string> check_table(const std::string& path) {
     t = Table::open(path, OpenOptions{false, true});
   } catch (const RuntimeError& e) {
     problems.push_back(e.what());
+    if (e.number() == error::kTableCorrupted) {
+      // Name the state, so that whoever reads this knows what the header repair would do.
+      try {
+        if (std::string state = header_state(path).describe(); !state.empty())
+          problems.push_back("header repair: " + state);
+      } catch (const RuntimeError&) {
+      }
+    }
     return problems;
   }
   // Memo extents, to find memos that overlap or lie beyond the next free block.

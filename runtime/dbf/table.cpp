@@ -467,7 +467,8 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
     uint64_t at = header_length_ + uint64_t{count} * record_length_;
     try {
       // The record and the end-of-file byte first, then the count: a crash in between leaves
-      // one record more than the header says, which the header repair recovers.
+      // one record more than the header says, which the header repair recovers
+      // (header_repair.h: dbftool repair and the shell's repair dialog).
       file_.write_at(record.data(), record.size(), at);
       write_count(recno);
     } catch (...) {

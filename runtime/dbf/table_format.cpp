@@ -28,8 +28,8 @@
 //
 // The records follow the header: a deletion flag ('*' deleted, ' ' not), then the fields in
 // order, so the file is header length + count * record length bytes plus one end-of-file byte
-// (26). A file whose size disagrees with the count is damaged (error 2091): the shell's header
-// repair decides what to do, the engine never guesses.
+// (26). A file whose size disagrees with the count is damaged (error 2091): opening never
+// guesses; the header repair (header_repair.h) changes it when someone asks for it.
 
 #include <ctime>
 #include <thread>

@@ -10,7 +10,9 @@ namespace runtime::index {
 
 IndexCursor::IndexCursor(TagSet& tags) : tags_(tags), table_(tags.table()) { tags_.add_listener(this); }
 
-IndexCursor::~IndexCursor() { tags_.remove_listener(this); }
+IndexCursor::~IndexCursor() {
+  if (!closed_) tags_.remove_listener(this);
+}
 
 void IndexCursor::tag_replaced(const TagSet::Tag* old_tag, TagSet::Tag* new_tag) {
   if (order_ != old_tag) return;

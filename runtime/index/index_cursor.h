@@ -61,6 +61,7 @@ class IndexCursor : public TagSetListener {
   void tag_replaced(const TagSet::Tag* old_tag, TagSet::Tag* new_tag) override;
   void key_changed(const TagSet::Tag* tag, uint32_t recno, const std::string& key) override;
   void entries_rebuilt() override { cur_.reset(); }
+  void tag_set_closed() override { closed_ = true; }
 
  private:
   using Tag = TagSet::Tag;
@@ -87,6 +88,7 @@ class IndexCursor : public TagSetListener {
   Tag* order_ = nullptr;
   bool reversed_ = false;  // the order is read against its tag's direction
   bool bof_ = false, eof_ = false, found_ = false;  // of ordered movements
+  bool closed_ = false;  // the table closed before this cursor went
 };
 
 }  // namespace runtime::index

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,12 +106,16 @@ class TagSet : public dbf::TableObserver {
   const std::vector<std::unique_ptr<OpenFile>>& files() const { return files_; }
 
   // Makes a tag in a compound file (the structural one for an empty path; created when it is
-  // missing) or rebuilds the tag of that name; builds it from every record.
+  // missing) or rebuilds the tag of that name; builds it from every record. The file is
+  // written anew beside the old one and replaces it only when whole; the table must be open
+  // exclusively by this handle alone (110, 3).
   void create_tag(const TagDefinition& def, const std::string& cdx_path = {});
   // Writes a single index file at path (replacing one there) and opens it.
   void create_idx(const std::string& path, const TagDefinition& def);
+  // Removes a tag of a compound file (written anew as create_tag writes it).
   void remove_tag(std::string_view name);
-  // Rebuilds every tag of every open file from its definition.
+  // Rebuilds every tag of every open file from its definition, each file into a new one that
+  // replaces it when whole (the old file's nodes are never reused). Exclusive, as create_tag.
   void reindex();
   std::vector<TagDefinition> tags() const;
   std::vector<Tag*> all_tags() const;
@@ -127,6 +132,10 @@ class TagSet : public dbf::TableObserver {
   Sorted expected_entries(Tag& tag);
   void restore_position(uint32_t recno, bool eof);
 
+  // Test seam: the new index files that create_tag, create_idx and reindex write fail as on a
+  // full disk after this many bytes (negative: no limit).
+  void set_write_budget_for_testing(int64_t bytes) { write_budget_ = bytes; }
+
   void add_listener(TagSetListener* listener);
   void remove_listener(TagSetListener* listener);
 
@@ -138,7 +147,14 @@ class TagSet : public dbf::TableObserver {
   void after_zap(dbf::Table& table) override;
 
  private:
-  std::unique_ptr<IndexFile> open_file(const std::string& path, bool create, IndexFile::Kind kind);
+  std::unique_ptr<IndexFile> open_file(const std::string& path, IndexFile::Kind kind);
+  OpenFile& add_open_file(const std::string& path, IndexFile::Kind kind);
+  void replace_index_file(const std::string& path,
+                          const std::function<void(std::unique_ptr<BlockFile>)>& fill);
+  void require_sole_writer(const std::string& path) const;
+  void reopen_file(OpenFile& f);
+  std::unique_ptr<IndexFile> copy_of(OpenFile& f, std::unique_ptr<BlockFile> block);
+  void rebuild_file(OpenFile& f);
   void load_tags(OpenFile& f);
   std::unique_ptr<Tag> make_tag(OpenFile& f, const std::string& name, const TagDefinition& def,
                                 const TagHeader* header);
@@ -160,6 +176,7 @@ class TagSet : public dbf::TableObserver {
   std::vector<TagSetListener*> listeners_;
   std::vector<KeyOf> before_;
   uint32_t before_recno_ = 0;
+  int64_t write_budget_ = -1;
 };
 
 // What the users of a tag set hear of, so that a position they keep in a tag stays right.
@@ -172,6 +189,8 @@ class TagSetListener {
   virtual void key_changed(const TagSet::Tag* tag, uint32_t recno, const std::string& key) = 0;
   // Records were renumbered or every tag rebuilt (pack, zap, reindex).
   virtual void entries_rebuilt() = 0;
+  // The tag set is going with its table; the listener must not reach it any more.
+  virtual void tag_set_closed() = 0;
 };
 
 }  // namespace runtime::index

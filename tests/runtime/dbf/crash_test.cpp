@@ -1,5 +1,5 @@
 // A process killed while appending leaves a table that opens, or one that reports the damaged
-// header (2091) that the shell's header repair fixes; every record before the kill is there.
+// header (2091) that the header repair fixes; every record before the kill is there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,6 +61,13 @@ TEST(Crash, KilledWhileAppendingLosesNoWrittenRecord) {
       EXPECT_EQ(in_file, stored + 1) << e.what();
       for (uint32_t r = 1; r <= in_file; ++r)
         ASSERT_EQ(std::stoi(bytes.substr(header + (r - 1) * length + 1, 8)), int(r));
+      // dbftool repair recovers the record the header lagged behind.
+      ChildResult repair = run_child(bin_path("dbftool"), {"repair", path});
+      EXPECT_EQ(repair.exit_status, 0) << repair.err;
+      EXPECT_NE(repair.out.find("record count at offset 4: " + std::to_string(stored) + " -> " +
+                                std::to_string(in_file)), std::string::npos) << repair.out;
+      EXPECT_EQ(Table::open(path)->record_count(), in_file);
+      opened = true;
       count = stored;
     }
     EXPECT_GT(count, 0u) << "the writer got going before the kill";

@@ -114,7 +114,7 @@ TEST(StatementGuard, DecisionsFromInsideThreeNestedModalForms) {
       });
       nest.trail.push_back("after statement");
     };
-    const bool shell_finished = frame("zarn", [&] {
+    const bool shell_finished = frame(kShellFrame, [&] {
       const bool module_finished = frame("ucmain", [&] {
         nest.open(1, innermost);
         nest.trail.push_back("module main ends");
@@ -166,7 +166,7 @@ TEST(StatementGuard, TheFrameAnUnwindingReturnsTo) {
 // With no modal form open, an unwinding from a slot of the main window ends the program's event
 // loop, which rethrows it to the shell's frame.
 TEST(StatementGuard, AnUnwindingFromTheMainWindowEndsTheEventLoop) {
-  ScriptedHandler handler({Decision::unwind_to("zarn")});
+  ScriptedHandler handler({Decision::unwind_to(std::string(kShellFrame))});
   set_error_handler(&handler);
   bool after_loop = false;
   const bool finished = frame("zarn", [&] {
