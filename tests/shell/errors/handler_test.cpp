@@ -420,6 +420,26 @@ TEST(ErrorHandler, StartUpRowsActOnlyOnTheUserTable) {
   ASSERT_EQ(MessBoxSeam::calls().size(), 1u);
   EXPECT_EQ(MessBoxSeam::calls()[0].lines[0], t1250("chyba číslo: 1705"));
 
+  // A damaged index of the open user table: closed, its index deleted, opened again through the
+  // opener, without a message.
+  std::filesystem::create_directories(c.dir.file("vavuvuza"));
+  publics().pathik(0) = "C:\\VAVUVUZA\\";
+  const std::string users = c.dir.file("vavuvuza/uzivatel.dbf");
+  runtime::dbf::Table::create(users, {{"KOD", 'C', 8, 0}})->append({DbfValue::text("tester")});
+  write_file_bytes(c.dir.file("vavuvuza/uziv.cdx"), "damaged");
+  core::work_areas().select(0);
+  core::work_areas().use(users, {.alias = "UZIVATEL"});
+  std::vector<std::string> opened;
+  core::procedures().add("zarn_ot_", [&](std::span<const Value> args) { opened.push_back(args[0].text); });
+  MessBoxSeam::reset();
+  EXPECT_EQ(run_in_shell([&](int a) { if (a == 1) throw RuntimeError(error::kIndexDamaged, c.dir.file("vavuvuza/uziv.cdx")); }).how,
+            "went on");
+  core::procedures().remove("zarn_ot_");
+  EXPECT_TRUE(MessBoxSeam::calls().empty());
+  EXPECT_FALSE(std::filesystem::exists(c.dir.file("vavuvuza/uziv.cdx")));
+  EXPECT_FALSE(core::work_areas().used("UZIVATEL"));
+  EXPECT_EQ(opened, std::vector<std::string>{"uzivatel"});
+
   // A damaged index of another table at start: the index row reports it, nothing is deleted.
   MessBoxSeam::reset();
   MessBoxSeam::answer_next(1);
