@@ -109,6 +109,9 @@ DesignerWindow::DesignerWindow(const std::string& path, QWidget* parent)
   resize(1100, 800);
 }
 
+// The scene clears its items while the window goes away: no selection to follow then.
+DesignerWindow::~DesignerWindow() { scene_->blockSignals(true); }
+
 void DesignerWindow::build_editor() {
   auto* dock = new QDockWidget(QString::fromUtf8("Vlastnosti"), this);
   auto* panel = new QWidget(dock);

@@ -25,6 +25,7 @@ class DesignerWindow : public QMainWindow {
  public:
   // Reads the layout (its errors pass to the caller).
   explicit DesignerWindow(const std::string& path, QWidget* parent = nullptr);
+  ~DesignerWindow() override;
 
   Layout& layout() { return layout_; }
   QGraphicsView* canvas() const { return view_; }

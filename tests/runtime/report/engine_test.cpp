@@ -43,8 +43,9 @@ class Engine : public ::testing::Test {
     context.variables = &variables;
   }
 
+  // The pages point into the run's spec, which the fixture keeps.
   Keep run(const Layout& layout, const std::string& for_condition = {}) {
-    ReportSpec spec = interpret(layout);
+    spec = interpret(layout);
     runtime::workarea::WorkAreas areas(context);
     runtime::workarea::WorkArea& area = areas.use(dir.file("t.dbf"));
     ReportEngine engine(spec, area, areas.context());
@@ -61,6 +62,7 @@ class Engine : public ::testing::Test {
   }
 
   TempDir dir;
+  ReportSpec spec;
   zarn::expr::VariableRegistry variables;
   zarn::expr::Context context;
 };
