@@ -78,7 +78,7 @@ WorkArea& WorkAreas::use(const std::string& path, const UseOptions& options) {
   if (WorkArea* other = find(alias); other && other->number() != selected_)
     throw RuntimeError(error::kAliasInUse, "area " + std::to_string(other->number()), alias);
   close_area(selected_);
-  auto table = dbf::Table::open(path, dbf::OpenOptions{options.exclusive, options.read_only});
+  auto table = dbf::Table::open(path, dbf::OpenOptions{options.exclusive, options.read_only, options.raw_fields});
   Slot& s = slot(selected_);
   s.attach(std::make_unique<WorkArea>(*this, selected_, alias, std::move(table), ctx_));
   return *s.area;

@@ -37,6 +37,11 @@ bool& recording() {
   return on;
 }
 
+std::function<int(const MessBoxCall&)>& answerer() {
+  static std::function<int(const MessBoxCall&)> f;
+  return f;
+}
+
 std::vector<MessBoxCall>& recorded_calls() {
   static std::vector<MessBoxCall> calls;
   return calls;
@@ -118,6 +123,7 @@ int run(MessBoxCall call) {
     answers.pop_front();
     return answer;
   }
+  if (dialogs::answerer()) return dialogs::answerer()(call);
   return dialogs::show(call);
 }
 
@@ -161,6 +167,7 @@ int mess_box(const std::string& m1, const std::string& m2, const std::string& m3
 }
 
 void MessBoxSeam::answer_next(int answer) { dialogs::queued_answers().push_back(answer); }
+void MessBoxSeam::set_answerer(std::function<int(const MessBoxCall&)> f) { dialogs::answerer() = std::move(f); }
 void MessBoxSeam::record(bool on) { dialogs::recording() = on; }
 const std::vector<MessBoxCall>& MessBoxSeam::calls() { return dialogs::recorded_calls(); }
 void MessBoxSeam::reset() {

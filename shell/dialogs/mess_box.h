@@ -63,7 +63,14 @@ class MessBoxSeam {
   static const std::vector<MessBoxCall>& calls();
   // Clears the queued answers and the recorded calls; recording stays as it is.
   static void reset();
+  // Where no window may open (the maintenance program): a box that no queued answer takes goes
+  // to the answerer instead of the screen. An empty function puts the screen back.
+  static void set_answerer(std::function<int(const MessBoxCall&)> answerer);
 };
+
+// The answers of the buttons a box code offers, left to right, and the default button's.
+std::vector<int> button_answers(int kod_mb);
+int default_answer(int kod_mb);
 
 namespace dialogs {
 

@@ -200,3 +200,20 @@ void Msbx::closeEvent(QCloseEvent* event) { event->ignore(); }
 void Msbx::reject() {}
 
 }  // namespace zarn::dialogs
+
+namespace zarn {
+
+std::vector<int> button_answers(int kod_mb) {
+  const MessBoxCode code = MessBoxCode::split(kod_mb);
+  std::vector<int> answers;
+  for (int member : dialogs::kSets[code.buttons <= 6 ? code.buttons : 0]) answers.push_back(dialogs::kButtons[member - 1].answer);
+  return answers;
+}
+
+int default_answer(int kod_mb) {
+  const std::vector<int> answers = button_answers(kod_mb);
+  const int def = MessBoxCode::split(kod_mb).default_button;
+  return answers[static_cast<std::size_t>(def < static_cast<int>(answers.size()) ? def : 0)];
+}
+
+}  // namespace zarn
