@@ -52,6 +52,9 @@ runtime::dbf::OpenOptions exclusive_open() {
 std::string build_replacement(const std::string& host_path, const std::vector<runtime::dbf::FieldSpec>& fields,
                               int installation_code_page,
                               const std::function<void(runtime::dbf::Table&)>& after_copy = {}) {
+  // Under the claim nobody else upgrades the table: what an upgrade that was killed left beside
+  // it goes first.
+  for (const std::string& stale : runtime::disk::temporaries_beside(host_path)) runtime::disk::remove_file(stale);
   auto old = runtime::dbf::Table::open(host_path, exclusive_open());
   const uint32_t count = old->record_count();
   int code_page = old->code_page();
@@ -183,7 +186,10 @@ void roztahuj(const std::string& host_path, const std::string& index_host_path, 
       auto claim = runtime::disk::claim_exclusively(host_path);
       std::vector<runtime::dbf::FieldSpec> fields;
       {
-        auto old = runtime::dbf::Table::open(host_path, exclusive_open());
+        // Under the claim nobody else upgrades the table: what an upgrade that was killed left beside
+  // it goes first.
+  for (const std::string& stale : runtime::disk::temporaries_beside(host_path)) runtime::disk::remove_file(stale);
+  auto old = runtime::dbf::Table::open(host_path, exclusive_open());
         fields = old->structure();
       }
       const bool appended = ix >= static_cast<int>(fields.size());

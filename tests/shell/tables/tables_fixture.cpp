@@ -20,12 +20,15 @@ void TablesTest::start(int code_page, bool network) {
   zarn::tables::enter_company("FIRMA", "WORK");
   zarn::MessBoxSeam::reset();
   zarn::MessBoxSeam::record(true);
+  // No box may wait for a hand: one that no queued answer takes gets its default button.
+  zarn::MessBoxSeam::set_answerer([](const zarn::MessBoxCall& call) { return zarn::default_answer(call.code); });
 }
 
 void TablesTest::TearDown() {
   zarn::core::work_areas().close_all();
   zarn::MessBoxSeam::reset();
   zarn::MessBoxSeam::record(false);
+  zarn::MessBoxSeam::set_answerer({});
 }
 
 zarn::tables::OpenResult TablesTest::open(const std::string& alias, bool create, bool exclusive) {

@@ -13,6 +13,10 @@
 #include "tests/support/temp_dir.h"
 
 class TablesTest : public ::testing::Test {
+ public:
+  // The host path of a file below the root C:\ZARN\.
+  std::string host(const std::string& below_root) const { return inst.host(below_root); }
+
  protected:
   void SetUp() override { start(); }
   void TearDown() override;
@@ -22,9 +26,6 @@ class TablesTest : public ::testing::Test {
   // Opens through the opener, exist_f as given.
   zarn::tables::OpenResult open(const std::string& alias, bool create = true, bool exclusive = false);
   runtime::workarea::WorkArea& area(const std::string& alias);
-  // The host path of a file below the root C:\ZARN\.
-  std::string host(const std::string& below_root) const { return inst.host(below_root); }
-
   TempDir tmp;
   InstallationDir inst{tmp.path()};
 };
