@@ -6,8 +6,8 @@
 
 namespace {
 
-// Error line prefixes, indexed by code + 3 (codes -3 to 14).
-constexpr std::array<const char*, 18> kPrefixes = {
+// Error line prefixes, indexed by code + 3 (codes -3 to 15).
+constexpr std::array<const char*, 19> kPrefixes = {
     "ERROR_IO: ",                       // -3
     "ERROR_NULL_POINTER: ",             // -2
     "ERROR_ILLEGAL_ARGUMENT: ",         // -1
@@ -26,6 +26,7 @@ constexpr std::array<const char*, 18> kPrefixes = {
     "ERROR_NO_QR_CODE: ",               // 12
     "ERROR_NOT_QUORVEX: ",              // 13
     "ERROR_PICTURE_FILE: ",             // 14
+    "ERROR_PAYLOAD_CHARACTER: ",        // 15
 };
 constexpr const char* kUnknownPrefix = "QUORVEX_ERROR_UNKNOWN";
 
@@ -37,7 +38,7 @@ void release_owned_detail() {
 }
 
 const char* prefix_of(int code) {
-  if (code < ERROR_IO || code > ERROR_PICTURE_FILE) return kUnknownPrefix;
+  if (code < ERROR_IO || code > ERROR_PAYLOAD_CHARACTER) return kUnknownPrefix;
   return kPrefixes[static_cast<size_t>(code - ERROR_IO)];
 }
 

@@ -22,6 +22,8 @@ enum ErrorCode {
   ERROR_NO_QR_CODE = 12,
   ERROR_NOT_QUORVEX = 13,
   ERROR_PICTURE_FILE = 14,
+  // A decoded payload with text that an XML document cannot hold.
+  ERROR_PAYLOAD_CHARACTER = 15,
 };
 
 struct ErrorState {

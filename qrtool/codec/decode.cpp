@@ -10,6 +10,7 @@
 #include "qrtool/codec/crc32.h"
 #include "qrtool/codec/field_sequence.h"
 #include "qrtool/codec/header.h"
+#include "qrtool/codec/payload_characters.h"
 #include "qrtool/codec/serialize.h"
 
 namespace {
@@ -54,6 +55,8 @@ int decode_document(const char* text, size_t length, Document** out_document) {
   if (crc32(fields, fields_length) != little_endian32(decoded)) {
     return set_error_message(ERROR_CHECKSUM, "Checksum does not match the payload. ");
   }
+
+  if (int status = check_payload_characters(fields, fields_length)) return status;
 
   FieldSequence sequence;
   parse_sequence(fields, fields_length, header, &sequence);

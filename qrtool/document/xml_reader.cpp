@@ -1,9 +1,5 @@
 #include "qrtool/document/xml_reader.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xmlerror.h>
-
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -20,6 +16,7 @@
 #include "qrtool/document/decimal_text.h"
 #include "qrtool/document/invoice.h"
 #include "qrtool/document/invoice_items.h"
+#include "qrtool/document/libxml2_library.h"
 #include "qrtool/document/pay.h"
 #include "qrtool/document/vocabulary.h"
 #include "qrtool/document/xml_markup_scan.h"
@@ -81,7 +78,8 @@ char* joined_messages() {
 }
 
 struct FreeXmlDoc {
-  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+  const Libxml2Library* xml;
+  void operator()(xmlDoc* doc) const { xml->free_doc(doc); }
 };
 using Text = std::optional<std::string>;
 
@@ -100,7 +98,7 @@ bool has_name(const xmlNode* node, const char* name) {
 // The tree walk: leaves, records and lists by element name below one parent.
 class Reader {
  public:
-  explicit Reader(xmlDoc* doc) : doc_(doc) {}
+  Reader(const Libxml2Library& xml, xmlDoc* doc) : xml_(xml), doc_(doc) {}
 
   // The first child named name, when it is an element.
   static xmlNode* element(const xmlNode* parent, const char* name) {
@@ -124,7 +122,7 @@ class Reader {
         // Even an entity of empty text costs its reference, so that empty ones nested deeply
         // cannot make the walk long without making the text long.
         if (!spend(1)) return false;
-        const xmlEntity* entity = xmlGetDocEntity(doc_, node->name);
+        const xmlEntity* entity = xml_.get_doc_entity(doc_, node->name);
         if (!entity) {
           if (node->content) text->append(reinterpret_cast<const char*>(node->content));
           continue;
@@ -299,6 +297,7 @@ class Reader {
   int order_reference(const xmlNode* node, OrderReference* reference) const;
   int delivery_note_reference(const xmlNode* node, DeliveryNoteReference* reference) const;
 
+  const Libxml2Library& xml_;
   xmlDoc* doc_;
   mutable size_t substitution_left_ = kMaxSubstitution;  // for the whole document
   mutable int entity_depth_ = 0;
@@ -507,8 +506,8 @@ int read_kind(const Reader& reader, const xmlNode* root, T* (*create)(), int doc
   return 0;
 }
 
-int read_root(xmlDoc* doc, const xmlNode* root, Document** out) {
-  const Reader reader(doc);
+int read_root(const Libxml2Library& xml, xmlDoc* doc, const xmlNode* root, Document** out) {
+  const Reader reader(xml, doc);
   Text type;
   if (int status = type_attribute(reader, root, &type)) return status;
   if (has_name(root, "Pay")) {
@@ -554,15 +553,17 @@ int read_xml_document(const char* xml, size_t length, Document** out_document) {
                 line);
     return root_element_error();
   }
-  xmlSetGenericErrorFunc(nullptr, generic_hook);
-  xmlSetStructuredErrorFunc(nullptr, structured_hook);
+  const Libxml2Library* xml_library = load_libxml2();
+  if (!xml_library) return ERROR_XML;
+  xml_library->set_generic_error_func(nullptr, generic_hook);
+  xml_library->set_structured_error_func(nullptr, structured_hook);
   // No parser options: external entities and DTDs are not loaded and nothing goes to the network.
-  std::unique_ptr<xmlDoc, FreeXmlDoc> doc;
+  std::unique_ptr<xmlDoc, FreeXmlDoc> doc(nullptr, FreeXmlDoc{xml_library});
   if (length <= static_cast<size_t>(INT_MAX)) {
-    doc.reset(xmlReadMemory(xml, static_cast<int>(length), "noname.xml", nullptr, 0));
+    doc.reset(xml_library->read_memory(xml, static_cast<int>(length), "noname.xml", nullptr, 0));
   }
-  const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+  const xmlNode* root = doc ? xml_library->doc_get_root_element(doc.get()) : nullptr;
   if (!root) return root_element_error();
   g_messages.clear();
-  return read_root(doc.get(), root, out_document);
+  return read_root(*xml_library, doc.get(), root, out_document);
 }

@@ -5,13 +5,14 @@
 #include <cstdio>
 #include <new>
 
+#include "qrtool/image/cairo_library.h"
 #include "qrtool/image/image_settings.h"
 
 namespace {
 
 void release_entries(LogoCache& c) {
   if (!c.entries) return;
-  for (LogoCacheEntry& entry : *c.entries) cairo_surface_destroy(entry.surface);
+  for (LogoCacheEntry& entry : *c.entries) cairo().surface_destroy(entry.surface);
   delete c.entries;
   c.entries = nullptr;
 }
@@ -30,7 +31,7 @@ void evict_one(LogoCache& c) {
     if (it->use_count < victim->use_count) victim = it;
   }
   c.remaining_budget += static_cast<int>(victim->file_size);
-  cairo_surface_destroy(victim->surface);
+  cairo().surface_destroy(victim->surface);
   entries.erase(victim);
 }
 
@@ -61,7 +62,7 @@ cairo_surface_t* logo_cache_find(const char* path) {
   for (LogoCacheEntry& entry : *cache.entries) {
     if (entry.path == path) {
       ++entry.use_count;
-      return cairo_surface_reference(entry.surface);
+      return cairo().surface_reference(entry.surface);
     }
   }
   return nullptr;
@@ -79,6 +80,6 @@ void logo_cache_offer(const char* path, cairo_surface_t* surface) {
   } catch (const std::bad_alloc&) {
     return;  // an image that cannot be recorded is simply not cached
   }
-  cairo_surface_reference(surface);
+  cairo().surface_reference(surface);
   cache.remaining_budget -= static_cast<int>(size);
 }

@@ -9,6 +9,7 @@
 #include "qrtool/base/error_state.h"
 #include "qrtool/base/file_io.h"
 #include "qrtool/codec/header.h"
+#include "qrtool/image/cairo_library.h"
 #include "qrtool/image/image_settings.h"
 #include "qrtool/image/logo_cache.h"
 #include "qrtool/image/logo_layout.h"
@@ -39,16 +40,16 @@ int load_logo(const std::string& path, cairo_surface_t** out) {
       if (errno == ENOENT) return set_error_message(ERROR_MISSING_LOGO, "Cannot find logo file. ");
       return set_error_message(ERROR_MISSING_LOGO, "Cannot read logo file. ");
     }
-    logo = cairo_image_surface_create_from_png_stream(read_file, file);
+    logo = cairo().image_surface_create_from_png_stream(read_file, file);
     std::fclose(file);
-    if (cairo_surface_status(logo) == CAIRO_STATUS_SUCCESS) logo_cache_offer(path.c_str(), logo);
+    if (cairo().surface_status(logo) == CAIRO_STATUS_SUCCESS) logo_cache_offer(path.c_str(), logo);
   }
-  const cairo_status_t status = cairo_surface_status(logo);
+  const cairo_status_t status = cairo().surface_status(logo);
   if (status == CAIRO_STATUS_SUCCESS) {
     *out = logo;
     return 0;
   }
-  cairo_surface_destroy(logo);
+  cairo().surface_destroy(logo);
   switch (status) {
     case CAIRO_STATUS_NO_MEMORY: return set_error_message(ERROR_IO, "Not enough memory. ");
     case CAIRO_STATUS_READ_ERROR:
@@ -58,21 +59,21 @@ int load_logo(const std::string& path, cairo_surface_t** out) {
 }
 
 cairo_surface_t* compose(cairo_surface_t* logo, const Symbol& symbol, int rotation, bool frame) {
-  const LogoLayout at = logo_layout(cairo_image_surface_get_width(logo),
-                                    cairo_image_surface_get_height(logo), rotation, frame);
+  const LogoLayout at = logo_layout(cairo().image_surface_get_width(logo),
+                                    cairo().image_surface_get_height(logo), rotation, frame);
   const ImageSettings& settings = image_settings();
-  cairo_surface_t* out = cairo_image_surface_create(
+  cairo_surface_t* out = cairo().image_surface_create(
       static_cast<cairo_format_t>(settings.pixel_format), at.width, at.height);
-  cairo_t* cr = cairo_create(out);
-  cairo_set_source_rgba(cr, settings.background_red, settings.background_green,
-                        settings.background_blue, settings.background_alpha);
-  cairo_rectangle(cr, 0, 0, at.width, at.height);
-  cairo_fill(cr);
-  cairo_set_source_surface(cr, logo, at.logo_x, at.logo_y);
-  cairo_paint(cr);
-  cairo_translate(cr, at.symbol_x, at.symbol_y);
+  cairo_t* cr = cairo().create(out);
+  cairo().set_source_rgba(cr, settings.background_red, settings.background_green,
+                          settings.background_blue, settings.background_alpha);
+  cairo().rectangle(cr, 0, 0, at.width, at.height);
+  cairo().fill(cr);
+  cairo().set_source_surface(cr, logo, at.logo_x, at.logo_y);
+  cairo().paint(cr);
+  cairo().translate(cr, at.symbol_x, at.symbol_y);
   draw_modules(cr, symbol.matrix, symbol.n, at.symbol_side);
-  cairo_destroy(cr);
+  cairo().destroy(cr);
   return out;
 }
 
@@ -105,10 +106,11 @@ int compose_logo_surface(cairo_surface_t** out, const char* text, int rotation, 
 
   const std::string path =
       std::string(logo_dir ? logo_dir : "") + logo_file_name(kind, rotation, variation, frame);
+  if (!load_cairo()) return ERROR_IO;
   cairo_surface_t* logo = nullptr;
   if (int status = load_logo(path, &logo)) return status;
   *out = compose(logo, symbol, rotation, frame);
-  cairo_surface_destroy(logo);  // the cache keeps its own reference
+  cairo().surface_destroy(logo);  // the cache keeps its own reference
   return 0;
 }
 
@@ -119,7 +121,7 @@ int render_logo_png_file(const char* text, int rotation, int variation, bool fra
     return status;
   }
   const int status = write_png_file(surface, file_name);
-  cairo_surface_destroy(surface);
+  cairo().surface_destroy(surface);
   return status;
 }
 
@@ -132,6 +134,6 @@ int render_logo_png_memory(const char* text, int rotation, int variation, bool f
     return status;
   }
   const int status = write_png_memory(surface, out_bytes, out_length);
-  cairo_surface_destroy(surface);
+  cairo().surface_destroy(surface);
   return status;
 }

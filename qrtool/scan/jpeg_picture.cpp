@@ -79,9 +79,7 @@ bool decode(std::FILE* file, jpeg_decompress_struct* cinfo, ErrorManager* errors
 
 }  // namespace
 
-int read_jpeg_picture(const char* path, Picture* out) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (!file) return set_error_message(ERROR_PICTURE_FILE, "Cannot open picture file. ");
+int read_jpeg_picture(std::FILE* file, Picture* out) {
   jpeg_decompress_struct cinfo;
   ErrorManager errors;
   cinfo.err = jpeg_std_error(&errors.base);
@@ -93,11 +91,9 @@ int read_jpeg_picture(const char* path, Picture* out) {
     decoded = decode(file, &cinfo, &errors, out);
   } catch (const std::bad_alloc&) {
     jpeg_destroy_decompress(&cinfo);
-    std::fclose(file);
     return set_error_message(ERROR_IO, "Not enough memory. ");
   }
   jpeg_destroy_decompress(&cinfo);
-  std::fclose(file);
   if (!decoded) return set_error_message(ERROR_PICTURE_FILE, "Cannot read JPEG picture. ");
   return 0;
 }

@@ -1,10 +1,12 @@
 #include "qrtool/scan/picture.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "qrtool/base/error_state.h"
+#include "qrtool/base/file_io.h"
 
 namespace {
 
@@ -21,17 +23,25 @@ bool starts_with(const unsigned char* bytes, size_t count, const std::array<unsi
 
 int read_picture(const char* path, Picture* out) {
   if (!path || !out) return set_error_message(ERROR_NULL_POINTER, "Picture cannot be NULL. ");
-  std::FILE* file = std::fopen(path, "rb");
-  if (!file) return set_error_message(ERROR_PICTURE_FILE, "Cannot open picture file. ");
+  std::FILE* file = open_regular_file(path);
+  if (!file) {
+    if (errno == ENOMEM) return set_error_message(ERROR_IO, "Not enough memory. ");
+    return set_error_message(ERROR_PICTURE_FILE, "Cannot open picture file. ");
+  }
   unsigned char head[kPngSignature.size()] = {};
   const size_t count = std::fread(head, 1, sizeof head, file);
-  const bool failed = std::ferror(file) != 0;
+  int status = 0;
+  if (std::ferror(file) || std::fseek(file, 0, SEEK_SET) != 0) {
+    status = set_error_message(ERROR_PICTURE_FILE, "Cannot open picture file. ");
+  } else if (starts_with(head, count, kPngSignature)) {
+    status = read_png_picture(file, out);
+  } else if (starts_with(head, count, kJpegSignature)) {
+    status = read_jpeg_picture(file, out);
+  } else {
+    status = set_error_message(ERROR_PICTURE_FILE, "Picture file is neither PNG nor JPEG. ");
+  }
   std::fclose(file);
-  // A directory opens, but reading it fails.
-  if (failed) return set_error_message(ERROR_PICTURE_FILE, "Cannot open picture file. ");
-  if (starts_with(head, count, kPngSignature)) return read_png_picture(path, out);
-  if (starts_with(head, count, kJpegSignature)) return read_jpeg_picture(path, out);
-  return set_error_message(ERROR_PICTURE_FILE, "Picture file is neither PNG nor JPEG. ");
+  return status;
 }
 
 unsigned char luminance_of(unsigned red, unsigned green, unsigned blue) {

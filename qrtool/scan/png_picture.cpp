@@ -1,6 +1,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "qrtool/base/error_state.h"
@@ -27,10 +28,15 @@ Surface on_white(cairo_surface_t* png) {
   return paper;
 }
 
+cairo_status_t read_bytes(void* file, unsigned char* data, unsigned int length) {
+  return std::fread(data, 1, length, static_cast<std::FILE*>(file)) == length ? CAIRO_STATUS_SUCCESS
+                                                                             : CAIRO_STATUS_READ_ERROR;
+}
+
 }  // namespace
 
-int read_png_picture(const char* path, Picture* out) {
-  const Surface png(cairo_image_surface_create_from_png(path), cairo_surface_destroy);
+int read_png_picture(std::FILE* file, Picture* out) {
+  const Surface png(cairo_image_surface_create_from_png_stream(read_bytes, file), cairo_surface_destroy);
   // cairo's PNG reader gives every error of libpng (a damaged chunk, a bad checksum) as "no
   // memory", its most likely cause when writing: when reading, a damaged file is far likelier.
   if (cairo_surface_status(png.get())) return set_error_message(ERROR_PICTURE_FILE, "Cannot read PNG picture. ");

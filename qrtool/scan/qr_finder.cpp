@@ -40,9 +40,8 @@ bool same_code(const FoundCode& a, const FoundCode& b) {
 void add_codes(const ZXing::ImageView& view, ZXing::Binarizer binarizer, std::vector<FoundCode>* codes) {
   ZXing::DecodeHints hints;
   hints.setFormats(ZXing::BarcodeFormat::QRCode);
-  // A scan or a photo may be small, turned or taken at an angle: the slower, thorough search.
+  // A scan or a photo may hold a small code among much else: the slower, thorough search.
   hints.setTryHarder(true);
-  hints.setTryRotate(true);
   hints.setBinarizer(binarizer);
   for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
     if (!result.isValid()) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "runtime/dbf/header_repair.h"
 #include "runtime/dbf/memo.h"
 #include "runtime/dbf/table.h"
 #include "runtime/dbf/table_layout.h"
@@ -65,6 +66,14 @@ std::vector<std::string> check_table(const std::string& path) {
     t = Table::open(path, OpenOptions{false, true});
   } catch (const RuntimeError& e) {
     problems.push_back(e.what());
+    if (e.number() == error::kTableCorrupted) {
+      // Name the state, so that whoever reads this knows what the header repair would do.
+      try {
+        if (std::string state = header_state(path).describe(); !state.empty())
+          problems.push_back("header repair: " + state);
+      } catch (const RuntimeError&) {
+      }
+    }
     return problems;
   }
   // Memo extents, to find memos that overlap or lie beyond the next free block.
@@ -79,12 +88,9 @@ std::vector<std::string> check_table(const std::string& path) {
         const Field& f = t->field(i);
         try {
           if (f.is_memo()) {
-            if (t->is_blank(i)) continue;
+            uint32_t block = t->memo_pointer(i);
+            if (block == 0) continue;
             t->raw(i);  // readable: pointer and length inside the file
-            uint32_t block = 0;
-            std::string_view b = t->bytes(i);
-            if (f.width == 4) block = layout::get_le32(layout::ubytes(b.data()));
-            else block = static_cast<uint32_t>(std::stoul(std::string(b)));
             auto [it, fresh] = extents.emplace(block, std::pair{memo->blocks_used(block), where + " field " + f.name});
             if (!fresh) problems.push_back(where + " field " + f.name + ": memo block " + std::to_string(block) +
                                            " also belongs to " + it->second.second);
@@ -100,6 +106,8 @@ std::vector<std::string> check_table(const std::string& path) {
     problems.push_back(e.what());
   }
   if (memo) {
+    if (std::string p = memo->next_free_problem(memo->next_free()); !p.empty())
+      problems.push_back(memo->path() + ": " + p);
     uint32_t end = 0;
     for (const auto& [block, extent] : extents) {
       if (block < end) problems.push_back("memo of " + extent.second + " overlaps the memo before it");

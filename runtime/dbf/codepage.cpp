@@ -206,7 +206,8 @@ std::string to_utf8(std::string_view text, int code_page) {
   return out;
 }
 
-std::string from_utf8(std::string_view text, int code_page) {
+std::string from_utf8(std::string_view text, int code_page, bool* lost) {
+  if (lost != nullptr) *lost = false;
   if (!code_page_convertible(code_page)) code_page = 1250;
   const UpperHalf& half = *upper_half(code_page);
   std::string out;
@@ -220,20 +221,21 @@ std::string from_utf8(std::string_view text, int code_page) {
     else if ((b & 0xE0) == 0xC0) { u = b & 0x1F; n = 2; }
     else if ((b & 0xF0) == 0xE0) { u = b & 0x0F; n = 3; }
     else if ((b & 0xF8) == 0xF0) { u = b & 0x07; n = 4; }
-    else { out += '?'; ++i; continue; }
-    if (i + n > text.size()) { out += '?'; break; }
+    else { out += '?'; ++i; if (lost) *lost = true; continue; }
+    if (i + n > text.size()) { out += '?'; if (lost) *lost = true; break; }
     bool valid = true;
     for (size_t k = 1; k < n; ++k) {
       auto c = static_cast<uint8_t>(text[i + k]);
       if ((c & 0xC0) != 0x80) { valid = false; break; }
       u = (u << 6) | (c & 0x3F);
     }
-    if (!valid) { out += '?'; ++i; continue; }
+    if (!valid) { out += '?'; ++i; if (lost) *lost = true; continue; }
     i += n;
     if (u < 0x80) { out += static_cast<char>(u); continue; }
     char byte = '?';
     for (int j = 0; j < 128; ++j)
       if (half[j] == u) { byte = static_cast<char>(0x80 + j); break; }
+    if (byte == '?' && lost) *lost = true;
     out += byte;
   }
   return out;

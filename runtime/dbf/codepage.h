@@ -28,7 +28,8 @@ void from_shell_in_place(char* text, size_t size, int code_page);
 // UTF-8 at the edges of the tools; invalid UTF-8 input and characters the code page lacks
 // become '?'. Code page 0 is read as 1250.
 std::string to_utf8(std::string_view text, int code_page);
-std::string from_utf8(std::string_view text, int code_page);
+// lost (when given) tells whether any character became '?'.
+std::string from_utf8(std::string_view text, int code_page, bool* lost = nullptr);
 
 // Unicode of one byte in a convertible code page (0xFFFD for an unassigned byte).
 char32_t unicode_of(uint8_t byte, int code_page);

@@ -101,6 +101,18 @@ bool format_number(double value, int width, int decimals, char* out) {
   std::memcpy(out + (width - length), digits, static_cast<size_t>(length));
   return true;
 }
+// Bytes for a message: printable ASCII as it is, anything else as \xHH.
+std::string escaped(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : bytes) {
+    auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F) out += c;
+    else out += {'\\', 'x', kHex[u >> 4], kHex[u & 15]};
+  }
+  return out;
+}
+
 // The exact digits of a currency or decimal value; nullopt for a plain double.
 std::optional<Decimal> exact_decimal(const Value& v) {
   if (v.is_currency()) return parse_decimal(units_text(v.currency_units(), 4));
@@ -135,21 +147,38 @@ bool Table::is_blank(int index) const {
   return b.find_first_not_of(' ') == std::string_view::npos;
 }
 
-uint32_t Table::memo_block(const Field& f, const char* record) const {
+// The one reading of a memo pointer. Ten-digit pointers hold the block number in digits with
+// blanks (or NULs) before or after them and nothing else: "1 2" is damage, not block 12.
+uint32_t Table::memo_block(const Field& f, const char* record, uint32_t recno) const {
   const char* p = record + f.offset;
   if (f.width == 4) {
     uint32_t block = get_le32(ubytes(p));
     return block == 0x20202020 ? 0 : block;
   }
-  uint32_t block = 0;
-  for (int i = 0; i < f.width; ++i) {
-    char c = p[i];
-    if (c >= '0' && c <= '9') block = block * 10 + static_cast<uint32_t>(c - '0');
-    else if (c != ' ' && c != '\0')
-      corrupted(path_, "memo field " + f.name + " of record " + std::to_string(recno_) +
-                           " holds no block number");
+  auto padding = [](char c) { return c == ' ' || c == '\0'; };
+  int i = 0, end = f.width;
+  while (i < end && padding(p[i])) ++i;
+  while (end > i && padding(p[end - 1])) --end;
+  uint64_t block = 0;
+  bool sound = true;
+  for (int k = i; k < end && sound; ++k) {
+    sound = p[k] >= '0' && p[k] <= '9';
+    block = block * 10 + static_cast<uint64_t>(p[k] - '0');
   }
-  return block;
+  if (!sound || block > UINT32_MAX) {
+    if (recno == 0) recno = recno_;
+    corrupted(path_, "memo field " + f.name + " of record " + std::to_string(recno) + " at offset " +
+                         std::to_string(header_length_ + uint64_t{recno - 1} * record_length_ + f.offset) +
+                         " holds no block number: \"" + escaped(std::string_view(p, f.width)) + "\"");
+  }
+  return static_cast<uint32_t>(block);
+}
+
+uint32_t Table::memo_pointer(int index) const {
+  const Field& f = field(index);
+  if (!f.is_memo()) throw RuntimeError(error::kInvalidArgument, "field " + f.name + " is not a memo field");
+  read_current();
+  return memo_block(f, current_);
 }
 
 void Table::set_memo_block(const Field& f, char* record, uint32_t block) const {

@@ -1,73 +1,52 @@
-// Repair of a damaged table header: the record count that the file size gives, garbage after
-// the last record cut off, the code page mark and the table type restored. The shell's repair
-// dialog and `dbftool repair` both work through this piece.
-//
-// The header is read and patched only while the table is claimed exclusively: a shared
-// appender that another process runs would otherwise go on writing after the patched count.
-//
-//   HeaderRepair repair(path);            // 1705 while another process has the table open
-//   if (repair.facts().needs_count_fix()) repair.write_real_count();
+// The header repair of a table whose record count disagrees with its size: what a process
+// leaves that dies between writing a record and writing the count, or a file cut or grown by
+// a copy. The shell's repair dialog shows the numbers of header_state and asks; dbftool and
+// the installation tool repair at once. Both change the file through repair_header only.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <string_view>
-
-#include "runtime/disk/file_claim.h"
-#include "runtime/disk/host_file.h"
+#include <vector>
 
 namespace runtime::dbf {
 
-// What the header says and what the file size gives.
-struct HeaderFacts {
-  uint64_t file_size = 0;
-  uint8_t type_byte = 0;
+struct HeaderState {
+  uint32_t stored_count = 0;   // the count at offset 4
+  uint32_t real_count = 0;     // complete records in the file
+  uint64_t size = 0;           // file size in bytes
+  int64_t surplus = 0;         // bytes after the last complete record and one end-of-file byte
+  uint32_t header_length = 0;  // offset 8
+  uint32_t record_length = 0;  // offset 10
+  uint8_t type_byte = 0;       // offset 0
+  uint8_t code_page_mark = 0;  // offset 29
+
+  bool count_wrong() const { return stored_count != real_count; }
+  // A partial record after the last complete one, which a repair cuts off.
+  bool partial_record() const { return surplus >= 1; }
+  bool needs_repair() const { return count_wrong() || surplus != 0; }
+  // What is wrong, in a sentence ("" when the header agrees with the file).
+  std::string describe() const;
+};
+
+// The numbers of the table file at path; error 15 when it holds no header to repair (header
+// or record length out of range).
+HeaderState header_state(const std::string& path);
+
+struct RepairOptions {
+  // When not 0: the code page mark to write when byte 29 holds none of 100, 104 and 200; the
+  // type byte then becomes 48 (mark 200) or 3 when it is neither 3 nor 48. 3 only for a table
+  // that the plain type describes (every field C, N, D or L): other readers misread any other
+  // table of type 3, so such a table gets 48.
   uint8_t code_page_mark = 0;
-  uint32_t stored_count = 0;
-  uint32_t header_length = 0;
-  uint32_t record_length = 0;
-  uint32_t real_count = 0;  // (file size - header length) / record length
-  int64_t surplus = 0;      // file size - (record length * real count + header length + 1)
-  // Every field is C, N, D or L: a table that the plain type 3 can describe.
-  bool plain_fields = false;
-
-  bool count_differs() const { return stored_count != real_count; }
-  // The file can be cut by the surplus: between 1 and a record length - 1 bytes of garbage.
-  bool surplus_cuttable() const { return surplus >= 1 && surplus < int64_t{record_length}; }
-  bool needs_repair() const { return count_differs() || surplus != 0; }
+  // false: the count and a partial record are left as they are (the repair dialog's "Nie"),
+  // only the code page step is made.
+  bool fix_count = true;
 };
 
-class HeaderRepair {
- public:
-  // Claims the table exclusively and reads its header. Error 1705 while another process has
-  // it open, 3 while this process has, 1 when it is missing; error 15 when the header cannot
-  // be repaired at all (a record length of 0, a header length outside the file), naming why.
-  explicit HeaderRepair(const std::string& path);
-  ~HeaderRepair();
-  HeaderRepair(const HeaderRepair&) = delete;
-  HeaderRepair& operator=(const HeaderRepair&) = delete;
-
-  const HeaderFacts& facts() const { return facts_; }
-
-  // Bytes the caller knows to be right, written first at offset (read anew afterwards).
-  void write_bytes(uint64_t offset, std::string_view bytes);
-  // Cuts the file by the surplus and writes the end-of-file byte last (only when cuttable).
-  void cut_surplus();
-  void write_real_count();
-  void write_code_page_mark(uint8_t mark);
-  void write_type_byte(uint8_t type);
-  // Syncs the file and releases the claim.
-  void finish();
-
- private:
-  void read_facts();
-  bool plain_descriptors(uint32_t header_length) const;
-
-  std::string path_;
-  std::shared_ptr<disk::FileClaim> claim_;
-  disk::File file_;
-  HeaderFacts facts_;
-};
+// Repairs the header under an exclusive claim of the table (1705 or 3 while it is open): a
+// partial record is cut off and the end-of-file byte written after the last complete record,
+// the count set to the records in the file, and the code page step of options made. Gives
+// one line per change; none when the header was sound.
+std::vector<std::string> repair_header(const std::string& path, const RepairOptions& options = {});
 
 }  // namespace runtime::dbf

@@ -85,9 +85,6 @@ std::unique_ptr<MemoFile> MemoFile::open(const std::string& path, bool read_only
   // Block sizes below 33 count in units of 512 bytes.
   if (block_size <= 32) block_size *= 512;
   memo->block_size_ = block_size;
-  uint32_t next_free = get_be32(header);
-  if (uint64_t{next_free} * block_size < kHeaderSize)
-    invalid(path, "next free block " + std::to_string(next_free) + " at offset 0 lies in the header");
   return memo;
 }
 
@@ -166,8 +163,7 @@ uint32_t MemoFile::write(uint32_t old_block, std::string_view data, bool binary,
   if (data.empty()) return 0;
   if (format_ == Format::kDbt) {
     // Version III layout: always at the end, text and two end marks, whole blocks.
-    uint32_t block = read_le_next_free();
-    if (block == 0) block = 1;
+    uint32_t block = checked_next_free();
     std::string buffer(data);
     buffer += "\x1A\x1A";
     uint32_t blocks = static_cast<uint32_t>((buffer.size() + block_size_ - 1) / block_size_);
@@ -202,9 +198,9 @@ uint32_t MemoFile::write(uint32_t old_block, std::string_view data, bool binary,
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     }
-    block = read_next_free();
   }
   try {
+    if (block == 0) block = checked_next_free();
     std::string buffer(8 + data.size(), '\0');
     auto* head = reinterpret_cast<unsigned char*>(buffer.data());
     put_be32(head, binary ? 0 : 1);
@@ -213,7 +209,10 @@ uint32_t MemoFile::write(uint32_t old_block, std::string_view data, bool binary,
     // A new memo is padded to whole blocks so the next one starts on a block boundary.
     if (block != old_block) buffer.resize(uint64_t{needed} * block_size_, '\0');
     file_.write_at(buffer.data(), buffer.size(), uint64_t{block} * block_size_);
-    if (block != old_block) write_next_free(block + needed);
+    if (block != old_block) {
+      if (uint64_t{block} + needed > UINT32_MAX) invalid(path(), "no block number is left for a new memo");
+      write_next_free(block + needed);
+    }
   } catch (...) {
     if (locked) file_.unlock(kLockOffset, 1);
     throw;
@@ -224,6 +223,25 @@ uint32_t MemoFile::write(uint32_t old_block, std::string_view data, bool binary,
 
 uint32_t MemoFile::next_free() const {
   return format_ == Format::kDbt ? read_le_next_free() : read_next_free();
+}
+
+std::string MemoFile::next_free_problem(uint32_t block) const {
+  uint64_t offset = uint64_t{block} * block_size_;
+  uint64_t size = file_.size();
+  if (offset < kHeaderSize)
+    return "next free block " + std::to_string(block) + " at offset 0 lies in the header";
+  if (offset > size + block_size_)
+    return "next free block " + std::to_string(block) + " at offset 0 lies beyond the end of the file (" +
+           std::to_string(size) + " bytes)";
+  return {};
+}
+
+uint32_t MemoFile::checked_next_free() const {
+  uint32_t block = next_free();
+  // A pointer into the header would overwrite the first memos, one far beyond the end would
+  // grow a sparse file until the block numbers wrap: either is damage, never a place to write.
+  if (std::string problem = next_free_problem(block); !problem.empty()) invalid(path(), problem);
+  return block;
 }
 
 uint32_t MemoFile::blocks_used(uint32_t block) const {

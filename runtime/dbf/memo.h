@@ -32,6 +32,9 @@ class MemoFile {
   // For the integrity check: the block after the last allocated one, and how many blocks
   // the memo at block occupies (error 41 when it lies outside the file).
   uint32_t next_free() const;
+  // What is wrong with block as the next free block ("" when nothing): inside the header, or
+  // more than one block beyond the end of the file.
+  std::string next_free_problem(uint32_t block) const;
   uint32_t blocks_used(uint32_t block) const;
   // Leaves only the header (zap).
   void reset();
@@ -40,6 +43,8 @@ class MemoFile {
  private:
   MemoFile() = default;
   uint32_t read_next_free() const;
+  // The next free block, error 41 when it is damaged (writes never go there).
+  uint32_t checked_next_free() const;
   void write_next_free(uint32_t block);
   uint32_t blocks_for(uint64_t length) const;
   std::string read_dbt(uint32_t block) const;

@@ -35,10 +35,44 @@ std::shared_ptr<disk::FileClaim> layout::claim_table_file(const disk::File& file
   return disk::FileClaim::take(file, kOpenLock, exclusive, sharing);
 }
 
+namespace {
+
+IndexUpkeepMaker index_upkeep_maker = nullptr;
+
+}  // namespace
+
+void set_index_upkeep_maker(IndexUpkeepMaker maker) { index_upkeep_maker = maker; }
+
 std::unique_ptr<Table> Table::open(const std::string& path, const OpenOptions& options) {
-  return attach(path, disk::File::open(path, options.read_only ? disk::OpenMode::kReadOnly
-                                                               : disk::OpenMode::kReadWrite),
-                options);
+  finish_interrupted_pack(path);
+  std::unique_ptr<Table> t = attach(
+      path, disk::File::open(path, options.read_only ? disk::OpenMode::kReadOnly : disk::OpenMode::kReadWrite),
+      options);
+  if (!options.read_only && options.index_upkeep) t->attach_index_upkeep();
+  return t;
+}
+
+// A writer that left the structural index behind would make every later seek miss; without
+// the index layer in the program such a table is not opened for writing at all.
+void Table::attach_index_upkeep() {
+  if (index_upkeep_maker) {
+    set_index_upkeep(index_upkeep_maker(*this));
+    return;
+  }
+  for (const char* ext : {".CDX", ".cdx"}) {
+    std::string cdx = disk::replace_extension(path_, ext);
+    if (disk::path_exists(cdx))
+      throw RuntimeError(error::kInvalidArgument,
+                         path_ + ": its structural index " + cdx +
+                             " cannot be kept in step by this program; open it without index upkeep");
+  }
+}
+
+void Table::set_index_upkeep(std::unique_ptr<TableObserver> upkeep) {
+  if (upkeep_) remove_observer(upkeep_.get());
+  upkeep_ = std::move(upkeep);
+  if (upkeep_ && std::find(observers_.begin(), observers_.end(), upkeep_.get()) == observers_.end())
+    add_observer(upkeep_.get());
 }
 
 std::unique_ptr<Table> Table::attach(const std::string& path, disk::File file, const OpenOptions& options,
@@ -66,6 +100,7 @@ Table::~Table() { close(); }
 
 void Table::close() {
   if (!file_.is_open()) return;
+  upkeep_.reset();
   memo_.reset();
   header_map_ = disk::Mapping();
   file_.close();  // every lock of this handle goes with its file description
@@ -432,7 +467,8 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
     uint64_t at = header_length_ + uint64_t{count} * record_length_;
     try {
       // The record and the end-of-file byte first, then the count: a crash in between leaves
-      // one record more than the header says, which the header repair recovers.
+      // one record more than the header says, which the header repair recovers
+      // (header_repair.h: dbftool repair and the shell's repair dialog).
       file_.write_at(record.data(), record.size(), at);
       write_count(recno);
     } catch (...) {
@@ -464,91 +500,6 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
 void Table::require_sole_handle() const {
   if (!exclusive_) throw RuntimeError(error::kExclusiveRequired, path_);
   if (!sole_handle()) throw RuntimeError(error::kFileInUse, path_ + " (open again in this process)");
-}
-
-void Table::pack() {
-  require_writable();
-  require_sole_handle();
-  std::string temp_path = path_ + ".pack";
-  std::string memo_path = memo_ ? memo_->path() : std::string();
-  std::string temp_memo_path = memo_path + ".pack";
-  disk::File out = disk::File::open(temp_path, disk::OpenMode::kCreateTruncate);
-  std::unique_ptr<MemoFile> new_memo;
-  uint32_t kept = 0;
-  try {
-    if (!out.try_lock(kOpenLock, 1, disk::LockKind::kExclusive))
-      throw RuntimeError(error::kAccessDenied, temp_path);
-    std::vector<char> header(header_length_);
-    if (file_.read_at(header.data(), header_length_, 0) != header_length_)
-      corrupted(path_, "header is cut short");
-    out.write_at(header.data(), header.size(), 0);
-    if (memo_ && memo_->format() == MemoFile::Format::kFpt)
-      new_memo = MemoFile::create(temp_memo_path, memo_->block_size());
-
-    uint32_t per_chunk = std::max<uint32_t>(1, kReadAhead / record_length_);
-    std::vector<char> in(size_t{per_chunk} * record_length_);
-    std::vector<char> kept_bytes;
-    for (uint32_t first = 1; first <= count_; first += per_chunk) {
-      uint32_t n = std::min(per_chunk, count_ - first + 1);
-      size_t want = size_t{n} * record_length_;
-      if (file_.read_at(in.data(), want, header_length_ + uint64_t{first - 1} * record_length_) != want)
-        corrupted(path_, "records from " + std::to_string(first) + " are cut short");
-      kept_bytes.clear();
-      for (uint32_t i = 0; i < n; ++i) {
-        char* rec = in.data() + size_t{i} * record_length_;
-        if (rec[0] == '*') continue;
-        if (new_memo) {
-          for (const Field& f : fields_) {
-            if (!f.is_memo()) continue;
-            uint32_t block = memo_block(f, rec);
-            uint32_t moved = 0;
-            if (block != 0) {
-              std::string data = memo_->read(block);
-              moved = new_memo->write(0, data, f.type != 'M' || f.marked_binary(), false);
-            }
-            set_memo_block(f, rec, moved);
-          }
-        }
-        kept_bytes.insert(kept_bytes.end(), rec, rec + record_length_);
-        ++kept;
-      }
-      out.write_at(kept_bytes.data(), kept_bytes.size(),
-                   header_length_ + uint64_t{kept - kept_bytes.size() / record_length_} * record_length_);
-    }
-    char eof = kEndOfFile;
-    out.write_at(&eof, 1, header_length_ + uint64_t{kept} * record_length_);
-    unsigned char b[7];
-    today(b);
-    put_le32(b + 3, kept);
-    out.write_at(b, sizeof b, 1);
-    out.sync();
-    if (new_memo) new_memo->sync();
-  } catch (...) {
-    out.close();
-    new_memo.reset();
-    try {
-      disk::remove_file(temp_path);
-      if (!temp_memo_path.empty() && memo_) disk::remove_file(temp_memo_path);
-    } catch (...) {
-    }
-    throw;
-  }
-  // The packed files replace the old ones under their names; this handle moves to the new
-  // table file, whose descriptor already carrying our exclusive open lock becomes the claim's.
-  if (new_memo) {
-    new_memo.reset();
-    disk::rename_file(temp_memo_path, memo_path);
-  }
-  disk::rename_file(temp_path, path_);
-  header_map_ = disk::Mapping();
-  file_ = out.reopen(true);
-  claim_->rebind(std::move(out));
-  id_ = file_.id();
-  if (memo_) memo_ = MemoFile::open(memo_path, false, memo_->format());
-  count_ = kept;
-  invalidate_cache();
-  go_top();
-  for (TableObserver* o : observers_) o->after_pack(*this);
 }
 
 void Table::zap() {

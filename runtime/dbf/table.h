@@ -70,7 +70,16 @@ struct OpenOptions {
   // fields) in tables written without that mark. By name, or every C and M field.
   std::vector<std::string> raw_fields = {};
   bool all_raw = false;
+  // Opened for writing, the table keeps its structural index in step (the index file of its
+  // name, opened with it). false: a tool that repairs or rebuilds the index writes without.
+  bool index_upkeep = true;
 };
+
+// The index layer makes the observer that keeps a table's indexes in step with it; the table
+// engine cannot know indexes, so that layer registers its maker when it is loaded. The maker
+// gives nullptr for a table without a structural index.
+using IndexUpkeepMaker = std::unique_ptr<TableObserver> (*)(Table& table);
+void set_index_upkeep_maker(IndexUpkeepMaker maker);
 
 class Table : public RecordView {
  public:
@@ -131,6 +140,9 @@ class Table : public RecordView {
   std::string_view bytes(int index) const;
   std::string_view record_bytes() const;  // the whole record, deletion flag first
   double number(int index) const;
+  // The memo block the current record's memo field points at (0: no memo); a damaged pointer
+  // is error 2091 naming the file and the offset.
+  uint32_t memo_pointer(int index) const;
   // A currency (Y) field exactly, in units of 1/10000.
   int64_t currency(int index) const;
 
@@ -175,7 +187,14 @@ class Table : public RecordView {
 
   void add_observer(TableObserver* observer);
   void remove_observer(TableObserver* observer);
+  // The observer kept with this handle that maintains its indexes, also an observer; it goes
+  // before the handle closes.
+  TableObserver* index_upkeep() const { return upkeep_.get(); }
+  void set_index_upkeep(std::unique_ptr<TableObserver> upkeep);
 
+  // Test seam: called after each step of a pack ("started", "synced", "committed", "memo
+  // replaced", "table replaced", "done"), so a test can kill the process there.
+  static void set_pack_hook_for_testing(std::function<void(const char* step)> hook);
   // Test seam: the table file's writes fail as on a full disk after this many bytes.
   void set_write_budget_for_testing(int64_t bytes) { file_.set_write_budget_for_testing(bytes); }
 
@@ -184,6 +203,7 @@ class Table : public RecordView {
   static std::unique_ptr<Table> attach(const std::string& path, disk::File file, const OpenOptions& options,
                                        std::shared_ptr<disk::FileClaim> claim = nullptr);
   void require_sole_handle() const;
+  void attach_index_upkeep();
   void load_header(bool validate_size);
   void mark_raw_fields(const OpenOptions& options);
   uint32_t stored_count() const;
@@ -214,7 +234,9 @@ class Table : public RecordView {
   }
   void open_memo(bool create);
   void blank_record(char* out) const;
-  uint32_t memo_block(const Field& field, const char* record) const;
+  // The block a record's memo field points at (0: none); recno names the record in the error
+  // for a damaged pointer (0: the current one).
+  uint32_t memo_block(const Field& field, const char* record, uint32_t recno = 0) const;
   void set_memo_block(const Field& field, char* record, uint32_t block) const;
   std::string memo_text(int index) const;
 
@@ -254,6 +276,7 @@ class Table : public RecordView {
   std::set<uint32_t> record_locks_;
   std::chrono::milliseconds append_wait_{5000};
   std::vector<TableObserver*> observers_;
+  std::unique_ptr<TableObserver> upkeep_;
 };
 
 }  // namespace runtime::dbf

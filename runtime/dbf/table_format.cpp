@@ -28,8 +28,8 @@
 //
 // The records follow the header: a deletion flag ('*' deleted, ' ' not), then the fields in
 // order, so the file is header length + count * record length bytes plus one end-of-file byte
-// (26). A file whose size disagrees with the count is damaged (error 2091): the shell's header
-// repair decides what to do, the engine never guesses.
+// (26). A file whose size disagrees with the count is damaged (error 2091): opening never
+// guesses; the header repair (header_repair.h) changes it when someone asks for it.
 
 #include <ctime>
 #include <thread>
@@ -170,6 +170,8 @@ std::unique_ptr<Table> Table::create(const std::string& path, const std::vector<
   header[32 + kDescriptorSize * fields.size()] = 0x0D;
   header[header_length] = kEndOfFile;
 
+  // A pack of an earlier table of this name must not finish over the new one.
+  finish_interrupted_pack(path);
   // The old file is emptied only once no one else has it open.
   disk::File file = disk::File::open(path, disk::OpenMode::kCreateOrOpen);
   auto claim = claim_table_file(file, true, disk::FileClaim::kSoleClaim);

@@ -75,6 +75,9 @@ std::string memo_path_for(const std::string& table_path);
 // process has the table open in a way the claim cannot join, 1705 when another process has.
 std::shared_ptr<disk::FileClaim> claim_table_file(const disk::File& file, bool exclusive,
                                                   disk::FileClaim::Sharing sharing);
+// Renames the files of a pack that committed before its process died, or removes those of
+// one that did not (table_pack.cpp); every open runs it first.
+void finish_interrupted_pack(const std::string& table_path);
 // Year - 1900, month, day of today, for the header.
 void today(unsigned char out[3]);
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/ui/transcript.h"
+
 namespace zarn::ui {
 namespace {
 
@@ -48,6 +50,7 @@ int run_modal(QDialog& form) {
       if (form.isVisible()) form.done(ModalScript::kLeftOpen);
     });
   }
+  QTimer::singleShot(0, &form, [&form] { transcript_form(form); });
   const int code = form.exec();
   std::erase_if(g_stack, [&](const QPointer<QWidget>& w) { return w == &form || w.isNull(); });
   carry_unwinding();

@@ -163,7 +163,9 @@ void KeyTrap::restore() {
 void KeyTrap::run(const Binding& binding) {
   switch (binding.kind) {
     case Binding::Kind::command:
-      if (binding.action) binding.action();
+      if (!binding.action) break;
+      if (runner_) runner_(binding.action);
+      else binding.action();
       break;
     case Binding::Kind::inert:
       if (inert_) inert_();

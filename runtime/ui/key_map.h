@@ -69,6 +69,10 @@ class KeyTrap : public QObject {
   std::size_t saved_depth() const { return saved_.size(); }
 
   void set_inert_action(std::function<void()> action) { inert_ = std::move(action); }
+  // Every command of a key runs through the runner, so that the shell's statement guard can take
+  // what it throws: nothing a command throws may leave into Qt's event loop.
+  using Runner = std::function<void(const std::function<void()>& command)>;
+  void set_command_runner(Runner runner) { runner_ = std::move(runner); }
 
   void stuff(const QString& keys);
   void clear_typeahead();
@@ -84,6 +88,7 @@ class KeyTrap : public QObject {
   KeyMap map_;
   std::vector<KeyMap> saved_;
   std::function<void()> inert_;
+  Runner runner_;
   bool discarding_ = false;
 };
 

@@ -11,6 +11,7 @@
 
 #include "runtime/ui/app_window.h"
 #include "runtime/ui/fonts.h"
+#include "runtime/ui/transcript.h"
 
 namespace zarn::ui {
 namespace {
@@ -76,6 +77,7 @@ QString inert_note(const QString& text) { return "** " + text + " **"; }
 bool wait_window(const QString& text, WaitOptions options) {
   QLabel& l = label();
   g_last = text;
+  transcript(QJsonObject{{"wait", text}});
   l.setText(text);
   place(l);
   l.show();

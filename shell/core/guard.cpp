@@ -73,6 +73,8 @@ void guard(const std::function<void()>& statement) {
   }
 }
 
+void unwind_to(std::string_view frame) { throw unwinding_to(std::string(frame)); }
+
 bool frame(std::string_view name, const std::function<void()>& body) {
   ui::KeyTrap& trap = ui::KeyTrap::instance();
   const int serial = g_next_serial++;
@@ -102,5 +104,7 @@ void slot(const std::function<void()>& body) {
     ui::unwind_forms(std::current_exception(), 0);
   }
 }
+
+void install_slot_guard() { ui::KeyTrap::instance().set_command_runner([](const std::function<void()>& c) { slot(c); }); }
 
 }  // namespace zarn::core

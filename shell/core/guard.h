@@ -41,15 +41,26 @@ ErrorHandler* error_handler();
 // Runs the statement under the handler's decisions.
 void guard(const std::function<void()>& statement);
 
+// The shell's main procedure; a module's is the name in its public ret_name.
+inline constexpr std::string_view kShellFrame = "zarn";
+
 // A frame that unwinding returns to. Runs `body` as a level of the call chain named `name`;
 // true when it finished, false when an unwinding to this frame ended it. An unwinding names its
 // frame; the innermost frame of that name takes it, and a name that no frame has goes to the
 // outermost frame.
 bool frame(std::string_view name, const std::function<void()>& body);
 
+// Returns to the named frame from code that decided so itself rather than through a guarded
+// statement's decision (a report that ends, called directly by a program). Frames are found as
+// for Decision::unwind_to.
+[[noreturn]] void unwind_to(std::string_view frame);
+
 // Code that Qt calls: a guarded statement that lets no exception out. An unwinding, or an
 // exception no handler took, leaves through the forms' loops (runtime/ui/forms.h).
 void slot(const std::function<void()>& body);
+
+// Key commands run as slots: called once when the program starts.
+void install_slot_guard();
 
 // What carries an unwinding from the guard to its frame. Not a run-time error: no guard on the
 // way takes it.

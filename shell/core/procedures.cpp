@@ -5,6 +5,8 @@
 
 #include "shell/core/call_chain.h"
 #include "shell/core/run_context.h"
+#include "shell/core/session.h"
+#include "runtime/error/runtime_error.h"
 
 namespace zarn::core {
 namespace {
@@ -111,6 +113,18 @@ ModuleProcedures::~ModuleProcedures() {
 void ModuleProcedures::add(std::string_view name, Procedure p) {
   procs_.add_entry(name, Procedures::Entry{std::move(p), code_, Replace::never});
   names_.emplace_back(name);
+}
+
+void register_core_procedures(Procedures& procs) {
+  procs.add(kIkona, [](std::span<const Value> args) {
+    Session& s = publics();
+    if (args.empty() || args[0].type != expr::Type::Character || !s.has_disk()) return Value::character("");
+    try {
+      if (s.disk().exists(args[0].text)) return Value::character(s.disk().host_path(args[0].text).string());
+    } catch (const runtime::RuntimeError&) {
+    }
+    return Value::character("");
+  });
 }
 
 void check_required(const Procedures& procs, std::span<const std::string_view> names) {

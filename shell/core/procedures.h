@@ -131,13 +131,18 @@ class ModuleProcedures {
   std::vector<std::string> names_;
 };
 
-// The names that must be registered before the shell starts its work (the start-up check).
-inline constexpr std::string_view kRequiredProcedures[] = {
-    "help_pdf",  // Ctrl+F1: context help
-    "ikona",     // a shell path of a picture or icon to its host file
-    "nastroj1",  // the browse toolbar: shown with .T., hidden with .F.
-    "ge_ctf12",  // Ctrl+F12: the installation's own check program
-};
+// Names under which the shell's lower layers call services that live above them.
+inline constexpr std::string_view kHelpPdf = "help_pdf";  // Ctrl+F1: context help
+inline constexpr std::string_view kIkona = "ikona";        // a shell path of a picture to its host file ("": none)
+inline constexpr std::string_view kNastroj1 = "nastroj1";  // the browse toolbar: shown with .T., hidden with .F.
+inline constexpr std::string_view kGeCtf12 = "ge_ctf12";   // Ctrl+F12: the installation's own check program
+
+// The names that must be registered before the shell starts its work (the start-up check). The
+// others have the empty default until the part that provides them registers them; each such part
+// adds its names here.
+inline constexpr std::string_view kRequiredProcedures[] = {kIkona};
+// The shell's own procedures of this library: "ikona" through the session's disk.
+void register_core_procedures(Procedures& procs = procedures());
 // Throws std::logic_error naming every missing one.
 void check_required(const Procedures& procs = procedures(),
                     std::span<const std::string_view> names = kRequiredProcedures);

@@ -46,19 +46,23 @@ Session::Session() {
 
 Session::Session(Session&& other) noexcept
     : vars(std::move(other.vars)),
-      start(std::move(other.start)),
       xtabs_(std::move(other.xtabs_)),
       disk_(std::move(other.disk_)) {}
 
 Session& Session::operator=(Session&& other) noexcept {
   vars = std::move(other.vars);
-  start = std::move(other.start);
   xtabs_ = std::move(other.xtabs_);
   disk_ = std::move(other.disk_);
   return *this;
 }
 
 Session::~Session() = default;
+
+void Session::clear_publics() {
+  Session fresh;
+  vars = std::move(fresh.vars);
+  xtabs_ = std::move(fresh.xtabs_);
+}
 
 std::string& Session::text(std::string_view name) {
   expr::Variable* v = vars.find(name);

@@ -11,7 +11,6 @@
 #include <array>
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,16 +63,6 @@ class ZarnSlots {
   Variables& vars_;
 };
 
-// The publics that live only while the shell starts.
-struct StartPublics {
-  std::array<std::string, kPathSlots> starty;  // per path slot: drive + teskdir + "\"
-  std::string defpriv = "A";
-  bool arfi = false;
-  bool jazyky = false;
-  std::string p12;      // the 6th launch parameter (drive)
-  std::string teskdir;  // the installation's root directory
-};
-
 class Session {
  public:
   // Declares every public, empty: the session array's slots .F., the texts "".
@@ -83,10 +72,11 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
   ~Session();
+  // Every public declared anew and every other variable gone; the disk stays.
+  void clear_publics();
 
   Variables vars;  // the publics, and the flags and metrics set by name; "undefined" is a state
   ZarnSlots zarn{vars};
-  std::optional<StartPublics> start;
 
   // Text publics; one that a command text turned into another type, or released, is
   // std::logic_error.

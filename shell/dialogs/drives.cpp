@@ -4,16 +4,12 @@
 
 #include "runtime/error/runtime_error.h"
 #include "shell/dialogs/mess_box.h"
+#include "shell/core/guard.h"
 #include "shell/core/session.h"
 #include "shell/util/text.h"
 
 namespace zarn::dialogs {
 namespace {
-
-std::function<void(const std::function<void()>&)>& creation_guard() {
-  static std::function<void(const std::function<void()>&)> guard;
-  return guard;
-}
 
 // A path that names no reachable place is no directory.
 bool directory_exists(const runtime::disk::Disk& disk, const std::string& path) {
@@ -50,9 +46,7 @@ void create(runtime::disk::Disk& disk, const std::string& path) {
     explicit Flag(Variables& v) : vars(v) { vars.set("_novzxx_", Value::boolean(true)); }
     ~Flag() { vars.set("_novzxx_", Value::boolean(false)); }
   } flag(vars);
-  const auto statement = [&] { disk.make_directory(path); };
-  if (auto& guard = creation_guard()) guard(statement);
-  else statement();
+  core::guard([&] { disk.make_directory(path); });
 }
 
 }  // namespace
@@ -81,10 +75,6 @@ bool creatdir(runtime::disk::Disk& disk, bool may_create, const std::string& pat
     error_box(t1250("neexistuje archívny adresár"), "");
   }
   return directory_exists(disk, path);
-}
-
-void set_creation_guard(std::function<void(const std::function<void()>&)> guard) {
-  creation_guard() = std::move(guard);
 }
 
 }  // namespace zarn::dialogs

@@ -11,7 +11,5 @@ void nic();
 void kontr();
 // Keys made inert anywhere show nic's note. Called once when the shell starts.
 void install_key_handlers();
-// Where the installation's Ctrl+F12 program is started from, once it can be.
-void set_kontr_program(std::function<void()> run);
 
 }  // namespace zarn::dialogs

@@ -1,6 +1,8 @@
 #include "shell/dialogs/mess_box.h"
 
 #include <QIcon>
+#include <QJsonArray>
+#include <algorithm>
 #include <deque>
 
 #include "runtime/ui/app_window.h"
@@ -8,23 +10,21 @@
 #include "runtime/ui/forms.h"
 #include "runtime/ui/key_map.h"
 #include "runtime/ui/qt_text.h"
+#include "runtime/ui/transcript.h"
+#include "shell/dialogs/box_buttons.h"
 #include "shell/dialogs/key_handlers.h"
 #include "shell/dialogs/msbx.h"
+#include "shell/core/procedures.h"
 #include "shell/startup/zarnpubl.h"
 
 namespace zarn {
 namespace dialogs {
 
-std::function<void()>& context_help() {
-  static std::function<void()> help;
-  return help;
-}
-
 namespace {
 
-std::function<std::optional<std::string>(std::string_view)>& path_resolver() {
-  static std::function<std::optional<std::string>(std::string_view)> resolver;
-  return resolver;
+std::function<void(const MessBoxCall&, int)>& unattended() {
+  static std::function<void(const MessBoxCall&, int)> report;
+  return report;
 }
 
 std::deque<int>& queued_answers() {
@@ -35,11 +35,6 @@ std::deque<int>& queued_answers() {
 bool& recording() {
   static bool on = false;
   return on;
-}
-
-std::function<int(const MessBoxCall&)>& answerer() {
-  static std::function<int(const MessBoxCall&)> f;
-  return f;
 }
 
 std::vector<MessBoxCall>& recorded_calls() {
@@ -86,8 +81,10 @@ int show(const MessBoxCall& call) {
   int answer = 0;
   {
     Msbx box(call, {values[0], values[1], values[2]});
-    if (had_metrics && path_resolver()) {
-      if (auto file = path_resolver()(publics().pathik(7) + "zarn_2.ico")) box.setWindowIcon(QIcon(QString::fromStdString(*file)));
+    if (had_metrics) {
+      const Value file = core::procedures().call(core::kIkona, {Value::character(publics().pathik(7) + "zarn_2.ico")});
+      if (file.type == expr::Type::Character && !file.text.empty())
+        box.setWindowIcon(QIcon(QString::fromStdString(file.text)));
     }
     if (auto* main = ui::AppWindow::instance(); main && main->isMinimized()) main->restore_half_size();
 
@@ -101,10 +98,8 @@ int show(const MessBoxCall& call) {
 
 }  // namespace
 
-void set_context_help(std::function<void()> help) { context_help() = std::move(help); }
-
-void set_path_resolver(std::function<std::optional<std::string>(std::string_view)> resolver) {
-  path_resolver() = std::move(resolver);
+void set_unattended(std::function<void(const MessBoxCall& call, int answer)> report) {
+  unattended() = std::move(report);
 }
 
 }  // namespace dialogs
@@ -116,15 +111,53 @@ MessBoxCode MessBoxCode::split(int kod_mb) {
 
 namespace {
 
-int run(MessBoxCall call) {
-  if (dialogs::recording()) dialogs::recorded_calls().push_back(call);
+// An answer of ZARN_ANSWERS (or zarnadm's --answers) that the box offers; another one is
+// written down as an error and the default button taken.
+int checked_answer(const MessBoxCall& call, int answer) {
+  const std::vector<int> offered = dialogs::offered_answers(call.code);
+  if (std::find(offered.begin(), offered.end(), answer) != offered.end()) return answer;
+  const int fallback = dialogs::default_answer(call.code);
+  ui::transcript_error(QString("answer %1 is not offered by the box \"%2\"; its default %3 was taken")
+                           .arg(answer)
+                           .arg(ui::qs(call.title))
+                           .arg(fallback));
+  return fallback;
+}
+
+// {"box": {...}}: lines 1 to 8 with trailing empty ones dropped, the bold lines by number.
+void write_transcript(const MessBoxCall& call, int answer) {
+  if (!ui::transcript_enabled()) return;
+  std::size_t used = call.lines.size();
+  while (used > 0 && call.lines[used - 1].empty()) --used;
+  QJsonArray lines, bold;
+  for (std::size_t i = 0; i < used; ++i) lines.append(ui::qs(call.lines[i]));
+  for (std::size_t i = 0; i < call.bold.size(); ++i)
+    if (call.bold[i] == 'A' || call.bold[i] == 'a') bold.append(static_cast<int>(i + 1));
+  ui::transcript(QJsonObject{{"box", QJsonObject{{"title", ui::qs(call.title)},
+                                                 {"lines", lines},
+                                                 {"bold", bold},
+                                                 {"separator", call.separator > 0},
+                                                 {"code", call.code},
+                                                 {"answer", answer}}}});
+}
+
+int answer_of(const MessBoxCall& call) {
   if (auto& answers = dialogs::queued_answers(); !answers.empty()) {
     const int answer = answers.front();
     answers.pop_front();
     return answer;
   }
-  if (dialogs::answerer()) return dialogs::answerer()(call);
+  if (std::optional<int> scripted = ui::next_scripted_answer()) return checked_answer(call, *scripted);
+  if (dialogs::unattended()) return dialogs::default_answer(call.code);
   return dialogs::show(call);
+}
+
+int run(MessBoxCall call) {
+  if (dialogs::recording()) dialogs::recorded_calls().push_back(call);
+  const int answer = answer_of(call);
+  write_transcript(call, answer);
+  if (dialogs::unattended()) dialogs::unattended()(call, answer);
+  return answer;
 }
 
 MessBoxCall make_call(const std::string& m1, const std::string& m2, const std::string& m3, const std::string& m4,
@@ -167,7 +200,6 @@ int mess_box(const std::string& m1, const std::string& m2, const std::string& m3
 }
 
 void MessBoxSeam::answer_next(int answer) { dialogs::queued_answers().push_back(answer); }
-void MessBoxSeam::set_answerer(std::function<int(const MessBoxCall&)> f) { dialogs::answerer() = std::move(f); }
 void MessBoxSeam::record(bool on) { dialogs::recording() = on; }
 const std::vector<MessBoxCall>& MessBoxSeam::calls() { return dialogs::recorded_calls(); }
 void MessBoxSeam::reset() {

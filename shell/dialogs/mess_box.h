@@ -63,22 +63,14 @@ class MessBoxSeam {
   static const std::vector<MessBoxCall>& calls();
   // Clears the queued answers and the recorded calls; recording stays as it is.
   static void reset();
-  // Where no window may open (the maintenance program): a box that no queued answer takes goes
-  // to the answerer instead of the screen. An empty function puts the screen back.
-  static void set_answerer(std::function<int(const MessBoxCall&)> answerer);
 };
-
-// The answers of the buttons a box code offers, left to right, and the default button's.
-std::vector<int> button_answers(int kod_mb);
-int default_answer(int kod_mb);
 
 namespace dialogs {
 
-// Ctrl+F1 in the box: context help, once the help is there.
-void set_context_help(std::function<void()> help);
-// Turns a shell path ("C:\ZARN\PROGHLAV\zarn_2.ico") into a host file; until
-// one is set, the box has no window icon.
-void set_path_resolver(std::function<std::optional<std::string>(std::string_view)> resolver);
+// Programs without a user (zarnadm): boxes are not shown but answered by ZARN_ANSWERS (or
+// ui::set_scripted_answers) and then by their default button, and `report` is told of each box
+// with its answer. An empty function shows boxes again.
+void set_unattended(std::function<void(const MessBoxCall& call, int answer)> report);
 
 }  // namespace dialogs
 }  // namespace zarn

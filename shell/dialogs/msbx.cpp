@@ -12,25 +12,14 @@
 #include "runtime/ui/app_window.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/qt_text.h"
+#include "runtime/ui/transcript.h"
+#include "shell/core/procedures.h"
+#include "shell/dialogs/box_buttons.h"
 #include "shell/util/text.h"
 
 namespace zarn::dialogs {
 
-std::function<void()>& context_help();
-
 namespace {
-
-struct ButtonKind {
-  const char* caption;  // UTF-8
-  int answer;
-};
-// c1 .. c7 in member order; the answer of a button is the same in every set.
-constexpr ButtonKind kButtons[7] = {
-    {"O.K.", 1}, {"Zrušiť", 2}, {"Abort", 3}, {"Opäť", 4}, {"Ignor", 5}, {"Áno", 6}, {"Nie", 7},
-};
-
-// The button sets, left to right, as member numbers c1 .. c7.
-const std::vector<int> kSets[7] = {{1}, {1, 2}, {3, 4, 5}, {6, 7, 2}, {6, 7}, {4, 2}, {6, 2}};
 
 // Where Esc and Home move the focus in each set (0: nowhere).
 constexpr int kCancel[7] = {0, 2, 5, 2, 7, 2, 0};
@@ -58,6 +47,7 @@ int round(double v) { return static_cast<int>(std::lround(v)); }
 
 Msbx::Msbx(const MessBoxCall& call, const Metrics& m) {
   setObjectName("msbx");
+  setProperty(ui::kOwnTranscript, true);  // mess_box writes the box with its answer
   setModal(true);
   // Fixed, without minimise button and without a close box.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -65,7 +55,7 @@ Msbx::Msbx(const MessBoxCall& call, const Metrics& m) {
   setWindowTitle(ui::qs(call.title));
 
   const MessBoxCode code = MessBoxCode::split(call.code);
-  set_ = code.buttons <= 6 ? code.buttons : 0;
+  set_ = dialogs::button_set(code.buttons);
   const std::vector<int>& members = kSets[set_];
   const int count = static_cast<int>(members.size());
   colour_ = colour_of(code.icon, count);
@@ -175,7 +165,7 @@ Combut* Msbx::confirm_button() const { return kConfirm[set_] ? c[kConfirm[set_] 
 void Msbx::keyPressEvent(QKeyEvent* event) {
   const auto mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   if (event->key() == Qt::Key_F1 && mods == Qt::ControlModifier) {
-    if (auto& help = context_help()) help();
+    core::procedures().call(core::kHelpPdf);
     return;
   }
   // Esc never closes the box; the key map decides where it moves the focus.
@@ -200,20 +190,3 @@ void Msbx::closeEvent(QCloseEvent* event) { event->ignore(); }
 void Msbx::reject() {}
 
 }  // namespace zarn::dialogs
-
-namespace zarn {
-
-std::vector<int> button_answers(int kod_mb) {
-  const MessBoxCode code = MessBoxCode::split(kod_mb);
-  std::vector<int> answers;
-  for (int member : dialogs::kSets[code.buttons <= 6 ? code.buttons : 0]) answers.push_back(dialogs::kButtons[member - 1].answer);
-  return answers;
-}
-
-int default_answer(int kod_mb) {
-  const std::vector<int> answers = button_answers(kod_mb);
-  const int def = MessBoxCode::split(kod_mb).default_button;
-  return answers[static_cast<std::size_t>(def < static_cast<int>(answers.size()) ? def : 0)];
-}
-
-}  // namespace zarn

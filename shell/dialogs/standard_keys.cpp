@@ -2,9 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
-#include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -15,6 +13,9 @@
 #include "runtime/ui/wait_window.h"
 #include "shell/dialogs/calculator.h"
 #include "shell/dialogs/key_handlers.h"
+#include "shell/core/clipboard.h"
+#include "shell/core/clock.h"
+#include "shell/core/procedures.h"
 #include "shell/core/session.h"
 #include "shell/util/dates.h"
 #include "shell/util/text.h"
@@ -25,21 +26,6 @@ namespace {
 EditedField& edited() {
   static EditedField field;
   return field;
-}
-
-std::function<int64_t()>& clock() {
-  static std::function<int64_t()> today;
-  return today;
-}
-
-std::function<void(bool)>& toolbar() {
-  static std::function<void(bool)> show;
-  return show;
-}
-
-std::function<void()>& help() {
-  static std::function<void()> run;
-  return run;
 }
 
 int first_year() {
@@ -106,9 +92,7 @@ void cistif() {
     map.inert(key);
   bind_field_key(map, "F8", "zobrdat", zobrdat);
   map.bind("F10", "calc", [] { calc(1); });
-  map.bind("Ctrl+F1", "help_pdf", [] {
-    if (auto& run = help()) run();
-  });
+  map.bind("Ctrl+F1", "help_pdf", [] { core::procedures().call(core::kHelpPdf); });
   map.bind("Ctrl+F11", "nastroj", [] { nastroj(); });
   map.bind("Ctrl+F12", "kontr", kontr);
   bind_field_key(map, "Ctrl+F", "feb29_dat", feb29_dat);
@@ -126,11 +110,11 @@ void clp(bool copy) {
   if (!sel) return nic();
   if (copy) {
     // An empty selection leaves what the user copied before in place.
-    if (const QString text = sel->text(); !text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+    if (const QString text = sel->text(); !text.isEmpty()) core::set_clipboard(text);
     return;
   }
   if (sel->read_only) return nic();
-  sel->replace(QGuiApplication::clipboard()->text());
+  sel->replace(core::clipboard());
 }
 
 void feb29_dat(const std::string& field) { set_date(field, feb29_2000()); }
@@ -157,17 +141,17 @@ void zobrdat(const std::string& field) {
 
 void ctrlv(const std::string& name) {
   if (Value* v = plain_variable(name, expr::Type::Character)) {
-    v->set_text(ui::to1250(QGuiApplication::clipboard()->text()));
+    v->set_text(core::clipboard_text());
     field_changed(name);
   }
 }
 
-int64_t r_20() { return zarn::r_20(today(), first_year()); }
+int64_t r_20() { return zarn::r_20(core::today(), first_year()); }
 
 bool r_20(int64_t& date) { return r_20_correct(date, first_year()); }
 
 void nastroj(std::optional<bool> show) {
-  if (auto& set = toolbar()) set(show.value_or(false));
+  core::procedures().call(core::kNastroj1, {Value::boolean(show.value_or(false))});
 }
 
 Value* plain_variable(const std::string& name, expr::Type type) {
@@ -184,17 +168,5 @@ std::string edited_field() { return edited().name ? edited().name() : std::strin
 void field_changed(const std::string& name) {
   if (edited().changed) edited().changed(name);
 }
-
-void set_clock(std::function<int64_t()> today) { clock() = std::move(today); }
-
-int64_t today() {
-  if (auto& now = clock()) return now();
-  const QDate d = QDate::currentDate();
-  return expr::julian_day(d.year(), d.month(), d.day());
-}
-
-void set_toolbar(std::function<void(bool)> show) { toolbar() = std::move(show); }
-
-void set_help(std::function<void()> run) { help() = std::move(run); }
 
 }  // namespace zarn::dialogs

@@ -53,13 +53,4 @@ Value* plain_variable(const std::string& name, expr::Type type);
 std::string edited_field();
 void field_changed(const std::string& name);
 
-// Today as a Julian day number; the system's local date until a clock is set (tests).
-void set_clock(std::function<int64_t()> today);
-int64_t today();
-
-// The browse toolbar, once browses have one: shows or hides it.
-void set_toolbar(std::function<void(bool show)> show);
-// Ctrl+F1, once help is there.
-void set_help(std::function<void()> help);
-
 }  // namespace zarn::dialogs

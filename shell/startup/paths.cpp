@@ -16,10 +16,6 @@ constexpr std::string_view kWords[25] = {
 constexpr int kInstallationSlots[] = {0, 6, 7, 10, 13, 18, 19, 23, 24};
 constexpr int kCompanySlots[] = {1, 2, 3, 5, 8, 9, 11, 12, 15, 16, 17, 20, 21, 22, 4, 14};
 
-const StartPublics& start_of(const Session& s) {
-  if (!s.start) throw std::logic_error("paths built without the start publics");
-  return *s.start;
-}
 
 }  // namespace
 
@@ -44,20 +40,20 @@ std::array<std::string, 25> build_starty(std::string_view dsky, std::string_view
 }
 
 void build_installation_paths(Session& s) {
-  const auto& starty = start_of(s).starty;
+  StartPublics start(s);
   for (int slot : kInstallationSlots)
-    s.pathik(slot) = upper(starty[slot] + std::string(path_word(slot))) + "\\";
+    s.pathik(slot) = upper(start.starty(slot) + std::string(path_word(slot))) + "\\";
   s.pathikico() = s.pathik(7);
 }
 
 void build_company_paths(Session& s, std::string_view company, std::string_view work) {
-  const auto& starty = start_of(s).starty;
+  StartPublics start(s);
   const std::string firma = trim(company);
   for (int slot : kCompanySlots) {
     std::string path;
-    if (slot == 4) path = starty[slot] + firma + "\\" + trim(work);
-    else if (slot == 14) path = starty[slot] + "MY_SCAN\\" + firma;
-    else path = starty[slot] + firma + "\\" + std::string(path_word(slot));
+    if (slot == 4) path = start.starty(slot) + firma + "\\" + trim(work);
+    else if (slot == 14) path = start.starty(slot) + "MY_SCAN\\" + firma;
+    else path = start.starty(slot) + firma + "\\" + std::string(path_word(slot));
     s.pathik(slot) = upper(path) + "\\";
   }
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "shell/util/collation.h"
+#include "shell/core/run_context.h"
 #include "shell/startup/paths.h"
 #include "shell/util/text.h"
 
@@ -58,7 +59,7 @@ void zarngene(Session& s, const Installation& inst) {
 }
 
 void zarnpubl(Session& s, const Installation& inst, const Launch& launch) {
-  s = Session{};
+  s.clear_publics();
   const bool network = inst.kind != Installation::Kind::single_user;
   const std::string& line = launch.line;
   auto& z = s.zarn;
@@ -88,6 +89,9 @@ void zarnpubl(Session& s, const Installation& inst, const Launch& launch) {
   z(22) = Value::numeric(0.0);
 
   zarngene(s, inst);
+  core::set_number_format(kVersion);
+  // Two-digit years in the run's expressions follow zarn(9), as the date helpers do.
+  core::run_context().settings.year_window = static_cast<int>(z(9).number);
   s.firmwork() += pad(launch.start_dir, kFirmworkBeforeLogin - s.firmwork().size());
   s.set_xtabs(build_xtabs());
 }
@@ -106,16 +110,59 @@ void firmwork_set_list_entry(Session& s, std::string_view name) {
   s.firmwork() += entry;
 }
 
+constexpr std::string_view kStarty = "starty";
+constexpr std::string_view kStartNames[] = {kStarty, "defpriv", "arfi", "jazyky", "p12", "teskdir"};
+
+StartPublics::StartPublics(Session& s) : s_(s) {
+  if (!has_start_publics(s)) throw std::logic_error("the start publics were not created");
+}
+
+std::string& StartPublics::starty(int slot) {
+  if (slot < 0 || slot >= kPathSlots) throw std::out_of_range("starty(" + std::to_string(slot + 1) + ")");
+  Value& v = s_.vars.element(kStarty, slot + 1);
+  if (v.type != expr::Type::Character) throw std::logic_error("starty(" + std::to_string(slot + 1) + ") is not a text");
+  return v.text;
+}
+
+void StartPublics::set_starty(const std::array<std::string, kPathSlots>& drives) {
+  for (int slot = 0; slot < kPathSlots; ++slot)
+    s_.vars.element(kStarty, slot + 1) = Value::character(drives[static_cast<std::size_t>(slot)]);
+}
+
+std::string& StartPublics::text(std::string_view name) {
+  expr::Variable* v = s_.vars.find(name);
+  if (!v || v->is_array || v->value.type != expr::Type::Character)
+    throw std::logic_error("the start public " + std::string(name) + " is not a text");
+  return v->value.text;
+}
+
+bool StartPublics::flag(std::string_view name) const {
+  const std::optional<bool> on = logical(s_.vars, name);
+  if (!on) throw std::logic_error("the start public " + std::string(name) + " is not logical");
+  return *on;
+}
+
+void StartPublics::set_arfi(bool on) { s_.vars.set("arfi", Value::boolean(on)); }
+void StartPublics::set_jazyky(bool on) { s_.vars.set("jazyky", Value::boolean(on)); }
+
+bool has_start_publics(const Session& s) {
+  const expr::Variable* v = s.vars.find(kStarty);
+  return v && v->is_array;
+}
+
 void create_start_publics(Session& s, const Installation& inst, const Launch& launch) {
-  StartPublics p;
-  p.teskdir = inst.teskdir;
-  p.p12 = launch_field(launch.line, 6);
-  p.starty = build_starty("", launch.start_drive, inst.teskdir);
-  s.start = std::move(p);
+  Variables& vars = s.vars;
+  vars.declare_array(kStarty, kPathSlots);
+  vars.set("defpriv", Value::character("A"));
+  vars.set("arfi", Value::boolean(false));
+  vars.set("jazyky", Value::boolean(false));
+  vars.set("p12", Value::character(launch_field(launch.line, 6)));
+  vars.set("teskdir", Value::character(inst.teskdir));
+  StartPublics(s).set_starty(build_starty("", launch.start_drive, inst.teskdir));
 }
 
 void release_start_publics(Session& s) {
-  s.start.reset();
+  for (std::string_view name : kStartNames) s.vars.release(name);
   release_metrics(s.vars);
 }
 

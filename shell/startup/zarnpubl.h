@@ -3,6 +3,7 @@
 // parameter line and the root a start uses.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -36,6 +37,31 @@ std::optional<Root> resolve_root(const Installation& inst, std::string_view driv
 // Field n (1..7) of a launch parameter line; empty when missing.
 std::string launch_field(std::string_view line, int n);
 
+// The publics that live only while the shell starts, as variables of the run: "starty" (an
+// array of 25: per path slot, drive + teskdir + "\"), "defpriv", "arfi", "jazyky", "p12" (the
+// 6th launch parameter, a drive) and "teskdir" (the installation's root directory).
+class StartPublics {
+ public:
+  // std::logic_error when they were not created, or were released.
+  explicit StartPublics(Session& s);
+
+  std::string& starty(int slot);  // slot 0 .. 24
+  void set_starty(const std::array<std::string, kPathSlots>& drives);
+  std::string& defpriv() { return text("defpriv"); }
+  std::string& p12() { return text("p12"); }
+  std::string& teskdir() { return text("teskdir"); }
+  bool arfi() const { return flag("arfi"); }
+  bool jazyky() const { return flag("jazyky"); }
+  void set_arfi(bool on);
+  void set_jazyky(bool on);
+
+ private:
+  std::string& text(std::string_view name);
+  bool flag(std::string_view name) const;
+  Session& s_;
+};
+bool has_start_publics(const Session& s);
+
 // Button and row metrics of the forms, numbers measured by the run time.
 struct Metrics {
   double vyska_cmd = 0;
@@ -52,7 +78,7 @@ inline constexpr std::string_view kUzExistF = "uz_exist_f";
 // Declares the publics and fills the values they have at creation: the
 // session array, firmwork up to the start directory, _xtabs. `inst` carries
 // the root and kind as resolve_root found them. The launch checks run after
-// it, in the start sequence.
+// it, in the start sequence. Variables set before are gone; the session's disk stays.
 void zarnpubl(Session& s, const Installation& inst, const Launch& launch);
 // firmwork as installed: kind, code page, installation number, version.
 void zarngene(Session& s, const Installation& inst);

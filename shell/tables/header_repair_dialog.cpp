@@ -1,6 +1,8 @@
 #include "shell/tables/header_repair_dialog.h"
 
 #include "runtime/dbf/codepage.h"
+#include "runtime/disk/exclusive_claim.h"
+#include "runtime/disk/host_file.h"
 #include "runtime/disk/host_path.h"
 #include "runtime/error/runtime_error.h"
 #include "shell/core/session.h"
@@ -13,32 +15,12 @@ namespace zarn::tables {
 namespace {
 
 constexpr int kYes = 6, kNo = 7, kCancel = 2;
-constexpr int kPlainType = 0x03, kOwnType = 0x30;
-constexpr int kMark1250 = 200;
 
 // Message box codes: buttons + icon * 16 + default button * 256.
 constexpr int kStopOk = 16;
 constexpr int kQuestionYesNoCancel = 3 + 32;
 constexpr int kQuestionYesNoDefaultNo = 4 + 32 + 256;
 constexpr int kInformationOk = 64;
-
-bool known_mark(uint8_t mark) { return mark == 100 || mark == 104 || mark == 200; }
-
-// The code page step: a missing or unknown mark gets the code page's; a type byte that is
-// neither 3 nor 0x30 gets 0x30 for a 1250 table, else 3 when every field is C, N, D or L.
-void code_page_step(runtime::dbf::HeaderRepair& repair, int code_page, std::vector<std::string>& changes) {
-  const runtime::dbf::HeaderFacts& f = repair.facts();
-  if (!known_mark(f.code_page_mark)) {
-    const uint8_t mark = runtime::dbf::mark_of_code_page(code_page);
-    changes.push_back("code page mark " + std::to_string(f.code_page_mark) + " -> " + std::to_string(mark));
-    repair.write_code_page_mark(mark);
-  }
-  if (f.type_byte != kPlainType && f.type_byte != kOwnType) {
-    const uint8_t type = f.code_page_mark != kMark1250 && f.plain_fields ? kPlainType : kOwnType;
-    changes.push_back("type byte " + std::to_string(f.type_byte) + " -> " + std::to_string(type));
-    repair.write_type_byte(type);
-  }
-}
 
 bool is_cesty(const std::string& host_path) {
   const auto slash = host_path.find_last_of('/');
@@ -72,30 +54,26 @@ RepairOutcome repair_header(const std::string& host_path, int code_page, const R
                             std::optional<std::pair<uint64_t, std::string>> prep) {
   RepairOutcome out;
   try {
-    runtime::dbf::HeaderRepair repair(host_path);
-    if (prep) repair.write_bytes(prep->first, prep->second);
-    out.facts = repair.facts();
-    const runtime::dbf::HeaderFacts f = repair.facts();
-    if (f.needs_repair()) {
-      const int answer = ask(f);
-      if (answer == kCancel) {
-        repair.finish();
-        return out;
-      }
-      if (answer == kYes) {
-        if (f.surplus_cuttable()) {
-          repair.cut_surplus();
-          out.changes.push_back("cut " + std::to_string(f.surplus) + " bytes");
-        }
-        if (f.count_differs()) {
-          repair.write_real_count();
-          out.changes.push_back("record count " + std::to_string(f.stored_count) + " -> " +
-                                std::to_string(f.real_count));
-        }
+    {
+      // Claimed first: the table is not open anywhere else, before anything is asked or written.
+      auto claim = runtime::disk::claim_exclusively(host_path);
+      if (prep) {
+        runtime::disk::File file = runtime::disk::File::open(host_path, runtime::disk::OpenMode::kReadWrite);
+        file.write_at(prep->second.data(), prep->second.size(), prep->first);
+        file.sync();
       }
     }
-    code_page_step(repair, code_page, out.changes);
-    repair.finish();
+    out.state = runtime::dbf::header_state(host_path);
+    bool fix_count = false;
+    if (out.state->needs_repair()) {
+      const int answer = ask(*out.state);
+      if (answer == kCancel) return out;
+      fix_count = answer == kYes;
+    }
+    runtime::dbf::RepairOptions options;
+    options.code_page_mark = runtime::dbf::mark_of_code_page(code_page);
+    options.fix_count = fix_count;
+    out.changes = runtime::dbf::repair_header(host_path, options);
   } catch (const runtime::RuntimeError& e) {
     out.refused = true;
     out.error = e.number();
@@ -120,10 +98,10 @@ void oprava15(std::string_view bk) {
     if (buf && bbeg) prep.emplace(static_cast<uint64_t>(bbeg->value.number), buf->value.text);
   }
   bool deleted = false;
-  const RepairQuestion ask = [&](const runtime::dbf::HeaderFacts& f) {
+  const RepairQuestion ask = [&](const runtime::dbf::HeaderState& f) {
     const int answer = mess_box(t1250("uvádzaný počet záznamov: ") + std::to_string(f.stored_count),
                                 t1250("skutočný počet záznamov: ") + std::to_string(f.real_count),
-                                t1250("dĺžka súboru v bajtoch: ") + std::to_string(f.file_size),
+                                t1250("dĺžka súboru v bajtoch: ") + std::to_string(f.size),
                                 t1250("skrátenie súboru o ") + std::to_string(f.surplus),
                                 t1250("dĺžka vety je: ") + std::to_string(f.record_length),
                                 t1250("dĺžka hlavičky je: ") + std::to_string(f.header_length), kQuestionYesNoCancel,

@@ -15,19 +15,20 @@ namespace zarn::tables {
 
 // The answers of the repair question: 6 "Áno" repairs, 7 "Nie" leaves the count, 2 "Zrušiť"
 // stops before the code page step.
-using RepairQuestion = std::function<int(const runtime::dbf::HeaderFacts&)>;
+using RepairQuestion = std::function<int(const runtime::dbf::HeaderState&)>;
 
 struct RepairOutcome {
   bool refused = false;            // the table could not be claimed or its header not repaired
   int error = 0;                   // the run-time error of a refusal
   std::string reason;              // what the refusal names
   std::vector<std::string> changes;  // what was changed, one line each
-  std::optional<runtime::dbf::HeaderFacts> facts;  // as read before any change
+  std::optional<runtime::dbf::HeaderState> state;  // as read before any change
 };
 
 // The steps on the table at host path: the caller's bytes first (prep), the question when the
-// count or the size is wrong, then the code page step with the code page of the installation
-// or the one given. Claims the table exclusively for the whole repair.
+// count or the size is wrong, then the code page step with the code page given. Nothing is
+// written while another process has the table open (1705): a shared appender would go on after
+// the patched count.
 RepairOutcome repair_header(const std::string& host_path, int code_page, const RepairQuestion& ask,
                             std::optional<std::pair<uint64_t, std::string>> prep = std::nullopt);
 

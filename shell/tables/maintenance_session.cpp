@@ -25,6 +25,7 @@ void register_table_functions() {
   if (registered) return;
   ShellFunctionSources sources;
   sources.xtabs = &publics().xtabs();
+  sources.shifts = scramble_shifts();
   sources.table_code_page = [] { return code_page_of_area("uzivatel"); };
   sources.template_code_page = [] { return code_page_of_area("_sysuziv"); };
   register_shell_functions(core::run_functions(), std::move(sources));

@@ -19,6 +19,7 @@
 #include "shell/tables/catalogue.h"
 #include "shell/tables/opener_state.h"
 #include "shell/tables/redirect.h"
+#include "shell/tables/tesklock.h"
 #include "shell/tables/upgrade.h"
 #include "shell/tables/user_table.h"
 #include "shell/util/text.h"
@@ -31,7 +32,6 @@ using runtime::RuntimeError;
 namespace err = runtime::error;
 
 constexpr int kUpgradeFailed = 9999;
-constexpr int kMaxPlainFields = 248;
 
 runtime::disk::Disk& disk() { return publics().disk(); }
 runtime::workarea::WorkAreas& areas() { return core::work_areas(); }
@@ -58,12 +58,6 @@ std::vector<std::string> raw_fields_of(const TableDef* def) {
   return {std::begin(kScrambledFields), std::end(kScrambledFields)};
 }
 
-bool plain(const std::vector<runtime::dbf::Field>& fields) {
-  return std::all_of(fields.begin(), fields.end(), [](const runtime::dbf::Field& f) {
-    return f.type == 'C' || f.type == 'N' || f.type == 'D' || f.type == 'L';
-  });
-}
-
 bool exclusive_now = true;
 std::vector<std::string> raw_now;
 
@@ -88,7 +82,7 @@ void open_indexes(Call& c, runtime::workarea::WorkArea& area, const std::string&
   const std::string path = host(shell);
   c.result.index_path = shell;
   if (!disk().exists(shell)) {
-    if (!area.table().lock_file()) {
+    if (!tesklock(true, c.alias)) {
       areas().close(c.alias);
       throw RuntimeError(err::kFileInUseByAnother, shell);
     }
@@ -156,7 +150,7 @@ void convert_valdev(const Call& c, runtime::workarea::WorkArea& area) {
     t.go_to(r);
     any_false = !t.value(smer).as_logical();
   }
-  if (!any_false || !t.lock_file()) return;
+  if (!any_false || !tesklock(true, area.alias())) return;
   for (uint32_t r = 1; r <= t.record_count(); ++r) {
     t.go_to(r);
     if (!t.value(smer).as_logical()) t.replace(smer, runtime::dbf::Value::logical(true));
@@ -287,7 +281,7 @@ void open_zarnmods(Call& c) {
   o.read_only = opened == shipped;
   auto& area = areas().use(host(opened), o);
   c.result.outcome = Outcome::opened;
-  if (!area.table().lock_file()) return;  // without the lock the stored order stays
+  if (!tesklock(true, c.alias)) return;  // without the lock the stored order stays
   area.indexes().create_idx(host(index), {"", "win_porad"});
   area.table().unlock_all();
   area.indexes().set_order_file(host(index));
@@ -343,17 +337,15 @@ void dos_file(const std::string& dir, const std::string& name, const std::string
   if (!unmarked && !(t.record_count() == 0 && noted_code_page)) return;
   const int cp = noted_code_page ? *noted_code_page : installation_code_page();
   const uint8_t mark = runtime::dbf::mark_of_code_page(cp);
-  const bool plain_table = plain(t.fields()) && !t.has_memo() && t.field_count() < kMaxPlainFields;
-  const uint8_t type = cp != 1250 && plain_table ? 0x03 : t.type_byte();
-  if (t.code_page_mark() == mark && t.type_byte() == type) return;
-  // The header bytes change only under the exclusive claim; while others have the table open
-  // it stays as it is.
+  if (t.code_page_mark() == mark) return;
+  // The header bytes change only under the exclusive claim, which the repair takes; while
+  // others have the table open it stays as it is.
   areas().close(used);
   try {
-    runtime::dbf::HeaderRepair header(path);
-    header.write_code_page_mark(mark);
-    if (header.facts().type_byte != type) header.write_type_byte(type);
-    header.finish();
+    runtime::dbf::RepairOptions options;
+    options.code_page_mark = mark;
+    options.fix_count = false;
+    runtime::dbf::repair_header(path, options);
   } catch (const RuntimeError& e) {
     if (e.number() != err::kAccessDenied && e.number() != err::kFileInUse) throw;
   }

@@ -71,6 +71,16 @@ NameContext name_context() {
   return ctx;
 }
 
+namespace {
+ScrambleShifts& shifts_in_force() {
+  static ScrambleShifts shifts;
+  return shifts;
+}
+}  // namespace
+
+const ScrambleShifts& scramble_shifts() { return shifts_in_force(); }
+void set_scramble_shifts(const ScrambleShifts& shifts) { shifts_in_force() = shifts; }
+
 void show_wait(const std::string& text) { ui::wait_window(ui::qs(text)); }
 
 }  // namespace zarn::tables

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/core/scramble_shifts.h"
 #include "shell/tables/catalogue.h"
 
 namespace zarn::tables {
@@ -25,6 +26,10 @@ std::string installation_number();
 // The module code of the date table (zmen_app, else app_name, else the shell's GE) and the year
 // of the exchange rates (today's).
 NameContext name_context();
+
+// The installation's scrambling of the user table's fields.
+const ScrambleShifts& scramble_shifts();
+void set_scramble_shifts(const ScrambleShifts& shifts);
 
 // The texts of the wait window while the opener works.
 void show_wait(const std::string& text);

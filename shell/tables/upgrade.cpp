@@ -9,6 +9,7 @@
 #include "runtime/error/runtime_error.h"
 #include "shell/core/clock.h"
 #include "shell/core/session.h"
+#include "shell/startup/zarnpubl.h"
 #include "shell/tables/catalogue.h"
 #include "shell/tables/opener.h"
 #include "shell/tables/user_table.h"
@@ -140,7 +141,7 @@ void fill_rights_column(runtime::dbf::Table& t, const std::string& column) {
   const int zoznam = t.field_index("zoznam");
   const int privilegia = t.field_index("privilegia");
   if (col < 0 || zoznam < 0 || privilegia < 0) return;
-  const std::string defpriv = publics().start ? publics().start->defpriv : "A";
+  const std::string defpriv = has_start_publics(publics()) ? StartPublics(publics()).defpriv() : "A";
   const int width = t.field(col).width;
   bool first = true;
   for (uint32_t r = 1; r <= t.record_count(); ++r) {

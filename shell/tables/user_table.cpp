@@ -5,6 +5,7 @@
 
 #include "shell/core/clock.h"
 #include "shell/core/session.h"
+#include "shell/tables/opener_state.h"
 #include "shell/util/scramble.h"
 #include "shell/util/text.h"
 
@@ -34,7 +35,7 @@ struct Row {
     if (i < 0) return;
     const size_t width = static_cast<size_t>(t.field(i).width);
     const int cp = t.code_page() ? t.code_page() : 1250;
-    values[static_cast<size_t>(i)] = Value::text(zahes(pad(text, width), field_number, cp));
+    values[static_cast<size_t>(i)] = Value::text(zahes(pad(text, width), field_number, cp, scramble_shifts()));
   }
   void audit() {
     set("kodik", Value::text(audit_user()));

@@ -5,6 +5,7 @@
 #include "runtime/dbf/codepage.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
+#include "shell/tables/opener_state.h"
 #include "shell/util/collation_key.h"
 #include "shell/util/scramble.h"
 #include "shell/util/text.h"
@@ -31,8 +32,8 @@ constexpr Mode kModes[] = {
 std::string stored_key(int mode, std::string_view key1, std::string_view key2, int code_page) {
   const Mode& m = kModes[std::abs(mode) - 1];
   if (mode < 0) return std::string(key1) + (m.with_work ? std::string(key2) : std::string());
-  std::string key = zahes(pad(key1, kCodeWidth), m.first_field, code_page);
-  if (m.with_work) key += zahes(pad(key2, kCodeWidth), 7, code_page);
+  std::string key = zahes(pad(key1, kCodeWidth), m.first_field, code_page, scramble_shifts());
+  if (m.with_work) key += zahes(pad(key2, kCodeWidth), 7, code_page, scramble_shifts());
   return key;
 }
 
@@ -49,7 +50,7 @@ bool walk(runtime::workarea::WorkArea& a, int mode, const std::string& key, cons
       case 2: case 4: value = t.raw(firma); break;
       case 3: case 5: value = t.raw(firma) + t.raw(work); break;
       case 6:
-        if (csx(odhes(t.raw(meno), 1, cp), publics().xtabs()) == name_key) return true;
+        if (csx(odhes(t.raw(meno), 1, cp, scramble_shifts()), publics().xtabs()) == name_key) return true;
         continue;
     }
     if (value == key) return true;

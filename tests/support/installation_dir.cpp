@@ -22,12 +22,13 @@ InstallationDir::InstallationDir(std::string dir, InstallationOptions options)
     : dir_(std::move(dir)), options_(std::move(options)) {
   std::filesystem::create_directories(dir_);
   std::ofstream conf(settings_file());
-  conf << "# installation settings\n"
-       << "kind=" << options_.kind << "\n"
-       << "codepage=" << options_.code_page << "\n"
-       << "number=" << options_.number << "\n"
-       << "root=\\ZARN\n"
-       << "drive C=.\n";
+  conf << "[installation]\n"
+       << "kind = " << options_.kind << "\n"
+       << "code_page = " << options_.code_page << "\n"
+       << "number = " << options_.number << "\n"
+       << "root = \\ZARN\n"
+       << "\n[drives]\n"
+       << "C = " << std::filesystem::absolute(dir_).string() << "\n";
   for (const char* d : kInstallationDirs) std::filesystem::create_directories(host(d));
   for (const std::string& company : options_.companies) add_company(company, options_.work);
 }

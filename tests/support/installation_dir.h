@@ -10,7 +10,7 @@
 #include <vector>
 
 struct InstallationOptions {
-  std::string kind = "single";  // single, network, hosted
+  std::string kind = "single_user";  // single_user, network, hosted
   int code_page = 1250;
   std::string number = "0000";
   std::vector<std::string> companies = {"FIRMA"};

@@ -13,7 +13,8 @@ mkdir -p "$out/corpus" "$out/artifacts"
 cp samples/*.xml "$out/corpus/"
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -ffp-contract=off -I. $(xml2-config --cflags) \
-  tools/fuzz/xml_document_fuzz.cpp qrtool/base/error_state.cpp qrtool/document/*.cpp \
+  tools/fuzz/xml_document_fuzz.cpp qrtool/base/error_state.cpp qrtool/base/shared_library.cpp \
+  qrtool/document/*.cpp \
   $(xml2-config --libs) -o "$out/xml_document_fuzz"
 # From inside build-fuzz/, so that the workers' fuzz-N.log files land there too.
 cd "$out"

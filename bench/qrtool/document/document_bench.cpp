@@ -1,5 +1,6 @@
 // Reading, validating and releasing documents: the samples, and Pay documents of growing size to
-// show that the cost per payment stays flat.
+// show that the cost per payment stays flat; reading hostile documents of growing size (many
+// attributes, many entity references) to show that the cost per byte stays flat too.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -44,5 +45,36 @@ void BM_PayPayments(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PayPayments)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+
+// Reading only: such documents are refused or hold nothing to validate. Bytes per second should
+// stay the same as the argument grows.
+void read_destroy(benchmark::State& state, const std::string& xml) {
+  for (auto _ : state) {
+    Document* document = nullptr;
+    benchmark::DoNotOptimize(read_xml_document(xml.data(), xml.size(), &document));
+    if (document) destroy_document(document);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+}
+
+// Elements of 256 attributes each (the most that is read), range(0) of them.
+void BM_CrowdedElements(benchmark::State& state) {
+  std::string element = "<e";
+  for (int i = 0; i < 256; ++i) element += " a" + std::to_string(i) + "=\"1\"";
+  element += "/>";
+  std::string xml = "<Pay>";
+  for (int64_t i = 0; i < state.range(0); ++i) xml += element;
+  read_destroy(state, xml + "</Pay>");
+}
+BENCHMARK(BM_CrowdedElements)->Arg(10)->Arg(100)->Arg(1000);
+
+// range(0) references to a 1000-character entity in one text, past the substitution bound at the
+// largest argument.
+void BM_EntityReferences(benchmark::State& state) {
+  std::string xml = "<!DOCTYPE Pay [<!ENTITY k \"" + std::string(1000, 'k') + "\">]><Pay><InvoiceID>";
+  for (int64_t i = 0; i < state.range(0); ++i) xml += "&k;";
+  read_destroy(state, xml + "</InvoiceID></Pay>");
+}
+BENCHMARK(BM_EntityReferences)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(400000);
 
 }  // namespace

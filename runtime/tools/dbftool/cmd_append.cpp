@@ -1,4 +1,6 @@
-// dbftool append FILE [--shared]: records as JSON lines on standard input.
+// dbftool append FILE [--shared] [--truncate]: records as JSON lines on standard input. A text
+// too wide for its field or with characters the table's code page lacks is an error naming the
+// field, unless --truncate cuts it and puts '?' for such characters.
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -15,6 +17,7 @@ namespace {
 int run_append(Args& args) {
   const std::string& path = args.need(0, "FILE");
   bool shared = args.flag("shared");
+  bool truncate = args.flag("truncate");
   auto table = shared ? runtime::dbf::Table::open(path, runtime::dbf::OpenOptions{false, false})
                       : open_for_writing(path);
   std::string line;
@@ -24,7 +27,7 @@ int run_append(Args& args) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     RecordInput input;
     try {
-      input = record_from_json(parse_json(line), *table);
+      input = record_from_json(parse_json(line), *table, truncate);
     } catch (const runtime::RuntimeError& e) {
       std::string where = "line " + std::to_string(line_number);
       if (!e.detail().empty()) where += ": " + e.detail();
@@ -41,7 +44,8 @@ int run_append(Args& args) {
   return 0;
 }
 
-const Registrar kAppend{"append", "append FILE [--shared]   (JSON lines on standard input)", {"shared"},
+const Registrar kAppend{"append", "append FILE [--shared] [--truncate]   (JSON lines on standard input)",
+                        {"shared", "truncate"},
                         run_append};
 
 }  // namespace

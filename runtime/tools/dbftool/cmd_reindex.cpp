@@ -1,5 +1,6 @@
 // dbftool reindex FILE [--index FILE.IDX|FILE.CDX]: rebuilds every tag of the structural index
-// file (and of the further index file named) from the tags' definitions.
+// file (and of the further index file named) from the tags' definitions, each file into a new
+// one that replaces it once whole; the table is opened exclusively.
 #include "runtime/error/runtime_error.h"
 #include "runtime/index/table_indexes.h"
 #include "runtime/tools/dbftool/command.h"

@@ -25,6 +25,8 @@ struct Json {
 Json parse_json(std::string_view text);
 
 // A JSON string literal of UTF-8 text.
+// Bytes that are no UTF-8 (a damaged field name) are written as the character of the same
+// number, so that the output is valid JSON whatever it is given.
 std::string json_quote(std::string_view utf8);
 // A JSON number: integers without a fraction, others with up to 15 significant digits.
 std::string json_number(double value);

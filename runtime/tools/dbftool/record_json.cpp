@@ -59,6 +59,28 @@ bool parse_date(const std::string& s, int32_t& day, int32_t& ms, bool with_time)
   return true;
 }
 
+// A text for field f as the engine takes it (1250, or the table's code page for binary
+// fields). Unless truncate, a text that would lose characters is refused naming the field:
+// one wider than a character field, or with characters the table's code page lacks.
+std::string stored_text(const Table& table, const Field& f, const std::string& utf8, bool truncate) {
+  namespace dbf = runtime::dbf;
+  const int table_cp = table.code_page();
+  bool lost = false;
+  std::string text = dbf::from_utf8(utf8, f.binary() ? table_cp : dbf::kShellCodePage, &lost);
+  if (!lost && !f.binary() && dbf::code_page_convertible(table_cp))
+    lost = dbf::to_shell(dbf::from_shell(text, table_cp), table_cp) != text;
+  if (truncate) return text;
+  if (lost)
+    throw RuntimeError(error::kInvalidArgument, "field " + f.name + ": \"" + utf8 +
+                                                    "\" has characters that code page " +
+                                                    std::to_string(table_cp ? table_cp : 1250) + " lacks");
+  if (f.type == 'C' && text.size() > static_cast<size_t>(f.width))
+    throw RuntimeError(error::kStringTooLong, "field " + f.name + " (" + std::to_string(f.width) +
+                                                  " characters): \"" + utf8 + "\" has " +
+                                                  std::to_string(text.size()));
+  return text;
+}
+
 }  // namespace
 
 std::string field_json(const Table& table, int index) {
@@ -104,7 +126,7 @@ std::string record_json(const Table& table) {
   return out;
 }
 
-RecordInput record_from_json(const Json& object, const Table& table) {
+RecordInput record_from_json(const Json& object, const Table& table, bool truncate) {
   if (object.kind != Json::Kind::kObject)
     throw RuntimeError(error::kInvalidArgument, "a record must be a JSON object");
   RecordInput input;
@@ -148,8 +170,8 @@ RecordInput record_from_json(const Json& object, const Table& table) {
         break;
       default: {
         if (v.kind != Json::Kind::kString) wrong();
-        int cp = f.binary() ? table.code_page() : runtime::dbf::kShellCodePage;
-        input.values[index] = Value::text(runtime::dbf::from_utf8(v.text, cp));
+        std::string text = stored_text(table, f, v.text, truncate);
+        input.values[index] = Value::text(std::move(text));
       }
     }
   }

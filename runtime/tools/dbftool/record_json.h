@@ -25,6 +25,8 @@ struct RecordInput {
   std::vector<runtime::dbf::Value> values;
   bool deleted = false;
 };
-RecordInput record_from_json(const Json& object, const runtime::dbf::Table& table);
+// A text that does not fit its field (too wide, or characters the code page lacks) is an
+// error naming the field, unless truncate: then it is cut and such characters become '?'.
+RecordInput record_from_json(const Json& object, const runtime::dbf::Table& table, bool truncate = false);
 
 }  // namespace dbftool

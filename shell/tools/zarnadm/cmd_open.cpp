@@ -4,6 +4,7 @@
 // prints a line per alias: the alias, what happened (created, opened, upgraded, missing or
 // "failed N"), the table's host path. Exit status 0 when every table asked for is open. With
 // --all, the tables that are never created (zarnmods, _sysuziv) may be missing.
+#include <stdexcept>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -44,8 +45,8 @@ FirstUser first_user(bool create) {
   for (uint32_t r = 1; r <= t.record_count() && firma >= 0 && work >= 0; ++r) {
     t.go_to(r);
     if (zoznam >= 0 && t.value(zoznam).as_logical()) continue;
-    out.company = zarn::trim(zarn::odhes(t.raw(firma), 4, cp));
-    out.work = zarn::trim(zarn::odhes(t.raw(work), 5, cp));
+    out.company = zarn::trim(zarn::odhes(t.raw(firma), 4, cp, zarn::tables::scramble_shifts()));
+    out.work = zarn::trim(zarn::odhes(t.raw(work), 5, cp, zarn::tables::scramble_shifts()));
     break;
   }
   zarn::tables::close_table("uzivatel");

@@ -4,6 +4,7 @@
 // or, when its index file is too damaged to open, claimed while the file is deleted and built
 // anew. A line per table: alias, "reindexed" or what kept it from it, the index file's host path.
 // Exit status 1 when any table was left as it was.
+#include <stdexcept>
 #include <cstdio>
 
 #include "runtime/disk/exclusive_claim.h"

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "shell/tables/maintenance_session.h"
-#include "shell/tools/zarnadm/settings_file.h"
+#include "shell/tables/opener_state.h"
+#include "shell/core/installation_settings.h"
 
 namespace zarnadm {
 
@@ -23,8 +24,9 @@ Registrar::Registrar(std::string name, std::string usage, std::vector<std::strin
 }
 
 void start_session(const std::string& dir) {
-  Settings s = read_settings(dir);
-  zarn::tables::start_maintenance_session(s.installation, std::move(s.drives));
+  const auto settings = zarn::core::read_settings(dir + "/" + std::string(zarn::core::kSettingsFile));
+  zarn::tables::set_scramble_shifts(settings.shifts);
+  zarn::tables::start_maintenance_session(settings.installation, settings.drive_map());
 }
 
 void print_line(const std::vector<std::string>& fields) {

@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <stdexcept>
 
 #include "runtime/dbf/codepage.h"
 #include "runtime/error/runtime_error.h"
+#include "runtime/ui/transcript.h"
 #include "shell/dialogs/mess_box.h"
 #include "shell/tools/zarnadm/command.h"
 
@@ -17,37 +17,16 @@ namespace {
 
 std::string utf8(const std::string& text) { return runtime::dbf::to_utf8(text, 1250); }
 
-std::deque<int> parse_answers(const std::string& list) {
-  std::deque<int> out;
-  size_t at = 0;
-  while (at <= list.size() && !list.empty()) {
-    const size_t comma = std::min(list.find(',', at), list.size());
-    const std::string item = list.substr(at, comma - at);
-    if (!item.empty()) out.push_back(std::atoi(item.c_str()));
-    at = comma + 1;
-  }
-  return out;
-}
-
-// Each box as lines on standard error, answered from the list or by its default button. An
-// answer the box does not offer is said and the default taken.
-void answer_boxes(std::deque<int> answers) {
-  zarn::MessBoxSeam::set_answerer([answers = std::move(answers)](const zarn::MessBoxCall& call) mutable {
+// Each box as lines on standard error with the answer it took: one of the given answers in
+// order, then its default button.
+void print_boxes() {
+  zarn::dialogs::set_unattended([](const zarn::MessBoxCall& call, int answer) {
     std::string text = "box: " + utf8(call.title) + "\n";
     size_t last = call.lines.size();
     while (last > 0 && call.lines[last - 1].empty()) --last;
     for (size_t i = 0; i < last; ++i) text += "  " + utf8(call.lines[i]) + "\n";
-    const std::vector<int> offered = zarn::button_answers(call.code);
-    int answer = zarn::default_answer(call.code);
-    if (!answers.empty()) {
-      const int given = answers.front();
-      answers.pop_front();
-      if (std::find(offered.begin(), offered.end(), given) != offered.end()) answer = given;
-      else text += "  answer " + std::to_string(given) + " not offered\n";
-    }
     text += "  answer: " + std::to_string(answer) + "\n";
     std::fputs(text.c_str(), stderr);
-    return answer;
   });
 }
 
@@ -70,7 +49,7 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(quiet_platform_notes);
   QApplication app(argc, argv);
   std::vector<std::string> words(argv + 1, argv + argc);
-  std::string answers = std::getenv("ZARN_ANSWERS") ? std::getenv("ZARN_ANSWERS") : "";
+  std::string answers;  // --answers; without it ZARN_ANSWERS is read where boxes are answered
   if (words.size() >= 2 && words[0] == "--answers") {
     answers = words[1];
     words.erase(words.begin(), words.begin() + 2);
@@ -106,7 +85,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  answer_boxes(parse_answers(answers));
+  if (!answers.empty()) zarn::ui::set_scripted_answers(QString::fromStdString(answers));
+  print_boxes();
   try {
     return command->run(args);
   } catch (const runtime::RuntimeError& e) {

@@ -49,7 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{-4, "Below", "", "QUORVEX_ERROR_UNKNOWNBelow "},
         LineCase{12, "No QR code found in the picture. ", "", "ERROR_NO_QR_CODE: No QR code found in the picture.  "},
         LineCase{14, "Cannot open picture file. ", "", "ERROR_PICTURE_FILE: Cannot open picture file.  "},
-        LineCase{15, "Above", " x", "QUORVEX_ERROR_UNKNOWNAbove x"}));
+        LineCase{15, "The payload holds a character that XML cannot hold:", "NUL in field 3.",
+                 "ERROR_PAYLOAD_CHARACTER: The payload holds a character that XML cannot hold: NUL in field 3."},
+        LineCase{16, "Above", " x", "QUORVEX_ERROR_UNKNOWNAbove x"}));
 
 TEST(ErrorState, SetErrorMessageClearsDetail) {
   set_error(4, "Amount", " too long. ");

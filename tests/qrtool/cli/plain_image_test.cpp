@@ -12,9 +12,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "qrtool/codec/encode.h"
 #include "tests/qrtool/qr/decoders.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
@@ -171,6 +174,43 @@ TEST(PlainImage, ReplacingKeepsModesLinksAndDevices) {
   EXPECT_EQ(out.exit_status, 0);
   EXPECT_EQ(out.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"link.png", "new.png", "old.png"}));
+}
+
+// The libraries a run has the dynamic loader load, as the loader itself reports them.
+std::set<std::string> loaded_libraries(const std::vector<std::string>& args, const std::string& input) {
+  setenv("LD_DEBUG", "files", 1);
+  const ChildResult r = run_child(kQuorvexqr, args, input);
+  unsetenv("LD_DEBUG");
+  EXPECT_EQ(r.exit_status, 0) << r.err.substr(r.err.size() > 300 ? r.err.size() - 300 : 0);
+  std::set<std::string> names;
+  const std::regex file(R"(file=(?:\S*/)?(lib[A-Za-z0-9_+-]+)\.so)");
+  for (std::sregex_iterator it(r.err.begin(), r.err.end(), file), end; it != end; ++it) names.insert((*it)[1]);
+  return names;
+}
+
+// A run loads what it uses: the plain image neither the XML parser nor cairo with its fonts and
+// X11 libraries, a document read from XML the parser, a logo cairo.
+TEST(PlainImage, RunsLoadOnlyTheLibrariesTheyUse) {
+  TempDir dir;
+  const std::string out = "-f=" + dir.file("x.png");
+  const std::set<std::string> plain = loaded_libraries({"-i=base32hex", "--no_logo", out}, kText);
+  for (const char* library : {"libxml2", "libicuuc", "libcairo", "libfontconfig", "libfreetype", "libX11", "libxcb"})
+    EXPECT_EQ(plain.count(library), 0u) << library;
+  EXPECT_EQ(plain.count("libc"), 1u);  // the loader's report was read
+
+  const std::set<std::string> xml = loaded_libraries({"--no_logo", out}, read_file_bytes(ZARN_SOURCE_DIR "/samples/pay.xml"));
+  EXPECT_EQ(xml.count("libxml2"), 1u);
+  EXPECT_EQ(xml.count("libcairo"), 0u);
+
+  const std::string pay = read_file_bytes(ZARN_SOURCE_DIR "/samples/pay.xml");
+  char* text = nullptr;
+  size_t length = 0;
+  ASSERT_EQ(encode_xml(pay.data(), pay.size(), &text, &length), 0);
+  const std::string quorvex(text, length);
+  std::free(text);
+  const std::set<std::string> logo = loaded_libraries({"-i=base32hex", "-l=" ZARN_BIN_DIR "/logo/", out}, quorvex);
+  EXPECT_EQ(logo.count("libcairo"), 1u);
+  EXPECT_EQ(logo.count("libxml2"), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Whole frames: every stream is decoded by liblzma and every checksum recomputed by zlib.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -18,6 +20,7 @@
 #include "qrtool/document/xml_reader.h"
 #include "qrtool/document/xml_writer.h"
 #include "tests/qrtool/codec/test_documents.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -185,6 +188,63 @@ TEST(DecodeDocument, DamagedTexts) {
     EXPECT_EQ(decode_document(c.text.data(), c.text.size(), &document), c.status) << c.text;
     EXPECT_STREQ(error_state().message, c.message) << c.text;
     EXPECT_EQ(document, nullptr);
+  }
+}
+
+// A payload with a valid checksum may still carry bytes that no XML document can hold, or a NUL
+// that would end its text early: the decoder refuses it, and what it accepts xmllint reads.
+TEST(DecodeDocument, TextsThatXmlCannotHoldAreRefused) {
+  auto text_with = [](const std::string& id) {
+    const std::string fields = "A" + id + "\t1\tx\t0";
+    return framed(0x00, 0x00, payload_of(fields, crc32(fields.data(), fields.size())));
+  };
+  const char* prefix = "ERROR_PAYLOAD_CHARACTER: The payload holds a character that XML cannot hold: ";
+  const struct {
+    std::string id;
+    const char* detail;
+  } refused[] = {
+      {std::string("1\0" "2", 3), "NUL in field 1."},
+      {"\x01", "control character 0x01 in field 1."},
+      {"\x1B[0m", "control character 0x1B in field 1."},
+      {"\xC3", "invalid UTF-8 byte 0xC3 in field 1."},         // cut short
+      {"\xC0\xAF", "invalid UTF-8 byte 0xC0 in field 1."},     // overlong "/"
+      {"\xE0\x80\xAF", "invalid UTF-8 byte 0xE0 in field 1."}, // overlong "/"
+      {"\xED\xA0\x80", "invalid UTF-8 byte 0xED in field 1."}, // a surrogate
+      {"\xF4\x90\x80\x80", "invalid UTF-8 byte 0xF4 in field 1."},  // above U+10FFFF
+      {"\x80", "invalid UTF-8 byte 0x80 in field 1."},
+      {"\xFF", "invalid UTF-8 byte 0xFF in field 1."},
+      {"\xEF\xBF\xBE", "U+FFFE in field 1."},
+      {"\xEF\xBF\xBF", "U+FFFF in field 1."},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.detail);
+    const ChildResult run = run_child(bin_path("quorvexdecode"), {}, text_with(c.id));
+    EXPECT_EQ(run.exit_status, ERROR_PAYLOAD_CHARACTER);
+    EXPECT_EQ(run.err, std::string(prefix) + c.detail + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+  // The third field (a currency code here) is named by its place.
+  const std::string fields = "A1\t1\t\x07";
+  Document* document = nullptr;
+  const std::string third = framed(0x00, 0x00, payload_of(fields, crc32(fields.data(), fields.size())));
+  EXPECT_EQ(decode_document(third.data(), third.size(), &document), ERROR_PAYLOAD_CHARACTER);
+  EXPECT_STREQ(error_state().detail, "control character 0x07 in field 3.");
+  EXPECT_EQ(document, nullptr);
+
+  ASSERT_EQ(access("/usr/bin/xmllint", X_OK), 0) << "xmllint (libxml2-utils) is required";
+  for (const std::string id : {"\n\r", "\x7F", "\xC2\x80", "\xC4\x8E", "\xED\x9F\xBF", "\xEE\x80\x80",
+                               "\xEF\xBF\xBD", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF", "&<>\"'"}) {
+    SCOPED_TRACE(id);
+    const ChildResult run = run_child(bin_path("quorvexdecode"), {}, text_with(id));
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const ChildResult lint = run_child("/usr/bin/xmllint", {"--noout", "-"}, run.out);
+    EXPECT_EQ(lint.exit_status, 0) << lint.err << run.out;
+    // ... and what it reads is the text of the payload, a carriage return included.
+    Document* read = nullptr;
+    ASSERT_EQ(read_xml_document(run.out.data(), run.out.size(), &read), 0);
+    ASSERT_NE(read, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const Pay*>(read)->InvoiceID, ("A" + id).c_str());
+    destroy_document(read);
   }
 }
 

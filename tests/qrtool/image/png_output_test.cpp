@@ -135,6 +135,67 @@ TEST(PngOutput, MemoryVariantGivesTheBytesOfTheFile) {
   EXPECT_EQ(memory.substr(1, 3), "PNG");
 }
 
+// The symbol as cairo itself draws it (the drawing of render_qr_surface, written out here with
+// cairo's own calls) and its PNG as cairo's writer makes it: the reference for the plain image.
+std::string cairo_png_of(const Matrix& m, int size) {
+  if (size == 0) size = m.n + 8;
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size), cairo_surface_destroy);
+  cairo_t* cr = cairo_create(surface.get());
+  cairo_set_source_rgba(cr, 1, 1, 1, 1);
+  cairo_rectangle(cr, 0, 0, size, size);
+  cairo_fill(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  const double scale = static_cast<double>(size) / (m.n + 8);
+  cairo_scale(cr, scale, scale);
+  cairo_translate(cr, 4, 4);
+  for (int x = 0; x < m.n; ++x) {
+    for (int y = 0; y < m.n; ++y) {
+      if (!qr_module_dark(m.bits, m.n, x, y)) continue;
+      cairo_rectangle(cr, x, y, 1, 1);
+      cairo_fill(cr);
+    }
+  }
+  cairo_destroy(cr);
+  std::string bytes;
+  cairo_surface_write_to_png_stream(
+      surface.get(),
+      [](void* out, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &bytes);
+  return bytes;
+}
+
+std::string plain_png_of(const std::string& text, int size) {
+  unsigned char* bytes = nullptr;
+  size_t length = 0;
+  EXPECT_EQ(render_png_memory(text.c_str(), size, &bytes, &length), 0) << error_text();
+  std::string png(reinterpret_cast<char*>(bytes), length);
+  std::free(bytes);
+  return png;
+}
+
+// In the default settings the plain image is made without cairo; its bytes are cairo's to the
+// byte, at every size, fractional module widths (where cairo's pixel rounding decides) included.
+TEST(PngOutput, PlainImageHasTheBytesOfCairosWriter) {
+  for (const std::string& text : {std::string("HELLO"), std::string("0123456789ABCDEFGHIJKLMNOPQRSTUV"),
+                                 std::string(180, 'Q'), std::string(1200, '7')}) {
+    const Matrix m = matrix_of(text);
+    ASSERT_GT(m.n, 0);
+    std::vector<int> sizes = {0, 1, 2, 7, 1000, 1313};
+    for (int size = m.n; size <= 2 * (m.n + 8) + 1; ++size) sizes.push_back(size);
+    int different = 0;
+    for (int size : sizes) {
+      const bool same = plain_png_of(text, size) == cairo_png_of(m, size);
+      different += !same;
+      EXPECT_TRUE(same) << "n " << m.n << ", size " << size;
+      if (different > 3) return;
+    }
+  }
+}
+
 TEST(PngOutput, WriteFailuresAreReported) {
   TempDir dir;
   const std::string missing = dir.file("no/such/dir/x.png");

@@ -2,6 +2,7 @@
 // changed by ImageMagick as scanning, printing and photographing change them, give exactly
 // what the text path gives for the same quorvex text.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -239,6 +240,8 @@ TEST(DecodeImage, FilesThatCannotBeRead) {
   write_file_bytes(dir.file("crc.png"), bad_crc);
   write_file_bytes(dir.file("invoice.png"), sample("invoice.xml"));
   write_file_bytes(dir.file("empty.png"), "");
+  // Opening a FIFO for reading waits for a writer that never comes.
+  ASSERT_EQ(mkfifo(dir.file("fifo.png").c_str(), 0600), 0);
   const std::string kOpen = "ERROR_PICTURE_FILE: Cannot open picture file.  \n";
   const std::string kFormat = "ERROR_PICTURE_FILE: Picture file is neither PNG nor JPEG.  \n";
   const struct {
@@ -247,6 +250,8 @@ TEST(DecodeImage, FilesThatCannotBeRead) {
   } cases[] = {
       {dir.file("missing.png"), kOpen},
       {dir.path(), kOpen},
+      {dir.file("fifo.png"), kOpen},
+      {"/dev/stdin", kOpen},  // standard input is not read, not even by this name
       {dir.file("cut.png"), "ERROR_PICTURE_FILE: Cannot read PNG picture.  \n"},
       {dir.file("crc.png"), "ERROR_PICTURE_FILE: Cannot read PNG picture.  \n"},
       {dir.file("cut.jpg"), "ERROR_PICTURE_FILE: Cannot read JPEG picture.  \n"},

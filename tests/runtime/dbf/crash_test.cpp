@@ -1,5 +1,5 @@
 // A process killed while appending leaves a table that opens, or one that reports the damaged
-// header (2091) that the shell's header repair fixes; every record before the kill is there.
+// header (2091) that the header repair fixes; every record before the kill is there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +14,7 @@
 
 using runtime::RuntimeError;
 using runtime::dbf::Table;
+using runtime::dbf::Value;
 
 namespace {
 
@@ -60,6 +61,13 @@ TEST(Crash, KilledWhileAppendingLosesNoWrittenRecord) {
       EXPECT_EQ(in_file, stored + 1) << e.what();
       for (uint32_t r = 1; r <= in_file; ++r)
         ASSERT_EQ(std::stoi(bytes.substr(header + (r - 1) * length + 1, 8)), int(r));
+      // dbftool repair recovers the record the header lagged behind.
+      ChildResult repair = run_child(bin_path("dbftool"), {"repair", path});
+      EXPECT_EQ(repair.exit_status, 0) << repair.err;
+      EXPECT_NE(repair.out.find("record count at offset 4: " + std::to_string(stored) + " -> " +
+                                std::to_string(in_file)), std::string::npos) << repair.out;
+      EXPECT_EQ(Table::open(path)->record_count(), in_file);
+      opened = true;
       count = stored;
     }
     EXPECT_GT(count, 0u) << "the writer got going before the kill";
@@ -67,6 +75,82 @@ TEST(Crash, KilledWhileAppendingLosesNoWrittenRecord) {
   }
   // Either outcome is allowed; record how often the kill fell between record and count.
   RecordProperty("damaged_headers", damaged);
+}
+
+}  // namespace
+
+namespace {
+
+using Rows = std::vector<std::pair<int, std::string>>;  // ID and memo of each record
+
+Rows rows_of(const std::string& path) {
+  Rows rows;
+  auto t = Table::open(path);
+  for (t->go_top(); !t->eof(); t->skip()) rows.emplace_back(int(t->number(0)), t->value(1).as_text());
+  return rows;
+}
+
+// Runs the pack in a child process that kills itself with SIGKILL when the pack reaches step.
+void pack_killed_at(const std::string& path, const std::string& step) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Table::set_pack_hook_for_testing([&](const char* reached) {
+      if (step == reached) raise(SIGKILL);
+    });
+    try {
+      Table::open(path)->pack();
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << step << ": status " << status;
+}
+
+TEST(Crash, KilledAtEachStepOfPackLeavesTheOldPairOrTheNewOne) {
+  TempDir dir;
+  struct Case {
+    const char* step;
+    bool packed;  // the state the next open must show
+  } cases[] = {{"started", false},       {"synced", false},         {"committed", true},
+               {"memo replaced", true},  {"table replaced", true},   {"done", true}};
+  for (const Case& c : cases) {
+    std::string path = dir.file("PACK.DBF");
+    Rows old_rows, new_rows;
+    {
+      auto t = Table::create(path, {{"ID", 'N', 8, 0}, {"TEXT", 'M', 0, 0}});
+      for (int i = 1; i <= 300; ++i) {
+        std::string memo = std::string(size_t(i % 7) * 40 + 1, char('a' + i % 26)) + std::to_string(i);
+        t->append({Value::number(i), Value::text(memo)});
+        old_rows.emplace_back(i, memo);
+        if (i % 3 == 0) t->mark_deleted();
+        else new_rows.emplace_back(i, memo);
+      }
+    }
+    pack_killed_at(path, c.step);
+    EXPECT_EQ(rows_of(path), c.packed ? new_rows : old_rows) << c.step;
+    for (const char* leftover : {"PACK.DBF.pack", "PACK.FPT.pack", "PACK.DBF.pack-commit"})
+      EXPECT_FALSE(std::filesystem::exists(dir.file(leftover))) << c.step << ": " << leftover;
+    expect_sound(path);
+  }
+}
+
+TEST(Crash, AnUnreadableCommitMarkerIsDamageNotAGuess) {
+  TempDir dir;
+  std::string path = dir.file("PACK.DBF");
+  Table::create(path, {{"ID", 'N', 8, 0}})->append({Value::number(1)});
+  write_file_bytes(path + ".pack", "not a table");
+  write_file_bytes(path + ".pack-commit", "something else\n");
+  try {
+    Table::open(path);
+    ADD_FAILURE() << "opened";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), runtime::error::kTableCorrupted) << e.what();
+  }
+  EXPECT_TRUE(std::filesystem::exists(path + ".pack")) << "nothing is removed on a guess";
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Damaged files are normal input: each gives one run-time error that says where.
 #include <gtest/gtest.h>
 
+#include "runtime/dbf/check.h"
 #include "runtime/dbf/table.h"
 #include "runtime/error/runtime_error.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 using runtime::RuntimeError;
@@ -105,6 +107,109 @@ TEST(Damage, EachDamageGivesItsErrorAndSaysWhere) {
     EXPECT_NE(message.find(c.where), std::string::npos) << c.what << ": " << message;
     if (number) {
       EXPECT_NE(message.find("FAKTURY"), std::string::npos) << "names the file: " << message;
+    }
+  }
+}
+
+// The memo file's next free block: the three memos of the fixture end at block 11 of 64 bytes
+// (704 bytes); the header fills blocks 0 to 7.
+TEST(Damage, ADamagedNextFreeBlockIsReportedAndNeverWrittenAt) {
+  struct Case {
+    uint32_t next_free;
+    const char* problem;  // what check says; "" when the pointer is sound
+  } cases[] = {
+      {0, "lies in the header"},          {1, "lies in the header"},  {2, "lies in the header"},
+      {7, "lies in the header"},          {13, "beyond the end"},     {0xFFFFFFFF, "beyond the end"},
+      {11, ""},                           {12, ""},  // the end, and one block past it (a short last memo)
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    std::string memo = f.memo;
+    put32be(memo, 0, c.next_free);
+    write_file_bytes(f.memo_path, memo);
+    std::string said;
+    for (const auto& p : runtime::dbf::check_table(f.path)) said += p + "\n";
+    std::string label = "next free " + std::to_string(c.next_free) + ": ";
+    auto t = Table::open(f.path);  // reading needs no next free block
+    t->go_to(1);
+    EXPECT_EQ(t->value(1).as_text(), "memo A1") << label;
+    if (*c.problem == 0) {
+      EXPECT_EQ(said, "") << label;
+      t->append({Value::text("A4"), Value::text("memo A4")});
+      EXPECT_EQ(t->value(1).as_text(), "memo A4") << label;
+      continue;
+    }
+    EXPECT_NE(said.find(std::string("FAKTURY.FPT: next free block ") + std::to_string(c.next_free)),
+              std::string::npos) << label << said;
+    EXPECT_NE(said.find(c.problem), std::string::npos) << label << said;
+    for (auto write : {std::function<void()>([&] { t->append({Value::text("A4"), Value::text("memo A4")}); }),
+                       std::function<void()>([&] { t->go_to(1), t->replace(1, Value::text(std::string(200, 'x'))); })}) {
+      try {
+        write();
+        ADD_FAILURE() << label << "written";
+      } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), error::kMemoInvalid) << label << e.what();
+        EXPECT_NE(std::string(e.what()).find("FAKTURY.FPT"), std::string::npos) << e.what();
+      }
+    }
+    t.reset();
+    EXPECT_EQ(read_file_bytes(f.memo_path), memo) << label << "the memo file is untouched";
+    EXPECT_EQ(read_file_bytes(f.path), f.table) << label << "no record was added";
+  }
+}
+
+// Ten-digit memo pointers, as a table written by python3-dbf (DBT memo) holds them: header 97
+// bytes, records of 15, record 1's pointer at offset 102.
+TEST(Damage, TenDigitMemoPointersHaveOneReading) {
+  using namespace std::string_literals;
+  TempDir dir;
+  std::string path = dir.file("P3.DBF");
+  ChildResult made = run_child("/usr/bin/python3",
+                               {"-c",
+                                "import dbf, sys\n"
+                                "t = dbf.Table(sys.argv[1], 'cislo C(4); pozn M', dbf_type='db3')\n"
+                                "t.open(dbf.READ_WRITE)\n"
+                                "t.append(('A1', 'memo one')); t.append(('A2', 'memo two'))\n"
+                                "t.close()\n",
+                                path});
+  ASSERT_EQ(made.exit_status, 0) << made.err;
+  const std::string good = read_file_bytes(path);
+  ASSERT_EQ(good.substr(102, 10), "         1");
+  struct Case {
+    std::string pointer;
+    const char* memo;  // what record 1 reads; nullptr: damage
+  } cases[] = {
+      {"         1", "memo one"},
+      {"0000000001", "memo one"},
+      {"1         ", "memo one"},
+      {"        1\0"s, "memo one"},
+      {std::string(10, '\0'), ""},
+      {"         \0"s, ""},
+      {"       1 2", nullptr},
+      {"      1\0" "2 "s, nullptr},
+      {"9999999999", nullptr},
+      {"     -1   ", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = good;
+    bytes.replace(102, 10, c.pointer);
+    write_file_bytes(path, bytes);
+    std::string label = "pointer \"" + c.pointer + "\"";
+    ChildResult check = run_child(bin_path("dbftool"), {"check", path});
+    try {
+      auto t = Table::open(path);
+      std::string memo = t->value(1).as_text();
+      ASSERT_NE(c.memo, nullptr) << label << " read as " << memo;
+      EXPECT_EQ(memo, c.memo) << label;
+      EXPECT_EQ(check.exit_status, 0) << label << check.out << check.err;
+    } catch (const RuntimeError& e) {
+      ASSERT_EQ(c.memo, nullptr) << label << ": " << e.what();
+      EXPECT_EQ(e.number(), error::kTableCorrupted) << e.what();
+      for (const char* part : {"P3.DBF", "POZN", "offset 102"})
+        EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+      EXPECT_EQ(check.exit_status, 1) << label;
+      EXPECT_NE(check.out.find("offset 102"), std::string::npos) << label << check.out << check.err;
+      EXPECT_EQ(check.err, "") << label;
     }
   }
 }

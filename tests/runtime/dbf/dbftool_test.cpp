@@ -92,6 +92,64 @@ TEST(Dbftool, NumbersKeepTheFieldsDigitsThroughDumpAndAppend) {
   EXPECT_EQ(tool({"append", first}, R"({"POCET": 2147483648})").err.rfind("dbftool: error 39", 0), 0u);
 }
 
+TEST(Dbftool, TextsThatWouldLoseCharactersAreRefusedUnlessTruncateIsGiven) {
+  TempDir dir;
+  std::string t = dir.file("KRATKA.DBF");
+  ASSERT_EQ(tool({"create", t, "--codepage", "852", "--structure",
+                  R"([{"name":"meno","type":"C","width":5},{"name":"pozn","type":"M"}])"})
+                .exit_status, 0);
+  struct Case {
+    std::string line;
+    std::string error;      // the start of the error after "dbftool: "; "" when it is stored
+    std::string truncated;  // MENO as --truncate stores it
+  } cases[] = {
+      {R"({"MENO": "Ďateľ"})", "", "Ďateľ"},
+      {R"({"MENO": "Ďatelík"})", "error 1903: String is too long to fit. (line 1: field MENO (5 characters)", "Ďatel"},
+      {R"({"MENO": "5 €"})", "error 11: Function argument value, type, or count is invalid. (line 1: field MENO: \"5 €\" has characters that code page 852 lacks", "5 ?  "},
+      {R"({"MENO": "日本"})", "error 11: Function argument value, type, or count is invalid. (line 1: field MENO:", "??   "},
+      {"{\"MENO\": \"a\xFF" "b\"}", "error 11: Function argument value, type, or count is invalid. (line 1: field MENO:", "a?b  "},
+      {R"({"POZN": "cena 5 €"})", "error 11: Function argument value, type, or count is invalid. (line 1: field POZN:", "     "},
+  };
+  for (const Case& c : cases) {
+    std::string copy = dir.file("KOPIA.DBF");
+    ChildResult r = tool({"append", t}, c.line + "\n");
+    if (c.error.empty()) {
+      EXPECT_EQ(r.exit_status, 0) << c.line << r.err;
+    } else {
+      EXPECT_EQ(r.exit_status, 1) << c.line;
+      EXPECT_EQ(r.err.rfind("dbftool: " + c.error, 0), 0u) << c.line << "\n" << r.err;
+    }
+    ASSERT_EQ(tool({"zap", t}).exit_status, 0);
+    r = tool({"append", t, "--truncate"}, c.line + "\n");
+    ASSERT_EQ(r.exit_status, 0) << c.line << r.err;
+    EXPECT_NE(tool({"dump", t}).out.find("\"MENO\": \"" + c.truncated + "\""), std::string::npos) << c.line;
+    ASSERT_EQ(tool({"zap", t}).exit_status, 0);
+  }
+}
+
+TEST(Dbftool, DumpIsValidJsonWhateverTheFieldNamesHold) {
+  TempDir dir;
+  std::string t = dir.file("MENA.DBF");
+  ASSERT_EQ(tool({"create", t, "--structure", R"([{"name":"ab","type":"C","width":2},{"name":"cd","type":"N","width":2}])"})
+                .exit_status, 0);
+  ASSERT_EQ(tool({"append", t}, R"({"AB": "x", "CD": 1})" "\n").exit_status, 0);
+  std::string bytes = read_file_bytes(t);
+  bytes[32] = char(0xC3);       // a lone lead byte
+  bytes[64] = char(0xFF);       // no UTF-8 at all
+  bytes[65] = '"';
+  write_file_bytes(t, bytes);
+  ChildResult dump = tool({"dump", t});
+  ASSERT_EQ(dump.exit_status, 0) << dump.err;
+  ChildResult info = tool({"info", t});
+  ChildResult r = run_child("/usr/bin/python3",
+                            {"-c", "import json, sys\n"
+                                   "for line in sys.stdin.buffer.read().decode('utf-8').splitlines():\n"
+                                   "    print(sorted(json.loads(line)))\n"},
+                            dump.out + info.out);
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.out, "['_deleted', '_recno', 'ÃB', 'ÿ\"']\n['codepage', 'fields', 'header_length', 'record_length', 'records', 'type']\n");
+}
+
 TEST(Dbftool, FailuresAreOneLineWithTheErrorNumber) {
   TempDir dir;
   std::string t = dir.file("T.DBF");

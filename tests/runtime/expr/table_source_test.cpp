@@ -24,7 +24,7 @@ void write_table(const std::string& path, const std::string& codepage) {
       "t.append(('ťava', None, None, None, None))\n"
       "dbf.delete(t[1])\n"
       "t.close()\n"
-      // python3-dbf marks 852 as 0x1F (Czech OEM); FoxPro writes 0x64, which the engine reads.
+      // python3-dbf marks 852 as 0x1F (Czech OEM); other writers use 0x64, which the engine reads too.
       "if sys.argv[2] == 'cp852':\n"
       "    f = open(sys.argv[1], 'r+b'); f.seek(29); f.write(bytes([0x64])); f.close()\n";
   ChildResult r = run_child("/usr/bin/python3", {"-c", script, path, codepage});

@@ -27,8 +27,8 @@ struct Damaged : ::testing::Test {
   // Opens the table with the given index bytes and reads every tag in full.
   int error_of(const std::string& bytes) {
     write_file_bytes(cdx, bytes);
-    auto table = fixture::Table::open(dbf);
     try {
+      auto table = fixture::Table::open(dbf);  // for writing: the structural index comes along
       TableIndexes ix(*table);
       for (const char* t : {"meno", "suma"}) {
         ix.set_order(t);
@@ -38,6 +38,7 @@ struct Damaged : ::testing::Test {
       ix.check();
     } catch (const IndexError& e) {
       EXPECT_NE(std::string(e.what()).find("poskodena"), std::string::npos) << e.what();
+      auto table = fixture::Table::open(dbf, {.index_upkeep = false});
       table->go_to(table->record_count());
       return e.number();
     }
@@ -75,7 +76,7 @@ TEST_F(Damaged, FlippedHeaderBytesAndTruncationGiveIndexErrors) {
     std::string bad = good;
     bad[at] = char(uint8_t(bad[at]) ^ 0x5A);
     int e = error_of(bad);
-    EXPECT_TRUE(e == 0 || e == runtime::error::kIndexDamaged || e == runtime::error::kRecordOutOfRange ||
+    EXPECT_TRUE(e == 0 || e == runtime::error::kIndexDamaged ||
                 e == runtime::error::kIndexDoesNotMatch) << "offset " << at << " error " << e;
   }
 }

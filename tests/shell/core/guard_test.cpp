@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ TEST(StatementGuard, DecisionsFromInsideThreeNestedModalForms) {
       });
       nest.trail.push_back("after statement");
     };
-    const bool shell_finished = frame("zarn", [&] {
+    const bool shell_finished = frame(kShellFrame, [&] {
       const bool module_finished = frame("ucmain", [&] {
         nest.open(1, innermost);
         nest.trail.push_back("module main ends");
@@ -165,7 +166,7 @@ TEST(StatementGuard, TheFrameAnUnwindingReturnsTo) {
 // With no modal form open, an unwinding from a slot of the main window ends the program's event
 // loop, which rethrows it to the shell's frame.
 TEST(StatementGuard, AnUnwindingFromTheMainWindowEndsTheEventLoop) {
-  ScriptedHandler handler({Decision::unwind_to("zarn")});
+  ScriptedHandler handler({Decision::unwind_to(std::string(kShellFrame))});
   set_error_handler(&handler);
   bool after_loop = false;
   const bool finished = frame("zarn", [&] {
@@ -177,4 +178,30 @@ TEST(StatementGuard, AnUnwindingFromTheMainWindowEndsTheEventLoop) {
   EXPECT_FALSE(finished);
   EXPECT_FALSE(after_loop);
   EXPECT_FALSE(ui::unwinding());
+}
+
+// A key's command is a slot too: what it throws never reaches Qt.
+TEST(StatementGuard, AKeyCommandThatFailsReturnsToTheFrame) {
+  install_slot_guard();
+  ScriptedHandler handler({Decision::unwind_to("ucmain")});
+  set_error_handler(&handler);
+  ui::KeyTrap& trap = ui::KeyTrap::instance();
+  trap.map().clear_all();
+  const auto caller_keys = trap.map().describe();
+  bool after_form = false;
+  const bool finished = frame("ucmain", [&] {
+    QDialog form;
+    ui::SavedKeyMap saved;
+    trap.map().bind("F9", "tlac", [] { throw runtime::RuntimeError(124, "LPT1"); });
+    ui::ModalScript::push([](QDialog& f) { QTest::keyClick(&f, Qt::Key_F9); });
+    ui::run_modal(form);
+    after_form = true;
+  });
+  set_error_handler(nullptr);
+  trap.set_command_runner({});
+  EXPECT_FALSE(finished);
+  EXPECT_FALSE(after_form);
+  EXPECT_EQ(handler.numbers, std::vector<int>{124});
+  EXPECT_EQ(visible_dialogs(), 0);
+  EXPECT_EQ(trap.map().describe(), caller_keys);
 }

@@ -7,6 +7,7 @@
 #include "shell/core/call_chain.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
+#include "tests/support/temp_dir.h"
 
 using namespace zarn;
 using namespace zarn::core;
@@ -113,15 +114,30 @@ TEST_F(Registry, CallsAreLevelsOfTheCallChain) {
 }
 
 TEST_F(Registry, TheStartUpCheckNamesEveryMissingProcedure) {
+  const std::string_view required[] = {"help_pdf", "ikona", "nastroj1", "ge_ctf12"};
   procs.add("help_pdf", [] {});
   procs.add("nastroj1", [] {});
   try {
-    check_required(procs);
+    check_required(procs, required);
     FAIL() << "two are missing";
   } catch (const std::logic_error& e) {
     EXPECT_STREQ(e.what(), "procedures the shell calls by name are not registered: ikona, ge_ctf12");
   }
-  procs.add("ikona", [] {});
+  register_core_procedures(procs);
   procs.add("ge_ctf12", [] {});
-  EXPECT_NO_THROW(check_required(procs));
+  EXPECT_NO_THROW(check_required(procs, required));
+  EXPECT_NO_THROW(check_required(procs)) << "the shell's own list";
+}
+
+TEST_F(Registry, TheIconOfAShellPathIsItsHostFile) {
+  register_core_procedures(procs);
+  TempDir dir;
+  write_file_bytes(dir.file("zarn_2.ico"), "ico");
+  EXPECT_EQ(call("ikona", {Value::character("C:\\ZARN_2.ICO")}).text, "") << "no drive map yet";
+  runtime::disk::DriveMap map;
+  map.map_drive('C', dir.path());
+  publics().set_disk(map);
+  EXPECT_EQ(call("ikona", {Value::character("C:\\ZARN_2.ICO")}).text, dir.file("zarn_2.ico"));
+  EXPECT_EQ(call("ikona", {Value::character("C:\\NIE.ICO")}).text, "");
+  EXPECT_EQ(call("ikona", {Value::character("Q:\\X.ICO")}).text, "") << "a drive that is not mapped";
 }

@@ -5,7 +5,9 @@
 #include "runtime/expr/command.h"
 #include "runtime/expr/error.h"
 #include "runtime/expr/expression.h"
+#include "shell/core/clock.h"
 #include "shell/core/run_context.h"
+#include "tests/support/temp_dir.h"
 
 using namespace zarn;
 
@@ -94,4 +96,29 @@ TEST(NumberFormat, ACommaInTheVersionTextMakesTheDecimalComma) {
         << version;
   }
   core::set_number_format("2.60");
+}
+
+TEST(RunContext, ExpressionsReadTheTablesOpenInTheRunsWorkAreas) {
+  TempDir dir;
+  {
+    auto t = runtime::dbf::Table::create(dir.file("firmy.dbf"), {{"ICO", 'C', 8}, {"NAZOV", 'C', 20}});
+    t->append({runtime::dbf::Value::text("111"), runtime::dbf::Value::text("Alfa")});
+  }
+  core::work_areas().select(0);
+  core::work_areas().use(dir.file("firmy.dbf"), {.alias = "FIRMY"});
+  publics().firmwork() = "L";
+  const Value v = expr::Expression::compile("TRIM(firmy.nazov) + firmy->ico + firmwork").evaluate(core::run_context());
+  EXPECT_EQ(v.text, "Alfa111     L");
+  EXPECT_EQ(core::run_context().areas, &core::work_areas());
+  core::work_areas().close_all();
+}
+
+TEST(Clock, ExpressionsReadTheProgramsClock) {
+  const int64_t noon = expr::julian_day(2026, 12, 24) * expr::kMsPerDay + 12 * 3600 * 1000;
+  core::set_clock([&] { return noon; });
+  EXPECT_EQ(core::today(), expr::julian_day(2026, 12, 24));
+  EXPECT_EQ(expr::Expression::compile("DATE()").evaluate(core::run_context()).stamp, core::today());
+  EXPECT_EQ(expr::Expression::compile("TIME()").evaluate(core::run_context()).text, "12:00:00");
+  core::set_clock({});
+  EXPECT_GT(core::today(), expr::julian_day(2026, 1, 1));
 }

@@ -6,6 +6,7 @@
 
 #include "runtime/error/runtime_error.h"
 #include "shell/dialogs/mess_box.h"
+#include "shell/core/guard.h"
 #include "shell/core/session.h"
 #include "shell/util/variables.h"
 #include "shell/util/text.h"
@@ -36,7 +37,7 @@ class DrivesTest : public ::testing::Test {
   void TearDown() override {
     MessBoxSeam::record(false);
     MessBoxSeam::reset();
-    dialogs::set_creation_guard({});
+    core::set_error_handler(nullptr);
   }
   const std::vector<MessBoxCall>& boxes() const { return MessBoxSeam::calls(); }
   bool reachable(const std::string& path) const {
@@ -106,23 +107,24 @@ TEST_F(DrivesTest, DirectoryIsCreatedOnlyWhereItMayBe) {
   }
 }
 
-TEST_F(DrivesTest, CreationRunsUnderTheFlagAndFailuresReachTheHandler) {
+// The error handler sees the flag up; going on after the failed creation leaves no directory.
+struct CreationHandler : core::ErrorHandler {
   std::vector<bool> flag_inside;
-  int failures = 0;
-  dialogs::set_creation_guard([&](const std::function<void()>& statement) {
+  core::Decision handle(const runtime::RuntimeError&) override {
     flag_inside.push_back(*logical(publics().vars, "_novzxx_"));
-    try {
-      statement();
-    } catch (const runtime::RuntimeError&) {
-      ++failures;
-    }
-  });
+    return core::Decision::next();
+  }
+};
+
+TEST_F(DrivesTest, CreationRunsUnderTheFlagAndFailuresReachTheHandler) {
+  CreationHandler handler;
+  core::set_error_handler(&handler);
   EXPECT_TRUE(dialogs::creatdir(disk, true, "C:\\ZARN\\NOVY\\", false));
+  EXPECT_TRUE(handler.flag_inside.empty());
   // A file stands where a directory of the path should be.
   write_file_bytes(tmp.file("c/zarn/subor"), "x");
   EXPECT_FALSE(dialogs::creatdir(disk, true, "C:\\ZARN\\SUBOR\\ROK\\", false));
-  EXPECT_EQ(flag_inside, (std::vector<bool>{true, true}));
-  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(handler.flag_inside, (std::vector<bool>{true}));
   EXPECT_EQ(logical(publics().vars, "_novzxx_"), false);
 
   // A drive that is not ready asks first and creates nothing.
@@ -130,10 +132,10 @@ TEST_F(DrivesTest, CreationRunsUnderTheFlagAndFailuresReachTheHandler) {
   EXPECT_FALSE(dialogs::creatdir(disk, true, "E:\\ZARN\\", false));
   ASSERT_EQ(MessBoxSeam::calls().size(), 1u);
   EXPECT_EQ(MessBoxSeam::calls()[0].title, "Test disku");
-  EXPECT_EQ(flag_inside.size(), 2u);
+  EXPECT_EQ(handler.flag_inside.size(), 1u);
 
-  // Without a guard the failure is thrown, and the flag is down again.
-  dialogs::set_creation_guard({});
+  // Without a handler the failure is thrown, and the flag is down again.
+  core::set_error_handler(nullptr);
   EXPECT_THROW(dialogs::creatdir(disk, true, "C:\\ZARN\\SUBOR\\ROK\\", false), runtime::RuntimeError);
   EXPECT_EQ(logical(publics().vars, "_novzxx_"), false);
 }

@@ -1,3 +1,4 @@
+#include "shell/core/procedures.h"
 #include "shell/dialogs/key_handlers.h"
 
 #include <gtest/gtest.h>
@@ -31,10 +32,10 @@ TEST(KeyHandlers, InertKeysAndCtrlF12ShowTheNoteUnlessTheCheckProgramIsThere) {
   ui::clear_wait_window();
 
   int runs = 0;
-  dialogs::set_kontr_program([&] { ++runs; });
+  core::procedures().add(core::kGeCtf12, [&] { ++runs; });
   QTest::keyClick(&edit, Qt::Key_F12, Qt::ControlModifier);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(ui::wait_window_text(), "");
-  dialogs::set_kontr_program({});
+  core::procedures().remove(core::kGeCtf12);
   map.clear_all();
 }

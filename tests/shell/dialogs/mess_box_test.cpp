@@ -1,3 +1,4 @@
+#include "shell/core/procedures.h"
 #include "shell/dialogs/mess_box.h"
 
 #include <gtest/gtest.h>
@@ -395,9 +396,8 @@ TEST_F(MessBoxTest, WithoutMetricsTheBoxDefinesThemForTheCallOnly) {
   QImage icon(16, 16, QImage::Format_RGB32);
   icon.fill(Qt::red);
   ASSERT_TRUE(icon.save(QString::fromStdString(dir.file("zarn_2.ico")), "PNG"));
-  dialogs::set_path_resolver([&](std::string_view path) -> std::optional<std::string> {
-    if (path == "C:\\ZARN\\PROGHLAV\\zarn_2.ico") return dir.file("zarn_2.ico");
-    return std::nullopt;
+  core::procedures().add(core::kIkona, [&](std::span<const Value> args) {
+    return Value::character(args[0].text == "C:\\ZARN\\PROGHLAV\\zarn_2.ico" ? dir.file("zarn_2.ico") : "");
   });
   publics().pathik(7) = "C:\\ZARN\\PROGHLAV\\";
 
@@ -419,7 +419,7 @@ TEST_F(MessBoxTest, WithoutMetricsTheBoxDefinesThemForTheCallOnly) {
   EXPECT_EQ(box(292), 7);
   for (const char* name : {"vyska_cmd", "sirka_cmd", "vyska_riad"}) EXPECT_FALSE(publics().vars.defined(name)) << name;
   EXPECT_EQ(number(publics().vars, "v_riad"), 1.0);
-  dialogs::set_path_resolver({});
+  core::procedures().remove(core::kIkona);
 }
 
 TEST_F(MessBoxTest, MinimisedMainWindowComesBackAtHalfSizeCentred) {
@@ -441,7 +441,7 @@ TEST_F(MessBoxTest, MinimisedMainWindowComesBackAtHalfSizeCentred) {
 TEST_F(MessBoxTest, ClearsTheStatusBarAndCallsHelpOnCtrlF1) {
   ui::set_status_text("... heslo");
   int help = 0;
-  dialogs::set_context_help([&] { ++help; });
+  core::procedures().add(core::kHelpPdf, [&] { ++help; });
   on_next_box([&](Msbx& b) {
     EXPECT_EQ(ui::status_text(), "");
     press(Qt::Key_F1, Qt::ControlModifier);
@@ -450,7 +450,7 @@ TEST_F(MessBoxTest, ClearsTheStatusBarAndCallsHelpOnCtrlF1) {
   });
   box(0);
   EXPECT_EQ(help, 1);
-  dialogs::set_context_help({});
+  core::procedures().remove(core::kHelpPdf);
 }
 
 TEST_F(MessBoxTest, CallsAreKeptOnlyWhileATestRecordsThem) {

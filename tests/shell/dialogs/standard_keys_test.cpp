@@ -1,3 +1,5 @@
+#include "shell/core/clock.h"
+#include "shell/core/procedures.h"
 #include "shell/dialogs/standard_keys.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +32,7 @@ class StandardKeysTest : public ::testing::Test {
   void SetUp() override {
     publics() = Session{};
     publics().zarn(9) = Value::numeric(1950);
-    dialogs::set_clock([this] { return now; });
+    core::set_clock([this] { return now * expr::kMsPerDay; });
     dialogs::set_edited_field({[this] { return bound; }, [this](const std::string& n) { changed.push_back(n); }});
     auto* layout = new QVBoxLayout(&screen);
     edit = new QLineEdit(&screen);
@@ -44,9 +46,9 @@ class StandardKeysTest : public ::testing::Test {
   }
   void TearDown() override {
     ui::clear_wait_window();
-    dialogs::set_clock({});
+    core::set_clock({});
     dialogs::set_edited_field({});
-    dialogs::set_toolbar({});
+    core::procedures().remove(core::kNastroj1);
     ui::KeyTrap::instance().map().clear_all();
   }
   void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -84,7 +86,7 @@ TEST_F(StandardKeysTest, MapMakesUnusedKeysInertAndBindsTheHelpers) {
   press(Qt::Key_F5, Qt::AltModifier);
   EXPECT_EQ(ui::wait_window_text(), kInert);
   std::vector<bool> toolbar;
-  dialogs::set_toolbar([&](bool show) { toolbar.push_back(show); });
+  core::procedures().add(core::kNastroj1, [&](std::span<const Value> args) { toolbar.push_back(args[0].logical); });
   press(Qt::Key_F11, Qt::ControlModifier);
   EXPECT_EQ(toolbar, std::vector<bool>{false});
 }

@@ -8,6 +8,8 @@
 #include "shell/util/collation.h"
 #include "shell/util/collation_key.h"
 #include "shell/startup/paths.h"
+#include "runtime/expr/expression.h"
+#include "shell/core/run_context.h"
 #include "shell/util/text.h"
 
 using namespace zarn;
@@ -60,6 +62,29 @@ TEST(SessionCreation, SlotsHoldTheirCreationValues) {
   EXPECT_THROW(s.zarn(0), std::out_of_range);
   EXPECT_THROW(s.zarn(23), std::out_of_range);
   EXPECT_THROW(s.zarn.text(2), std::logic_error) << "a slot read as another type";
+}
+
+// The settings file is read before the publics are created: its drive map outlives them.
+TEST(SessionCreation, EarlierVariablesGoTheDiskStays) {
+  Session s;
+  runtime::disk::DriveMap map;
+  map.map_drive('C', "/tmp");
+  s.set_disk(map);
+  s.vars.set("err_hand", Value::character("zarnmain"));
+  zarnpubl(s, Installation{}, launch_with(""));
+  EXPECT_FALSE(s.vars.defined("err_hand"));
+  ASSERT_TRUE(s.has_disk());
+  EXPECT_TRUE(s.disk().drives().has_drive('C'));
+  EXPECT_EQ(s.firmwork().size(), kFirmworkBeforeLogin);
+}
+
+TEST(SessionCreation, TheRunsExpressionsTakeTheNumberFormatAndYearWindow) {
+  Session s;
+  zarnpubl(s, Installation{}, launch_with(""));
+  EXPECT_EQ(core::run_context().settings.point, '.');
+  EXPECT_EQ(core::run_context().settings.year_window, 1936);
+  EXPECT_EQ(expr::Expression::compile("YEAR(CTOD('01.01.35'))").evaluate(core::run_context()).number, 2035);
+  EXPECT_EQ(expr::Expression::compile("YEAR(CTOD('01.01.36'))").evaluate(core::run_context()).number, 1936);
 }
 
 TEST(SessionCreation, InstallationKindAndLaunchLine) {
@@ -177,7 +202,7 @@ TEST(Paths, DrivesPerSlotFromTheDskySetting) {
     Session s;
     zarnpubl(s, Installation{}, launch_with(""));
     create_start_publics(s, Installation{}, launch_with(""));
-    s.start->starty = build_starty(c.dsky, "C:", "\\ZARN");
+    StartPublics(s).set_starty(build_starty(c.dsky, "C:", "\\ZARN"));
     build_installation_paths(s);
     build_company_paths(s, "firma1  ", "janko   ");
     EXPECT_EQ(s.pathik(c.slot), c.path) << "DSKY " << c.dsky << " slot " << c.slot;
@@ -202,17 +227,25 @@ TEST(StartPublics, DefaultsAndRelease) {
   zarnpubl(s, Installation{}, l);
   create_start_publics(s, Installation{}, l);
   define_metrics(s.vars, {30, 12, 26, 20});
-  ASSERT_TRUE(s.start);
-  EXPECT_EQ(s.start->defpriv, "A");
-  EXPECT_FALSE(s.start->arfi);
-  EXPECT_FALSE(s.start->jazyky);
-  EXPECT_EQ(s.start->p12, "D");
-  EXPECT_EQ(s.start->teskdir, "\\ZARN");
-  EXPECT_EQ(s.start->starty[13], "C:\\ZARN\\");
+  ASSERT_TRUE(has_start_publics(s));
+  StartPublics start(s);
+  EXPECT_EQ(start.defpriv(), "A");
+  EXPECT_FALSE(start.arfi());
+  EXPECT_FALSE(start.jazyky());
+  EXPECT_EQ(start.p12(), "D");
+  EXPECT_EQ(start.teskdir(), "\\ZARN");
+  EXPECT_EQ(start.starty(13), "C:\\ZARN\\");
+  // As the add-on programs of the start read them: by name.
+  expr::Context ctx;
+  ctx.variables = &s.vars;
+  EXPECT_EQ(expr::Expression::compile("starty(14) + p12").evaluate(ctx).text, "C:\\ZARN\\D");
+  EXPECT_FALSE(expr::Expression::compile("jazyky").evaluate(ctx).logical);
   EXPECT_EQ(number(s.vars, "vyska_cmd"), 30);
   s.vars.set(kExistF, Value::boolean(true));
   release_start_publics(s);
-  EXPECT_FALSE(s.start);
+  EXPECT_FALSE(has_start_publics(s));
+  EXPECT_FALSE(s.vars.defined("defpriv"));
+  EXPECT_THROW(StartPublics{s}, std::logic_error);
   for (auto name : kMetricNames) EXPECT_FALSE(s.vars.defined(name)) << name;
   EXPECT_TRUE(s.vars.defined(kExistF)) << "the opener's flags are not start publics to release";
 }

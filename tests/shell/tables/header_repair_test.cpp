@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "runtime/dbf/header_repair.h"
 #include "shell/dialogs/mess_box.h"
 #include "shell/tables/header_repair_dialog.h"
 #include "shell/tables/opener_state.h"
@@ -70,8 +69,8 @@ TEST_F(TablesTest, GarbageAfterTheLastRecordIsCutOff) {
   write_file_bytes(path, bytes);
   const auto out = zarn::tables::repair_header(path, 1250, [](const auto&) { return kYes; });
   ASSERT_FALSE(out.refused) << out.reason;
-  ASSERT_TRUE(out.facts);
-  EXPECT_EQ(out.facts->record_length, 50u);
+  ASSERT_TRUE(out.state);
+  EXPECT_EQ(out.state->record_length, 50u);
   // 30 bytes after the end-of-file byte: the file is cut by the 30 and ends with it again.
   const std::string after = read_file_bytes(path);
   EXPECT_EQ(after.size(), whole);
@@ -146,7 +145,7 @@ TEST_F(TablesTest, ZarnadmRepairPrintsItsChangesAndRefusesWhatItCannotRepair) {
   write_file_bytes(path, bytes);
   ChildResult r = run_child(bin_path("zarnadm"), {"repair", path});
   EXPECT_EQ(r.exit_status, 0) << r.err;
-  EXPECT_EQ(r.out, "record count 10 -> 12\n");
+  EXPECT_EQ(r.out, "record count at offset 4: 10 -> 12\n");
   bytes = read_file_bytes(path);
   bytes[10] = bytes[11] = 0;
   write_file_bytes(path, bytes);

@@ -21,14 +21,14 @@ void TablesTest::start(int code_page, bool network) {
   zarn::MessBoxSeam::reset();
   zarn::MessBoxSeam::record(true);
   // No box may wait for a hand: one that no queued answer takes gets its default button.
-  zarn::MessBoxSeam::set_answerer([](const zarn::MessBoxCall& call) { return zarn::default_answer(call.code); });
+  zarn::dialogs::set_unattended([](const zarn::MessBoxCall&, int) {});
 }
 
 void TablesTest::TearDown() {
   zarn::core::work_areas().close_all();
   zarn::MessBoxSeam::reset();
   zarn::MessBoxSeam::record(false);
-  zarn::MessBoxSeam::set_answerer({});
+  zarn::dialogs::set_unattended({});
 }
 
 zarn::tables::OpenResult TablesTest::open(const std::string& alias, bool create, bool exclusive) {

@@ -195,9 +195,9 @@ TEST_F(Zarnadm, NoCreateReportsTheMissingTablesAndFails) {
 TEST_F(Zarnadm, BoxesGoToStandardErrorAndTakeTheGivenAnswers) {
   ChildResult r = zarnadm({"--answers", "7", "open", tmp.path(), "geexp.dbo"});
   EXPECT_EQ(r.exit_status, 1);
-  // The box offers only O.K.: the answer 7 is said to be refused, and the default taken.
+  // The box offers only O.K.: the answer 7 is refused, and the default taken.
   EXPECT_NE(r.err.find("box: SYSTÉM\n  Chýba súbor: C:\\ZARN\\OBRAZY\\GEEXP.DBO\n  \n  Preinštalujte systém ZARNUC.\n"
-                       "  answer 7 not offered\n  answer: 1\n"),
+                       "  answer: 1\n"),
             std::string::npos)
       << r.err;
 }

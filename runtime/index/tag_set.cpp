@@ -1,0 +1,675 @@
+#include "runtime/index/tag_set.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/dbf/codepage.h"
+#include "runtime/disk/host_file.h"
+#include "runtime/disk/replace_file.h"
+#include "runtime/error/runtime_error.h"
+#include "runtime/index/disk_block_file.h"
+#include "runtime/index/index_error.h"
+
+namespace runtime::index {
+
+using zarn::expr::Type;
+
+namespace {
+
+bool host_file_exists(const std::string& path) {
+  try {
+    disk::File::open(path, disk::OpenMode::kReadOnly);
+    return true;
+  } catch (const RuntimeError& e) {
+    if (e.number() == error::kFileNotFound) return false;
+    throw;
+  }
+}
+
+bool ends_with_ci(const std::string& s, const char* suffix) {
+  size_t n = std::strlen(suffix);
+  if (s.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
+  return true;
+}
+
+std::string alias_of(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  base = base.substr(0, base.find('.'));
+  for (char& c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return base;
+}
+
+}  // namespace
+
+KeyType key_type_of(Type t) {
+  switch (t) {
+    case Type::Character: return KeyType::Character;
+    case Type::Numeric: return KeyType::Numeric;
+    case Type::Date: case Type::DateTime: return KeyType::Date;
+    case Type::Logical: return KeyType::Logical;
+  }
+  return KeyType::Character;
+}
+
+TagTree& TagSet::Tag::tree() { return file->index->tag(name, key_pad(type)); }
+
+std::string TagSet::Tag::where() const { return file->path + (name.empty() ? "" : " tag " + name); }
+
+namespace {
+
+const zarn::expr::Context* default_context = nullptr;
+
+std::unique_ptr<dbf::TableObserver> make_upkeep(dbf::Table& table) {
+  auto set = std::make_unique<TagSet>(table, default_context);
+  if (set->open_files().empty()) return nullptr;
+  return set;
+}
+
+// Tables opened for writing keep their structural index from the moment this library is in
+// the program.
+const bool kUpkeepRegistered = (dbf::set_index_upkeep_maker(make_upkeep), true);
+
+}  // namespace
+
+void TagSet::set_default_context(const zarn::expr::Context* context) {
+  (void)kUpkeepRegistered;
+  default_context = context;
+}
+
+TagSet& TagSet::of(dbf::Table& table, const zarn::expr::Context* context) {
+  if (auto* kept = dynamic_cast<TagSet*>(table.index_upkeep())) return *kept;
+  auto made = std::make_unique<TagSet>(table, context ? context : default_context);
+  TagSet& set = *made;
+  table.set_index_upkeep(std::move(made));
+  return set;
+}
+
+TagSet::TagSet(dbf::Table& table, const zarn::expr::Context* context)
+    : table_(table), source_(table), area_(source_, alias_of(table.path())) {
+  if (context) context_ = *context;
+  context_.areas = &area_;
+  open_structural();
+  table_.add_observer(this);
+}
+
+TagSet::~TagSet() {
+  for (TagSetListener* l : std::vector<TagSetListener*>(listeners_)) l->tag_set_closed();
+  table_.remove_observer(this);
+}
+
+std::string TagSet::structural_path() const {
+  const std::string& t = table_.path();
+  size_t dot = t.find_last_of('.');
+  size_t slash = t.find_last_of('/');
+  std::string base = (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+                         ? t
+                         : t.substr(0, dot);
+  bool upper = dot != std::string::npos && dot + 1 < t.size() &&
+               std::isupper(static_cast<unsigned char>(t[dot + 1]));
+  std::string first = base + (upper ? ".CDX" : ".cdx");
+  std::string other = base + (upper ? ".cdx" : ".CDX");
+  if (!host_file_exists(first) && host_file_exists(other)) return other;
+  return first;
+}
+
+bool TagSet::has_structural() const { return host_file_exists(structural_path()); }
+
+std::unique_ptr<IndexFile> TagSet::open_file(const std::string& path, IndexFile::Kind kind) {
+  disk::OpenMode mode = table_.read_only() ? disk::OpenMode::kReadOnly : disk::OpenMode::kReadWrite;
+  auto block = std::make_unique<DiskBlockFile>(disk::File::open(path, mode), !table_.exclusive());
+  return IndexFile::open(std::move(block), kind);
+}
+
+TagSet::OpenFile* TagSet::file_at(const std::string& path) {
+  for (auto& f : files_)
+    if (f->path == path) return f.get();
+  return nullptr;
+}
+
+void TagSet::open_structural() {
+  if (has_structural()) open_index(structural_path());
+}
+
+void TagSet::open_index(const std::string& path) {
+  if (file_at(path)) return;
+  add_open_file(path, ends_with_ci(path, ".idx") ? IndexFile::Kind::Single : IndexFile::Kind::Compound);
+}
+
+void TagSet::load_tags(OpenFile& f) {
+  std::vector<std::string> names = f.index->tag_names();
+  for (const std::string& n : names) {
+    TagHeader h = f.index->tag_header(n);
+    TagDefinition def;
+    def.name = n;
+    def.key = h.key_expression;
+    def.filter = h.for_expression;
+    def.unique = h.options & OPTION_UNIQUE;
+    def.descending = h.descending;
+    f.tags.push_back(make_tag(f, n, def, &h));
+  }
+}
+
+std::unique_ptr<TagSet::Tag> TagSet::make_tag(OpenFile& f, const std::string& name,
+                                                          const TagDefinition& def,
+                                                          const TagHeader* header) {
+  auto t = std::make_unique<Tag>();
+  t->file = &f;
+  t->name = name;
+  t->def = def;
+  t->def.name = name;
+  const std::string where = f.path + (name.empty() ? "" : " tag " + name);
+  zarn::expr::Value v;
+  try {
+    t->key = zarn::expr::Expression::compile(def.key, context_.settings);
+    if (!def.filter.empty())
+      t->filter = zarn::expr::Expression::compile(def.filter, context_.settings);
+    v = t->key.evaluate(context_);
+  } catch (const zarn::expr::ExprError& e) {
+    throw IndexError(error::kIndexDoesNotMatch, where + ": key \"" + def.key + "\" or FOR \"" +
+                                               def.filter + "\" does not fit the table: " + e.what());
+  }
+  t->type = key_type_of(v.type);
+  if (t->type == KeyType::Character) {
+    size_t n = header ? header->key_length
+                      : dbf::from_shell(v.text, table_.code_page()).size();
+    if (n < 1 || n > MAX_KEY_LENGTH)
+      throw IndexError(error::kInvalidKeyLength, where + ": key length " + std::to_string(n) +
+                                               " (1 to " + std::to_string(MAX_KEY_LENGTH) + ")");
+    t->length = uint16_t(n);
+  } else {
+    t->length = fixed_key_length(t->type);
+    if (header && header->key_length != t->length)
+      throw IndexError(error::kIndexDoesNotMatch, where + ": key length " +
+                                                 std::to_string(header->key_length) +
+                                                 " does not fit the key's type");
+  }
+  return t;
+}
+
+std::vector<TagSet::Tag*> TagSet::all_tags() const {
+  std::vector<Tag*> out;
+  for (auto& f : files_)
+    for (auto& t : f->tags) out.push_back(t.get());
+  return out;
+}
+
+void TagSet::close_index(const std::string& path) {
+  for (auto it = files_.begin(); it != files_.end(); ++it) {
+    if ((*it)->path != path) continue;
+    for (auto& t : (*it)->tags) tell_replaced(t.get(), nullptr);
+    files_.erase(it);
+    return;
+  }
+}
+
+void TagSet::close_all() {
+  for (Tag* t : all_tags()) tell_replaced(t, nullptr);
+  files_.clear();
+}
+
+std::vector<std::string> TagSet::open_files() const {
+  std::vector<std::string> out;
+  for (auto& f : files_) out.push_back(f->path);
+  return out;
+}
+
+std::vector<TagDefinition> TagSet::tags() const {
+  std::vector<TagDefinition> out;
+  for (Tag* t : all_tags()) out.push_back(t->def);
+  return out;
+}
+
+// ---- keys ------------------------------------------------------------------------------------
+
+std::string TagSet::key_bytes(const Tag& tag, const zarn::expr::Value& v) const {
+  std::string out;
+  append_key(tag, v, out);
+  return out;
+}
+
+void TagSet::append_key(const Tag& tag, const zarn::expr::Value& v, std::string& out) const {
+  if (key_type_of(v.type) != tag.type)
+    throw IndexError(error::kIndexDoesNotMatch, tag.file->path + ": key \"" + tag.def.key +
+                                               "\" changed its type at record " +
+                                               std::to_string(table_.recno()));
+  switch (tag.type) {
+    case KeyType::Character: {
+      size_t at = out.size();
+      std::string_view text = v.null ? std::string_view() : std::string_view(v.text);
+      text = text.substr(0, tag.length);
+      out.append(text);
+      out.append(tag.length - text.size(), ' ');
+      // Keys hold the table's own bytes, as other programs reading the file expect.
+      dbf::from_shell_in_place(out.data() + at, text.size(), table_.code_page());
+      return;
+    }
+    case KeyType::Numeric: out += numeric_key(v.null ? 0 : v.number); return;
+    case KeyType::Date:
+      if (v.null) out += numeric_key(0);
+      else if (v.type == Type::DateTime) out += numeric_key(double(v.stamp) / zarn::expr::kMsPerDay);
+      else out += numeric_key(double(v.stamp));
+      return;
+    case KeyType::Logical: out += logical_key(!v.null && v.logical); return;
+  }
+}
+
+TagSet::KeyOf TagSet::key_of_current(Tag& tag) {
+  KeyOf k;
+  try {
+    k.in = tag.filter.empty() || tag.filter.test(context_);
+    k.key = key_bytes(tag, tag.key.evaluate_ref(context_));
+  } catch (const zarn::expr::ExprError& e) {
+    throw IndexError(error::kIndexDoesNotMatch, tag.file->path + ": key \"" + tag.def.key +
+                                               "\" at record " + std::to_string(table_.recno()) +
+                                               ": " + e.what());
+  }
+  return k;
+}
+
+void TagSet::restore_position(uint32_t recno, bool eof) {
+  if (eof || recno < 1 || recno > table_.record_count()) {
+    table_.go_bottom();
+    if (table_.record_count() > 0) table_.skip(1);
+  } else {
+    table_.go_to(recno);
+  }
+}
+
+// The entries a fresh build gives: every record passing the FOR condition with its key, in key
+// order, for a unique tag only the first record of each key.
+TagSet::Sorted TagSet::expected_entries(Tag& tag) {
+  uint32_t saved = table_.recno();
+  bool saved_eof = table_.eof();
+  uint32_t n = table_.record_count();
+  const uint16_t klen = tag.length;
+  std::string keys;
+  std::vector<uint32_t> recnos;
+  keys.reserve(size_t(n) * klen);
+  recnos.reserve(n);
+  try {
+    // In record order by skip, which reads the records ahead in large pieces.
+    for (uint32_t r = 1; r <= n; ++r) {
+      if (r == 1) table_.go_to(1);
+      else table_.skip(1);
+      try {
+        if (!tag.filter.empty() && !tag.filter.test(context_)) continue;
+        append_key(tag, tag.key.evaluate_ref(context_), keys);
+      } catch (const zarn::expr::ExprError& e) {
+        throw IndexError(error::kIndexDoesNotMatch, tag.file->path + ": key \"" + tag.def.key +
+                                                   "\" at record " + std::to_string(r) + ": " +
+                                                   e.what());
+      }
+      recnos.push_back(r);
+    }
+  } catch (...) {
+    restore_position(saved, saved_eof);
+    throw;
+  }
+  restore_position(saved, saved_eof);
+  // Sorted by the first sixteen key bytes as two numbers, the rest compared only on a tie; equal
+  // keys stay in record order.
+  struct Item {
+    uint64_t hi, lo;
+    uint32_t at;
+  };
+  const char* base = keys.data();
+  std::vector<Item> items(recnos.size());
+  for (uint32_t i = 0; i < items.size(); ++i) {
+    const unsigned char* k = reinterpret_cast<const unsigned char*>(base + size_t(i) * klen);
+    uint64_t hi = 0, lo = 0;
+    for (int b = 0; b < 8; ++b) hi = hi << 8 | (b < klen ? k[b] : 0);
+    for (int b = 8; b < 16; ++b) lo = lo << 8 | (b < klen ? k[b] : 0);
+    items[i] = {hi, lo, i};
+  }
+  const size_t tail = klen > 16 ? klen - 16u : 0;
+  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+    if (a.hi != b.hi) return a.hi < b.hi;
+    if (a.lo != b.lo) return a.lo < b.lo;
+    if (tail) {
+      int c = std::memcmp(base + size_t(a.at) * klen + 16, base + size_t(b.at) * klen + 16, tail);
+      if (c) return c < 0;
+    }
+    return a.at < b.at;
+  });
+  Sorted out;
+  out.order.reserve(items.size());
+  for (const Item& it : items) {
+    if (tag.def.unique && !out.order.empty() &&
+        std::memcmp(base + size_t(out.order.back()) * klen, base + size_t(it.at) * klen, klen) == 0)
+      continue;
+    out.order.push_back(it.at);
+  }
+  std::vector<Item>().swap(items);
+  out.keys = std::move(keys);
+  out.recnos = std::move(recnos);
+  return out;
+}
+
+void TagSet::build(Tag& tag) {
+  Sorted s = expected_entries(tag);
+  tag.tree().build(s.order.size(), [&](size_t i) {
+    return std::pair<std::string_view, uint32_t>(s.key(i, tag.length), s.recno(i));
+  });
+}
+
+void TagSet::insert(Tag& tag, const std::string& key, uint32_t recno) {
+  TagTree& tree = tag.tree();
+  if (tag.def.unique) {
+    // Only the first record of a key value is indexed, as a rebuild would have it.
+    auto e = tree.first_with_prefix(key);
+    if (e) {
+      if (e->recno < recno) return;
+      tree.remove(e->key, e->recno);
+    }
+  }
+  tree.insert(key, recno);
+}
+
+void TagSet::remove(Tag& tag, const std::string& key, uint32_t recno) {
+  TagTree& tree = tag.tree();
+  if (!tree.remove(key, recno) || !tag.def.unique) return;
+  // The record stood for its key value: the next record with that value takes its place.
+  if (uint32_t other = first_other_with_key(tag, key, recno)) tree.insert(key, other);
+}
+
+uint32_t TagSet::first_other_with_key(Tag& tag, const std::string& key, uint32_t except) {
+  uint32_t saved = table_.recno();
+  bool saved_eof = table_.eof();
+  uint32_t found = 0;
+  uint32_t n = table_.record_count();
+  try {
+    for (uint32_t r = 1; r <= n && !found; ++r) {
+      if (r == 1) table_.go_to(1);
+      else table_.skip(1);
+      if (r == except) continue;
+      KeyOf k = key_of_current(tag);
+      if (k.in && k.key == key) found = r;
+    }
+  } catch (...) {
+    restore_position(saved, saved_eof);
+    throw;
+  }
+  restore_position(saved, saved_eof);
+  return found;
+}
+
+template <class F>
+void TagSet::change_all(F&& f) {
+  size_t begun = 0;
+  try {
+    for (auto& file : files_) {
+      file->index->begin_change();
+      ++begun;
+    }
+    f();
+  } catch (...) {
+    for (size_t i = 0; i < begun; ++i) {
+      try {
+        files_[i]->index->end_change();
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  for (auto& file : files_) file->index->end_change();
+}
+
+// ---- making tags -----------------------------------------------------------------------------
+
+namespace {
+
+TagHeader header_of(const TagDefinition& def, uint16_t length) {
+  if (def.key.size() + def.filter.size() + 2 > EXPRESSION_POOL_SIZE)
+    throw RuntimeError(error::kInvalidArgument,
+                       "key and FOR expressions longer than " +
+                           std::to_string(EXPRESSION_POOL_SIZE - 2) + " characters");
+  TagHeader h;
+  h.key_length = length;
+  h.key_expression = def.key;
+  h.for_expression = def.filter;
+  h.descending = def.descending;
+  h.options = OPTION_COMPACT;
+  if (def.unique) h.options |= OPTION_UNIQUE;
+  if (!def.filter.empty()) h.options |= OPTION_FOR;
+  return h;
+}
+
+}  // namespace
+
+namespace {
+
+// Runs fn as one change of the file (its update lock and change counter).
+template <class F>
+void as_change(IndexFile& file, F&& fn) {
+  file.begin_change();
+  try {
+    fn();
+  } catch (...) {
+    file.end_change();
+    throw;
+  }
+  file.end_change();
+}
+
+}  // namespace
+
+// A new or rebuilt index file is written under a temporary name and put in place of the old
+// one only when it is whole, so that a full disk or a crash leaves the previous file as it was,
+// and no node of the old file, damaged or not, is ever freed or reused.
+void TagSet::replace_index_file(const std::string& path,
+                                const std::function<void(std::unique_ptr<BlockFile>)>& fill) {
+  disk::replace_file(path, [&](disk::File& temp) {
+    disk::File writer = temp.reopen(true);
+    writer.set_write_budget_for_testing(write_budget_);
+    fill(std::make_unique<DiskBlockFile>(std::move(writer), false));
+  });
+}
+
+// Another handle's descriptor of a replaced file would go on writing the old one.
+void TagSet::require_sole_writer(const std::string& path) const {
+  if (!table_.exclusive())
+    throw RuntimeError(error::kExclusiveRequired, path + " (rebuilt only with its table open exclusively)");
+  if (!table_.sole_handle())
+    throw RuntimeError(error::kFileInUse, path + " (its table is open again in this process)");
+}
+
+TagSet::OpenFile& TagSet::add_open_file(const std::string& path, IndexFile::Kind kind) {
+  auto f = std::make_unique<OpenFile>();
+  f->path = path;
+  f->index = open_file(path, kind);
+  load_tags(*f);
+  files_.push_back(std::move(f));
+  return *files_.back();
+}
+
+// After its file was replaced: the file opened again and its tags read anew; a cursor on an
+// old tag moves to the new one of its name.
+void TagSet::reopen_file(OpenFile& f) {
+  OpenFile fresh;
+  fresh.path = f.path;
+  fresh.index = open_file(f.path, f.index->kind());
+  load_tags(fresh);
+  for (auto& old : f.tags) {
+    Tag* now = nullptr;
+    for (auto& t : fresh.tags)
+      if (t->name == old->name) now = t.get();
+    tell_replaced(old.get(), now);
+  }
+  f.index = std::move(fresh.index);
+  f.tags = std::move(fresh.tags);
+  for (auto& t : f.tags) t->file = &f;
+}
+
+// Adds one tag to the file's tags, in a copy of the file (so that the tags already there keep
+// their nodes as they are).
+void TagSet::create_tag(const TagDefinition& def, const std::string& cdx_path) {
+  std::string path = cdx_path.empty() ? structural_path() : cdx_path;
+  std::string name = IndexFile::normalize_tag_name(def.name);
+  require_sole_writer(path);
+  OpenFile* f = file_at(path);
+  if (!f && host_file_exists(path)) f = &add_open_file(path, IndexFile::Kind::Compound);
+  replace_index_file(path, [&](std::unique_ptr<BlockFile> block) {
+    OpenFile scratch;
+    scratch.path = path;
+    if (f) {
+      BlockFile& old = f->index->block_file();
+      std::vector<char> chunk(64 * 1024);
+      for (uint64_t at = 0, size = old.size(); at < size; at += chunk.size()) {
+        size_t n = size_t(std::min<uint64_t>(chunk.size(), size - at));
+        if (!old.read_at(at, chunk.data(), n)) throw_damaged(path, at, "cut short while copied");
+        block->write_at(at, chunk.data(), n);
+      }
+      scratch.index = IndexFile::open(std::move(block), IndexFile::Kind::Compound);
+    } else {
+      scratch.index = IndexFile::create_compound(std::move(block));
+    }
+    std::unique_ptr<Tag> t = make_tag(scratch, name, def, nullptr);
+    as_change(*scratch.index, [&] {
+      scratch.index->add_tag(name, header_of(t->def, t->length), key_pad(t->type));
+      build(*t);
+    });
+  });
+  if (f) reopen_file(*f);
+  else add_open_file(path, IndexFile::Kind::Compound);
+}
+
+// Builds the file's tags anew from their definitions into a new file (the single file's one
+// tag, or every tag of a compound file in the order they were made).
+void TagSet::rebuild_file(OpenFile& f) {
+  replace_index_file(f.path, [&](std::unique_ptr<BlockFile> block) {
+    OpenFile scratch;
+    scratch.path = f.path;
+    std::vector<std::unique_ptr<Tag>> tags;
+    if (f.index->kind() == IndexFile::Kind::Single) {
+      const Tag& old = *f.tags.at(0);
+      TagHeader h = header_of(old.def, old.length);
+      scratch.index = IndexFile::create_single(std::move(block), h, key_pad(old.type));
+      tags.push_back(make_tag(scratch, "", old.def, &h));
+    } else {
+      scratch.index = IndexFile::create_compound(std::move(block));
+      for (auto& old : f.tags) {
+        TagHeader h = header_of(old->def, old->length);
+        tags.push_back(make_tag(scratch, old->name, old->def, &h));
+      }
+    }
+    as_change(*scratch.index, [&] {
+      for (auto& t : tags) {
+        if (scratch.index->kind() == IndexFile::Kind::Compound)
+          scratch.index->add_tag(t->name, header_of(t->def, t->length), key_pad(t->type));
+        build(*t);
+      }
+    });
+  });
+  reopen_file(f);
+}
+
+void TagSet::create_idx(const std::string& path, const TagDefinition& def) {
+  close_index(path);
+  replace_index_file(path, [&](std::unique_ptr<BlockFile> block) {
+    OpenFile scratch;
+    scratch.path = path;
+    std::unique_ptr<Tag> t = make_tag(scratch, "", def, nullptr);
+    scratch.index = IndexFile::create_single(std::move(block), header_of(t->def, t->length), key_pad(t->type));
+    as_change(*scratch.index, [&] { build(*t); });
+  });
+  add_open_file(path, IndexFile::Kind::Single);
+}
+
+void TagSet::remove_tag(std::string_view name) {
+  Tag& t = find_tag(name);
+  if (t.file->index->kind() != IndexFile::Kind::Compound)
+    throw IndexError(error::kTagNotFound, "a single index file has no tag " + std::string(name));
+  OpenFile& f = *t.file;
+  as_change(*f.index, [&] { f.index->remove_tag(t.name); });
+  tell_replaced(&t, nullptr);
+  f.tags.erase(std::find_if(f.tags.begin(), f.tags.end(), [&](auto& p) { return p.get() == &t; }));
+}
+
+void TagSet::reindex() {
+  for (auto& f : files_) require_sole_writer(f->path);
+  tell_rebuilt();
+  for (auto& f : files_) rebuild_file(*f);
+}
+
+TagSet::Tag& TagSet::find_tag(std::string_view name) {
+  std::string n = IndexFile::normalize_tag_name(name);
+  for (Tag* t : all_tags())
+    if (t->name == n) return *t;
+  throw IndexError(error::kTagNotFound, table_.path() + ": no tag " + std::string(name));
+}
+
+void TagSet::refresh(Tag& tag) {
+  if (!table_.sole_handle()) tag.file->index->refresh();
+}
+
+void TagSet::add_listener(TagSetListener* listener) { listeners_.push_back(listener); }
+
+void TagSet::remove_listener(TagSetListener* listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void TagSet::tell_replaced(const Tag* old_tag, Tag* new_tag) {
+  for (TagSetListener* l : listeners_) l->tag_replaced(old_tag, new_tag);
+}
+
+void TagSet::tell_rebuilt() {
+  for (TagSetListener* l : listeners_) l->entries_rebuilt();
+}
+
+// ---- upkeep ----------------------------------------------------------------------------------
+
+void TagSet::after_append(dbf::Table&, uint32_t recno) {
+  if (files_.empty()) return;
+  change_all([&] {
+    for (Tag* t : all_tags()) {
+      KeyOf k = key_of_current(*t);
+      if (k.in) insert(*t, k.key, recno);
+    }
+  });
+}
+
+void TagSet::before_replace(dbf::Table&, uint32_t recno) {
+  before_.clear();
+  before_recno_ = recno;
+  for (Tag* t : all_tags()) before_.push_back(key_of_current(*t));
+}
+
+void TagSet::after_replace(dbf::Table&, uint32_t recno) {
+  if (files_.empty()) return;
+  std::vector<Tag*> tags = all_tags();
+  if (before_recno_ != recno || before_.size() != tags.size())
+    throw std::logic_error("index upkeep: a replace without its before_replace");
+  change_all([&] {
+    for (size_t i = 0; i < tags.size(); ++i) {
+      KeyOf now = key_of_current(*tags[i]);
+      const KeyOf& was = before_[i];
+      for (TagSetListener* l : listeners_) l->key_changed(tags[i], recno, now.key);
+      if (now == was) continue;
+      if (was.in) remove(*tags[i], was.key, recno);
+      if (now.in) insert(*tags[i], now.key, recno);
+    }
+  });
+  before_.clear();
+  before_recno_ = 0;
+}
+
+void TagSet::after_pack(dbf::Table&) {
+  tell_rebuilt();
+  if (files_.empty()) return;
+  change_all([&] {
+    for (Tag* t : all_tags()) build(*t);
+  });
+}
+
+void TagSet::after_zap(dbf::Table&) {
+  tell_rebuilt();
+  if (files_.empty()) return;
+  change_all([&] {
+    for (Tag* t : all_tags()) t->tree().build(std::vector<IndexEntry>());
+  });
+}
+
+}  // namespace runtime::index

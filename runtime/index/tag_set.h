@@ -1,0 +1,194 @@
+// The tag set of one open table: its structural .cdx (opened with the table), further .cdx and
+// .idx files opened on request, the definitions of their tags, and the upkeep of every tag on
+// each append, replace, pack and zap of the table. One tag set belongs to a table handle and
+// lives as long as the handle (TagSet::of); the cursors of several users read its tags.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/dbf/table.h"
+#include "runtime/expr/context.h"
+#include "runtime/expr/expression.h"
+#include "runtime/expr/table_source.h"
+#include "runtime/expr/value.h"
+#include "runtime/index/index_file.h"
+#include "runtime/index/key_forms.h"
+
+namespace runtime::index {
+
+struct TagDefinition {
+  TagDefinition() = default;
+  TagDefinition(std::string name, std::string key, std::string filter = {}, bool unique = false,
+                bool descending = false)
+      : name(std::move(name)), key(std::move(key)), filter(std::move(filter)), unique(unique),
+        descending(descending) {}
+  std::string name;    // tag name; ignored for a single .idx file
+  std::string key;     // key expression
+  std::string filter;  // FOR condition; empty for none
+  bool unique = false;
+  bool descending = false;
+};
+
+class TagSetListener;
+
+// The key type of an expression's value type.
+KeyType key_type_of(zarn::expr::Type type);
+
+class TagSet : public dbf::TableObserver {
+ public:
+  struct OpenFile;
+  struct Tag {
+    OpenFile* file;
+    std::string name;  // upper case; "" for a single file
+    TagDefinition def;
+    KeyType type = KeyType::Character;
+    uint16_t length = 0;
+    zarn::expr::Expression key;
+    zarn::expr::Expression filter;
+    TagTree& tree();
+    // "<file> tag <name>" for messages.
+    std::string where() const;
+  };
+  struct OpenFile {
+    std::string path;
+    std::unique_ptr<IndexFile> index;
+    std::vector<std::unique_ptr<Tag>> tags;
+  };
+  struct KeyOf {
+    bool in = false;  // passes the FOR condition
+    std::string key;
+    bool operator==(const KeyOf&) const = default;
+  };
+  // Keys of a whole table in key order: entry i is the key at order[i] * length in keys and
+  // the record number recnos[order[i]].
+  struct Sorted {
+    std::string keys;
+    std::vector<uint32_t> recnos;
+    std::vector<uint32_t> order;
+    std::string_view key(size_t i, uint16_t length) const {
+      return std::string_view(keys).substr(size_t(order[i]) * length, length);
+    }
+    uint32_t recno(size_t i) const { return recnos[order[i]]; }
+  };
+
+  // The tag set of the table handle: the one kept with it (made when the table was opened for
+  // writing), else a new one that is then kept with it. context as for the constructor; it
+  // counts only when the set is made here.
+  static TagSet& of(dbf::Table& table, const zarn::expr::Context* context = nullptr);
+  // Settings, variables and functions for the key and FOR expressions of the tag sets that
+  // tables opened for writing make (the run's context; null: built-in functions only).
+  static void set_default_context(const zarn::expr::Context* context);
+
+  // context supplies variables, added functions and settings to key and FOR expressions (its
+  // work areas are replaced by the table itself). Opens the structural index file when present.
+  explicit TagSet(dbf::Table& table, const zarn::expr::Context* context = nullptr);
+  ~TagSet() override;
+  TagSet(const TagSet&) = delete;
+  TagSet& operator=(const TagSet&) = delete;
+
+  dbf::Table& table() { return table_; }
+  // The structural index file's host path: the table's name with .cdx (or .CDX).
+  std::string structural_path() const;
+  bool has_structural() const;
+
+  // Opens the structural index file when it exists and is not open.
+  void open_structural();
+  // .idx files open as single index files, everything else as compound files.
+  void open_index(const std::string& path);
+  void close_index(const std::string& path);
+  void close_all();
+  std::vector<std::string> open_files() const;
+  const std::vector<std::unique_ptr<OpenFile>>& files() const { return files_; }
+
+  // Makes a tag in a compound file (the structural one for an empty path; created when it is
+  // missing) or rebuilds the tag of that name; builds it from every record. The file is
+  // written anew beside the old one and replaces it only when whole; the table must be open
+  // exclusively by this handle alone (110, 3).
+  void create_tag(const TagDefinition& def, const std::string& cdx_path = {});
+  // Writes a single index file at path (replacing one there) and opens it.
+  void create_idx(const std::string& path, const TagDefinition& def);
+  void remove_tag(std::string_view name);
+  // Rebuilds every tag of every open file from its definition, each file into a new one that
+  // replaces it when whole (the old file's nodes are never reused). Exclusive, as create_tag.
+  void reindex();
+  std::vector<TagDefinition> tags() const;
+  std::vector<Tag*> all_tags() const;
+  Tag& find_tag(std::string_view name);  // 1683 when no open file has it
+  OpenFile* file_at(const std::string& path);
+  // Picks up what other handles changed in the tag's file.
+  void refresh(Tag& tag);
+
+  // Keys.
+  KeyOf key_of_current(Tag& tag);
+  std::string key_bytes(const Tag& tag, const zarn::expr::Value& v) const;
+  // The entries a fresh build gives: every record passing the FOR condition with its key, in
+  // key order, for a unique tag only the first record of each key.
+  Sorted expected_entries(Tag& tag);
+  void restore_position(uint32_t recno, bool eof);
+
+  // Test seam: the new index files that create_tag, create_idx and reindex write fail as on a
+  // full disk after this many bytes (negative: no limit).
+  void set_write_budget_for_testing(int64_t bytes) { write_budget_ = bytes; }
+
+  void add_listener(TagSetListener* listener);
+  void remove_listener(TagSetListener* listener);
+
+  // Upkeep, called by the table.
+  void after_append(dbf::Table& table, uint32_t recno) override;
+  void before_replace(dbf::Table& table, uint32_t recno) override;
+  void after_replace(dbf::Table& table, uint32_t recno) override;
+  void after_pack(dbf::Table& table) override;
+  void after_zap(dbf::Table& table) override;
+
+ private:
+  std::unique_ptr<IndexFile> open_file(const std::string& path, IndexFile::Kind kind);
+  OpenFile& add_open_file(const std::string& path, IndexFile::Kind kind);
+  void replace_index_file(const std::string& path,
+                          const std::function<void(std::unique_ptr<BlockFile>)>& fill);
+  void require_sole_writer(const std::string& path) const;
+  void reopen_file(OpenFile& f);
+  void rebuild_file(OpenFile& f);
+  void load_tags(OpenFile& f);
+  std::unique_ptr<Tag> make_tag(OpenFile& f, const std::string& name, const TagDefinition& def,
+                                const TagHeader* header);
+  void append_key(const Tag& tag, const zarn::expr::Value& v, std::string& out) const;
+  void build(Tag& tag);
+  void insert(Tag& tag, const std::string& key, uint32_t recno);
+  void remove(Tag& tag, const std::string& key, uint32_t recno);
+  uint32_t first_other_with_key(Tag& tag, const std::string& key, uint32_t except);
+  template <class F>
+  void change_all(F&& f);
+  void tell_replaced(const Tag* old_tag, Tag* new_tag);
+  void tell_rebuilt();
+
+  dbf::Table& table_;
+  zarn::expr::TableSource source_;
+  zarn::expr::SingleArea area_;
+  zarn::expr::Context context_;
+  std::vector<std::unique_ptr<OpenFile>> files_;
+  std::vector<TagSetListener*> listeners_;
+  std::vector<KeyOf> before_;
+  uint32_t before_recno_ = 0;
+  int64_t write_budget_ = -1;
+};
+
+// What the users of a tag set hear of, so that a position they keep in a tag stays right.
+class TagSetListener {
+ public:
+  virtual ~TagSetListener() = default;
+  // A tag object was replaced (rebuilt under its name) or removed (new_tag == nullptr).
+  virtual void tag_replaced(const TagSet::Tag* old_tag, TagSet::Tag* new_tag) = 0;
+  // Record recno now has key in the tag (a replace changed it).
+  virtual void key_changed(const TagSet::Tag* tag, uint32_t recno, const std::string& key) = 0;
+  // Records were renumbered or every tag rebuilt (pack, zap, reindex).
+  virtual void entries_rebuilt() = 0;
+  // The tag set is going with its table; the listener must not reach it any more.
+  virtual void tag_set_closed() = 0;
+};
+
+}  // namespace runtime::index
