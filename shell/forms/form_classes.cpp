@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -156,7 +157,12 @@ void Zarnfitform::done(int code) {
   core::slot([this] {
     if (vars().defined("init_prik")) vars().release("init_prik");
     ui::clear_typeahead();
-    ui::wait_window(ui::progress_note(ui::qs(t1250("končím - čakajte"))), {.timeout_s = 10});
+    // The note goes away by itself after ten seconds at the latest; the closing does not wait.
+    QString note = ui::progress_note(ui::qs(t1250("končím - čakajte")));
+    ui::wait_window(note);
+    QTimer::singleShot(10000, [note] {
+      if (ui::wait_window_text() == note) ui::clear_wait_window();
+    });
     for (auto& g : grids_)
       if (g) g->hide();
     if (pgfr_) pgfr_->deleteLater();

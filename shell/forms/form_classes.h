@@ -28,12 +28,13 @@ class Zarnfitform : public QDialog {
   ui::PageFrame* page_frame();
   // The command run when the form is destroyed.
   std::string comment;
+  // Closing: completes a pending deletion first.
+  void done(int code) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void done(int code) override;
 
  private:
   void size_grids(int space);
@@ -52,10 +53,10 @@ class Fedit : public QDialog {
   Combut1* ok;
   Comesc* ne;
   Comhelp* f1;
+  void done(int code) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void done(int code) override;
 
  private:
   bool activated_ = false;

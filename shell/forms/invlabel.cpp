@@ -7,6 +7,7 @@
 #include "shell/forms/dokonc_maz.h"
 #include "shell/forms/f1_box.h"
 #include "shell/forms/layout.h"
+#include "shell/tables/tesklock.h"
 
 namespace zarn::forms {
 namespace {
@@ -21,18 +22,13 @@ bool arg_logical(std::span<const Value> args, size_t i) {
   return i < args.size() && args[i].type == expr::Type::Logical && args[i].logical;
 }
 
-// A record of a shared table is written only under the record lock of tesklock; a lock this
+// A record of a shared table is written only under its record lock (tesklock); a lock this
 // write took is released after it, one the caller held stays.
 bool locked_write(runtime::workarea::WorkArea& area, const std::function<void()>& write) {
   runtime::dbf::Table& table = area.table();
   uint32_t recno = table.recno();
   bool held = table.file_locked() || table.record_locked(recno);
-  auto& areas = core::work_areas();
-  int was = areas.selected();
-  areas.select(area.number());
-  Value ok = core::procedures().call("tesklock", {Value::boolean(false), Value::character(area.alias())});
-  areas.select(was);
-  if (ok.type != expr::Type::Logical || !ok.logical) return false;
+  if (!tables::tesklock(false, area.alias(), recno)) return false;
   write();
   if (!held && !table.exclusive()) table.unlock_record(recno);
   return true;

@@ -1,10 +1,11 @@
-// A text box bound to alias.field of a shared table writes the record only under the record lock,
+// A text box bound to alias.field of a shared table writes the record only under tesklock,
 // and another program reads what it wrote.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
 #include "shell/core/run_context.h"
+#include "shell/dialogs/mess_box.h"
 #include "shell/forms/invlabel.h"
 #include "shell/forms/text_entry.h"
 #include "tests/shell/forms/fixture.h"
@@ -16,7 +17,6 @@ using namespace forms_test;
 
 TEST(BoundField, WritesTheRecordUnderTheLockAndNotWhileAnotherHoldsIt) {
   invlabel();
-  register_test_tesklock();
   struct Case {
     bool other_holds_record;
     const char* typed;
@@ -36,7 +36,10 @@ TEST(BoundField, WritesTheRecordUnderTheLockAndNotWhileAnotherHoldsIt) {
                                            std::vector<std::string>{"lock", t.path, "--record", "1", "--hold", "30"});
       ASSERT_TRUE(other->wait_for_line("locked"));
     }
-    tesklock_calls() = 0;
+    // The lock asks whether to stop waiting once its tries are used up: "Áno" stops.
+    MessBoxSeam::reset();
+    MessBoxSeam::record(true);
+    if (c.other_holds_record) MessBoxSeam::answer_next(6);
     Window w;
     auto* cena = w.add(new Textear(nullptr, "99999.99"));
     cena->control().set_source("tovar.cena");
@@ -45,7 +48,11 @@ TEST(BoundField, WritesTheRecordUnderTheLockAndNotWhileAnotherHoldsIt) {
     QTest::keyClicks(cena, c.typed);
     QTest::keyClick(cena, Qt::Key_Tab);
     settle();
-    EXPECT_EQ(tesklock_calls(), 1);
+    MessBoxSeam::record(false);
+    ASSERT_EQ(MessBoxSeam::calls().size(), c.other_holds_record ? 1u : 0u);
+    if (c.other_holds_record) {
+      EXPECT_EQ(MessBoxSeam::calls()[0].title, sk("Uzamknutie súboru"));
+    }
     EXPECT_EQ(cena->hasFocus(), c.focus_kept);
     EXPECT_EQ(read_with_python_dbf(t.path), c.read_back);
     // The lock this write took is given back: another program can lock the record now.

@@ -1,7 +1,6 @@
 #include "tests/shell/forms/table_fixture.h"
 
 #include "runtime/dbf/table.h"
-#include "shell/core/procedures.h"
 #include "shell/core/run_context.h"
 
 namespace forms_test {
@@ -32,22 +31,6 @@ std::string read_with_python_dbf(const std::string& path) {
   ChildResult r = run_child("/usr/bin/python3", {"-c", script, path});
   if (r.exit_status != 0) return "python3-dbf failed: " + r.err;
   return r.out;
-}
-
-int& tesklock_calls() {
-  static int calls = 0;
-  return calls;
-}
-
-void register_test_tesklock() {
-  auto& procs = zarn::core::procedures();
-  if (procs.registered("tesklock")) return;
-  procs.add("tesklock", zarn::core::procedure([](std::span<const zarn::Value> args) {
-              ++tesklock_calls();
-              auto& areas = zarn::core::work_areas();
-              auto* area = args.size() > 1 ? areas.find(args[1].text) : &areas.current_area();
-              return zarn::Value::boolean(area && area->table().lock_record(area->table().recno()));
-            }));
 }
 
 }  // namespace forms_test

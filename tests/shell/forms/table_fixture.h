@@ -22,9 +22,4 @@ struct Tovar {
 // What python3-dbf reads: one line per record, "name price deleted".
 std::string read_with_python_dbf(const std::string& path);
 
-// Registers a record lock "tesklock" for the tests (the table's own record lock, tried once),
-// which counts its calls.
-int& tesklock_calls();
-void register_test_tesklock();
-
 }  // namespace forms_test
