@@ -7,6 +7,7 @@
 
 #include "runtime/error/runtime_error.h"
 #include "runtime/expr/expression.h"
+#include "runtime/expr/functions.h"
 #include "runtime/workarea/work_areas.h"
 #include "tests/support/temp_dir.h"
 
@@ -117,21 +118,29 @@ const Case kCases[] = {
        s += eval(w, "faktury.ico") + " seek " +
             std::to_string(a.seek(zarn::expr::Value::character("999"))) + " at " +
             std::to_string(a.recno());
-       return s + " | " + walk(a) + " / " + walk(b);
+       s += " | " + walk(a);
+       s += " / " + walk(b);
+       a.table().append({Value::number(5), Value::text("555")});  // each handle's upkeep in turn
+       b.table().append({Value::number(6), Value::text("000")});
+       a.table().append({Value::number(7), Value::text("777")});
+       s += " | " + walk(a);
+       return s + " check " + std::to_string(a.indexes().check()) + std::to_string(b.indexes().check());
      },
-     "1 222/999 999 seek 1 at 2 | 3 1 4 2 | 2 4 1 3 / 1 2 3 4 | 4 3 2 1"},
-    {"close all: no area, no alias",
+     "1 222/999 999 seek 1 at 2 | 3 1 4 2 | 2 4 1 3 / 1 2 3 4 | 4 3 2 1 | 6 3 1 4 5 7 2 | 2 7 5 4 1 3 6 check 11"},
+    {"close one, then all: no area, no alias",
      [](WorkAreas& w, const Files& f) {
        w.use(f.firmy);
        w.select(5);
        w.use(f.faktury);
+       w.close("firmy");
+       std::string one = std::to_string(w.used("firmy")) + std::to_string(w.used(5)) + " ";
        w.close_all();
-       std::string s = std::to_string(w.selected()) + " " + std::to_string(w.used("firmy")) +
+       std::string s = one + std::to_string(w.selected()) + " " + std::to_string(w.used("firmy")) +
                        std::to_string(w.used(5)) + " " + eval(w, "faktury.cislo") + " " +
                        std::to_string(w.current() == nullptr);
        return s + " " + error_of([&] { w.use(f.faktury); });  // the claims went with the areas
      },
-     "1 00 error 13 1 none"},
+     "01 1 00 error 13 1 none"},
     {"fields of other areas in an expression, unqualified ones of the current",
      [](WorkAreas& w, const Files& f) {
        w.use(f.firmy);
@@ -210,5 +219,41 @@ TEST_P(WorkAreaCases, Run) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WorkAreaCases, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& i) { return "case" + std::to_string(i.index); });
+
+}  // namespace
+
+namespace {
+
+// A tag whose key calls a function of the session: the area's indexes evaluate it with the
+// session's functions, on opening and on every write through the area.
+TEST(WorkAreaIndexes, KeysUseTheSessionsFunctionsAndFollowWrites) {
+  TempDir dir;
+  zarn::expr::FunctionRegistry functions;
+  functions.add("obrat", 1, 1, [](zarn::expr::Context&, std::span<const zarn::expr::Value> args,
+                                  zarn::expr::Value& out) {
+    out = zarn::expr::Value::character(std::string(args[0].text.rbegin(), args[0].text.rend()));
+  });
+  zarn::expr::Context base;
+  base.functions = &functions;
+  const std::string path = dir.file("mena.dbf");
+  {
+    auto t = Table::create(path, {{"MENO", 'C', 6}});
+    runtime::index::TableIndexes ix(*t, &base);
+    ix.create_tag({"obratene", "obrat(meno)"});
+    t->append({Value::text("abc")});
+    t->append({Value::text("xyz")});
+  }
+  WorkAreas areas(&base);
+  WorkArea& a = areas.use(path);
+  a.set_order("obratene");
+  a.go_to(1);
+  a.table().replace(0, Value::text("qqq"));
+  a.table().append({Value::text("kkk")});
+  EXPECT_TRUE(a.seek(zarn::expr::Value::character("   qqq")));
+  EXPECT_EQ(a.recno(), 1u);
+  EXPECT_TRUE(a.seek(zarn::expr::Value::character("   kkk")));
+  EXPECT_EQ(a.recno(), 3u);
+  EXPECT_EQ(a.indexes().check(), 1u);
+}
 
 }  // namespace
