@@ -630,19 +630,19 @@ bool Table::lock_record(uint32_t recno) {
 
 void Table::unlock_record(uint32_t recno) {
   if (!record_locks_.erase(recno)) return;
+  write_gathered();
   // Inside a held file lock the byte stays locked by the file lock.
   if (!exclusive_ && !file_locked_) file_.unlock(kLockBase - recno, 1);
 }
 
 void Table::unlock_all() {
-  // What was gathered under a file lock is written while the lock still keeps others out.
+  // Releasing locks ends a piece of work: what was gathered is written (under a file lock
+  // while the lock still keeps others out), as a journal entry must be.
   std::exception_ptr failed;
-  if (!exclusive_ && file_locked_) {
-    try {
-      write_gathered();
-    } catch (...) {
-      failed = std::current_exception();
-    }
+  try {
+    write_gathered();
+  } catch (...) {
+    failed = std::current_exception();
   }
   if (!exclusive_ && (file_locked_ || !record_locks_.empty()))
     file_.unlock(kFileLockStart, kFileLockSize);

@@ -161,8 +161,8 @@ class Table : public RecordView {
   // While no other process can see the table (open exclusively, or under this handle's file
   // lock) a run of appends is gathered and written in blocks, the count raised after each
   // block; the run is written when any handle of this process reads or changes the file
-  // otherwise (a replace of a record of the run changes it where it waits), before the file
-  // lock goes, and on close.
+  // otherwise (a replace of a record of the run changes it where it waits), when locks are
+  // released, and on close.
   void append_blank();
   void append(std::span<const Value> values);
   void append(std::initializer_list<Value> values) {

@@ -88,4 +88,17 @@ TEST(AppendBlocks, ReleasingTheFileLockWritesWhatWasGathered) {
   for (a->go_top(); !a->eof(); a->skip()) ASSERT_EQ(a->number(0), a->recno());
 }
 
+// Open exclusively, a record appended and unlocked (a journal entry) is in the file at once.
+TEST(AppendBlocks, UnlockingWritesWhatAnExclusiveOpenGathered) {
+  TempDir dir;
+  const std::string path = dir.file("DENNIK.DBF");
+  auto t = Table::create(path, {{"ID", 'N', 8, 0}, {"MENO", 'C', 20, 0}});
+  ASSERT_TRUE(t->lock_file());
+  t->append({Value::number(1), Value::text(name_of(1))});
+  t->unlock_all();
+  const std::string bytes = read_file_bytes(path);
+  EXPECT_EQ(uint8_t(bytes[4]), 1);
+  EXPECT_NE(bytes.find(name_of(1)), std::string::npos);
+}
+
 }  // namespace
