@@ -156,8 +156,9 @@ TEST(Combut1, ClosesOnlyWhenTheProgramsCheckAgreesAndTellsTheBrowse) {
 // A handler that lets the program go on after each error, counting them.
 struct GoOn : core::ErrorHandler {
   int errors = 0;
+  core::ErrorHandler* was = core::error_handler();
   GoOn() { core::set_error_handler(this); }
-  ~GoOn() override { core::set_error_handler(nullptr); }
+  ~GoOn() override { core::set_error_handler(was); }
   core::Decision handle(const runtime::RuntimeError&) override {
     ++errors;
     return core::Decision::next();
