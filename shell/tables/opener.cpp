@@ -446,6 +446,12 @@ bool add_user_column(const std::string& nm, int ix, char zt, int zd) {
   return zarn_ot_("uzivatel").open() && inserted;
 }
 
+void close_all_tables() {
+  areas().close_all();
+  for (const auto& [alias, file] : private_indexes()) runtime::disk::remove_file(file);
+  private_indexes().clear();
+}
+
 void close_table(std::string_view alias) {
   const std::string key = upper(alias);
   if (areas().used(key)) areas().close(key);

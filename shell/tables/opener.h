@@ -43,6 +43,8 @@ bool add_user_column(const std::string& nm, int ix, char zt, int zd);
 
 // Closes the table of alias, removing an index file the opener made for this open alone.
 void close_table(std::string_view alias);
+// Closes every table, removing the index files the opener made for single opens.
+void close_all_tables();
 
 // The table type byte for a new table: 3 (plain, readable by older programs) on an
 // installation whose tables are not in 1250, when every field is C, N, D or L; else 0x30.
