@@ -59,6 +59,8 @@ std::vector<std::string> raw_fields_of(const TableDef* def) {
   return {std::begin(kScrambledFields), std::end(kScrambledFields)};
 }
 
+// How the call in progress opens its files: dos_file keeps its own arguments as they are called
+// by name, so the sharing and the fields read raw come from here.
 bool exclusive_now = true;
 std::vector<std::string> raw_now;
 
@@ -220,7 +222,7 @@ void open_catalogue_table(Call& c) {
   }
   const std::string path = host(shell);
   raw_now = raw_fields_of(&def);
-  dos_file(p.pt, file, c.alias, false, {}, noted);
+  dos_file(p.pt, file, c.alias, c.again, c.alias, noted);
   const std::string index_path = def.index_file.empty() ? std::string() : host(p.pt2 + index_file_name(def, c.names));
   if (def.upgrade_below < 0) {
     try {
@@ -248,7 +250,7 @@ void open_catalogue_table(Call& c) {
     // The rates and the archive list are indexed anew after their upgrade.
     if ((def.alias == "valdev" || def.alias == "_ar_fi") && !index_path.empty() && disk().exists(p.pt2 + index_file_name(def, c.names)))
       disk().remove_file(p.pt2 + index_file_name(def, c.names));
-    dos_file(p.pt, file, c.alias, false, {}, std::nullopt);
+    dos_file(p.pt, file, c.alias, c.again, c.alias, std::nullopt);
     if (def.alias == "ge_nazov") fill_company_defaults(*areas().find(c.alias));
     c.result.outcome = Outcome::upgraded;
   }
