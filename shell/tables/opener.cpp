@@ -280,7 +280,7 @@ void open_zarnmods(Call& c) {
   runtime::workarea::UseOptions o;
   o.alias = c.alias;
   o.exclusive = exclusive_now;
-  o.read_only = opened == shipped;
+  // Never written, but opened for writing all the same: the file lock of the indexing needs it.
   auto& area = areas().use(host(opened), o);
   c.result.outcome = Outcome::opened;
   if (!tesklock(true, c.alias)) return;  // without the lock the stored order stays

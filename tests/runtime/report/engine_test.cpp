@@ -86,6 +86,29 @@ TEST_F(Engine, GroupPageBreakAndPageNumbersStartingAgain) {
   EXPECT_EQ(run(l).texts(1).front(), "p1");
 }
 
+TEST_F(Engine, TitleAndSummaryOnPagesOfTheirOwn) {
+  Layout l = Layout::create_new(false);
+  size_t title = add_band(l, BandCode::kTitle, 2000);
+  size_t header = add_band(l, BandCode::kPageHeader, 2000);
+  size_t detail = add_band(l, BandCode::kDetail, 2000);
+  size_t summary = add_band(l, BandCode::kSummary, 2000);
+  field(l, title, "\"titul\"");
+  field(l, header, "\"p\" + ALLTRIM(STR(_PAGENO))");
+  field(l, detail, "ALLTRIM(text)");
+  field(l, summary, "\"koniec\"");
+  Keep together = run(l);
+  ASSERT_EQ(together.pages.size(), 1u);
+  EXPECT_EQ(together.texts(0).front(), "titul");
+  EXPECT_EQ(together.texts(0).back(), "koniec");
+  l.set_logical(title, "PAGEBREAK", true);
+  l.set_logical(summary, "PAGEBREAK", true);
+  Keep apart = run(l);
+  ASSERT_EQ(apart.pages.size(), 3u);
+  EXPECT_EQ(apart.texts(0), std::vector<std::string>{"titul"});
+  EXPECT_EQ(apart.texts(1).size(), 7u);
+  EXPECT_EQ(apart.texts(2), (std::vector<std::string>{"p3", "koniec"}));
+}
+
 TEST_F(Engine, PrintWhenStretchAndFloat) {
   Layout l = Layout::create_new(false);
   size_t detail = add_band(l, BandCode::kDetail, 4000);
