@@ -27,16 +27,19 @@ int main(int argc, char** argv) {
     return 70;
   }
 
-  zarn::ui::AppWindow window;
-  window.set_caption(zarn::ui::qs(zarn::t1250("EKONOMICKÝ SYSTÉM  Z A R N U C ")));
-  window.set_background(QColor(192, 255, 192));
-  window.move(0, 0);
-  window.showMaximized();
-  window.set_close_box(false);
+  // The shell's main procedure: an error that ends the shell returns here.
+  zarn::core::frame(zarn::core::kShellFrame, [] {
+    zarn::ui::AppWindow window;
+    window.set_caption(zarn::ui::qs(zarn::t1250("EKONOMICKÝ SYSTÉM  Z A R N U C ")));
+    window.set_background(QColor(192, 255, 192));
+    window.move(0, 0);
+    window.showMaximized();
+    window.set_close_box(false);
 
-  using zarn::t1250;
-  zarn::mess_box(t1250("Vitajte v systéme ZARNUC."), "", t1250("Prihlásenie a moduly sa pripravujú."), "", "", "", 64,
-                 t1250("ZARNUC"), "ANNNNN");
+    using zarn::t1250;
+    zarn::mess_box(t1250("Vitajte v systéme ZARNUC."), "", t1250("Prihlásenie a moduly sa pripravujú."), "", "", "",
+                   64, t1250("ZARNUC"), "ANNNNN");
+  });
   zarn::ui::transcript_end(0);
   return 0;
 }

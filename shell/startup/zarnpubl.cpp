@@ -90,6 +90,8 @@ void zarnpubl(Session& s, const Installation& inst, const Launch& launch) {
 
   zarngene(s, inst);
   core::set_number_format(kVersion);
+  // Two-digit years in the run's expressions follow zarn(9), as the date helpers do.
+  core::run_context().settings.year_window = static_cast<int>(z(9).number);
   s.firmwork() += pad(launch.start_dir, kFirmworkBeforeLogin - s.firmwork().size());
   s.set_xtabs(build_xtabs());
 }

@@ -9,6 +9,7 @@
 #include "shell/util/collation_key.h"
 #include "shell/startup/paths.h"
 #include "runtime/expr/expression.h"
+#include "shell/core/run_context.h"
 #include "shell/util/text.h"
 
 using namespace zarn;
@@ -75,6 +76,15 @@ TEST(SessionCreation, EarlierVariablesGoTheDiskStays) {
   ASSERT_TRUE(s.has_disk());
   EXPECT_TRUE(s.disk().drives().has_drive('C'));
   EXPECT_EQ(s.firmwork().size(), kFirmworkBeforeLogin);
+}
+
+TEST(SessionCreation, TheRunsExpressionsTakeTheNumberFormatAndYearWindow) {
+  Session s;
+  zarnpubl(s, Installation{}, launch_with(""));
+  EXPECT_EQ(core::run_context().settings.point, '.');
+  EXPECT_EQ(core::run_context().settings.year_window, 1936);
+  EXPECT_EQ(expr::Expression::compile("YEAR(CTOD('01.01.35'))").evaluate(core::run_context()).number, 2035);
+  EXPECT_EQ(expr::Expression::compile("YEAR(CTOD('01.01.36'))").evaluate(core::run_context()).number, 1936);
 }
 
 TEST(SessionCreation, InstallationKindAndLaunchLine) {
