@@ -19,6 +19,8 @@ class WorkAreas;
 
 class WorkArea {
  public:
+  // The table's indexes (its structural index, kept in step on every write) are made with
+  // key_context's functions and settings.
   WorkArea(WorkAreas& owner, int number, std::string alias, std::unique_ptr<dbf::Table> table,
            const zarn::expr::Context* key_context);
   ~WorkArea();

@@ -78,7 +78,13 @@ WorkArea& WorkAreas::use(const std::string& path, const UseOptions& options) {
   if (WorkArea* other = find(alias); other && other->number() != selected_)
     throw RuntimeError(error::kAliasInUse, "area " + std::to_string(other->number()), alias);
   close_area(selected_);
-  auto table = dbf::Table::open(path, dbf::OpenOptions{options.exclusive, options.read_only});
+  // The area's indexes take up the upkeep at once (work_area.cpp), so that their keys are
+  // evaluated with this session's functions and settings.
+  dbf::OpenOptions open;
+  open.exclusive = options.exclusive;
+  open.read_only = options.read_only;
+  open.index_upkeep = false;
+  auto table = dbf::Table::open(path, open);
   Slot& s = slot(selected_);
   s.attach(std::make_unique<WorkArea>(*this, selected_, alias, std::move(table), ctx_));
   return *s.area;

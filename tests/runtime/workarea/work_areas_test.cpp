@@ -7,6 +7,7 @@
 
 #include "runtime/error/runtime_error.h"
 #include "runtime/expr/expression.h"
+#include "runtime/expr/functions.h"
 #include "runtime/workarea/work_areas.h"
 #include "tests/support/temp_dir.h"
 
@@ -210,5 +211,41 @@ TEST_P(WorkAreaCases, Run) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WorkAreaCases, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& i) { return "case" + std::to_string(i.index); });
+
+}  // namespace
+
+namespace {
+
+// A tag whose key calls a function of the session: the area's indexes evaluate it with the
+// session's functions, on opening and on every write through the area.
+TEST(WorkAreaIndexes, KeysUseTheSessionsFunctionsAndFollowWrites) {
+  TempDir dir;
+  zarn::expr::FunctionRegistry functions;
+  functions.add("obrat", 1, 1, [](zarn::expr::Context&, std::span<const zarn::expr::Value> args,
+                                  zarn::expr::Value& out) {
+    out = zarn::expr::Value::character(std::string(args[0].text.rbegin(), args[0].text.rend()));
+  });
+  zarn::expr::Context base;
+  base.functions = &functions;
+  const std::string path = dir.file("mena.dbf");
+  {
+    auto t = Table::create(path, {{"MENO", 'C', 6}});
+    runtime::index::TableIndexes ix(*t, &base);
+    ix.create_tag({"obratene", "obrat(meno)"});
+    t->append({Value::text("abc")});
+    t->append({Value::text("xyz")});
+  }
+  WorkAreas areas(&base);
+  WorkArea& a = areas.use(path);
+  a.set_order("obratene");
+  a.go_to(1);
+  a.table().replace(0, Value::text("qqq"));
+  a.table().append({Value::text("kkk")});
+  EXPECT_TRUE(a.seek(zarn::expr::Value::character("   qqq")));
+  EXPECT_EQ(a.recno(), 1u);
+  EXPECT_TRUE(a.seek(zarn::expr::Value::character("   kkk")));
+  EXPECT_EQ(a.recno(), 3u);
+  EXPECT_EQ(a.indexes().check(), 1u);
+}
 
 }  // namespace
