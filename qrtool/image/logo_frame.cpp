@@ -66,7 +66,7 @@ cairo_surface_t* compose(cairo_surface_t* logo, const Symbol& symbol, int rotati
       static_cast<cairo_format_t>(settings.pixel_format), at.width, at.height);
   cairo_t* cr = cairo().create(out);
   cairo().set_source_rgba(cr, settings.background_red, settings.background_green,
-                        settings.background_blue, settings.background_alpha);
+                          settings.background_blue, settings.background_alpha);
   cairo().rectangle(cr, 0, 0, at.width, at.height);
   cairo().fill(cr);
   cairo().set_source_surface(cr, logo, at.logo_x, at.logo_y);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kQuietZone = 4;
 constexpr int kMaxSurfaceSide = 32767;  // the largest image surface cairo creates
 
 // Pixel edges as cairo places them for a rectangle without antialiasing. Coordinates are 24.8

@@ -5,10 +5,6 @@
 #include "qrtool/image/image_settings.h"
 #include "qrtool/qr/qr_symbol.h"
 
-namespace {
-constexpr int kQuietZone = 4;
-}
-
 int encode_text_symbol(const char* text, unsigned char* matrix, int* n) {
   *n = qr_encode_symbol(0, 0, text, 0, matrix);
   if (*n < 0) {
@@ -44,7 +40,7 @@ int render_qr_surface(const char* text, int size, cairo_surface_t** surface) {
   *surface = cairo().image_surface_create(static_cast<cairo_format_t>(settings.pixel_format), size, size);
   cairo_t* cr = cairo().create(*surface);
   cairo().set_source_rgba(cr, settings.background_red, settings.background_green,
-                        settings.background_blue, settings.background_alpha);
+                          settings.background_blue, settings.background_alpha);
   cairo().rectangle(cr, 0, 0, size, size);
   cairo().fill(cr);
   draw_modules(cr, matrix, n, size);

@@ -3,6 +3,9 @@
 
 #include <cairo.h>
 
+// Light modules around the symbol on every side (ISO/IEC 18004, the quiet zone).
+constexpr int kQuietZone = 4;
+
 // Encodes text at level L with the smallest version into matrix (QR_MATRIX_BYTES) and stores
 // the modules per side in n. A text that cannot be encoded (empty, or too long for any symbol)
 // records ERROR_QR and returns it.
