@@ -23,14 +23,19 @@
 
 namespace {
 
+// In memory, one directory per worker process, removed when the worker ends (the name is
+// never freed: the exit handler runs after static objects are gone).
 const std::string& directory() {
-  static const std::string dir = [] {
-    // In memory, one directory per worker process.
-    std::string d = "/dev/shm/table-fuzz-" + std::to_string(::getpid());
-    if (::mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) std::abort();
+  static const std::string* dir = [] {
+    auto* d = new std::string("/dev/shm/table-fuzz-" + std::to_string(::getpid()));
+    if (::mkdir(d->c_str(), 0700) != 0 && errno != EEXIST) std::abort();
+    std::atexit([] {
+      for (const char* name : {"/T.DBF", "/T.FPT"}) runtime::disk::remove_file(directory() + name);
+      ::rmdir(directory().c_str());
+    });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 void write_file(const std::string& path, std::string_view bytes) {
