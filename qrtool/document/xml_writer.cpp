@@ -27,6 +27,8 @@ class Content {
         case '&': escaped += "&amp;"; break;
         case '<': escaped += "&lt;"; break;
         case '>': escaped += "&gt;"; break;
+        // A reader turns a carriage return written as such into a line feed.
+        case '\r': escaped += "&#13;"; break;
         default: escaped += *c;
       }
     }

@@ -38,6 +38,7 @@ constexpr int kExclusiveRequired = 110;
 constexpr int kReadOnly = 111;
 constexpr int kInvalidKeyLength = 112;
 constexpr int kIndexDamaged = 114;
+constexpr int kPrinterNotReady = 125;  // no installed printer of that name, or it refused the job
 constexpr int kInvalidPath = 202;
 constexpr int kNotAnArray = 232;
 constexpr int kReadError = 1104;
@@ -45,6 +46,9 @@ constexpr int kWriteError = 1105;
 constexpr int kDivisionByZero = 1307;
 constexpr int kTagNotFound = 1683;
 constexpr int kAccessDenied = 1705;
+constexpr int kReportUnsupportedObject = 1881;  // a layout record of a kind the writer does not run
+constexpr int kReportUnsupportedOption = 1882;  // a supported record asks for an option outside the subset
+constexpr int kReportInvalid = 1883;  // a layout table without its header record or a needed field
 constexpr int kStringTooLong = 1903;
 constexpr int kInvalidDate = 2034;
 constexpr int kTableCorrupted = 2091;
@@ -86,6 +90,7 @@ inline constexpr std::array kErrors = {
     ErrorInfo{kInvalidKeyLength, "invalid_key_length", "Invalid key length."},
     ErrorInfo{kIndexDamaged, "index_damaged",
               "Index does not match the table. Delete the index file and re-create the index."},
+    ErrorInfo{kPrinterNotReady, "printer_not_ready", "Printer '{}' is not ready."},
     ErrorInfo{kInvalidPath, "invalid_path", "Invalid path or file name."},
     ErrorInfo{kNotAnArray, "not_an_array", "'{}' is not an array."},
     ErrorInfo{kReadError, "read_error", "Error reading file."},
@@ -93,6 +98,11 @@ inline constexpr std::array kErrors = {
     ErrorInfo{kDivisionByZero, "division_by_zero", "Division by zero."},
     ErrorInfo{kTagNotFound, "tag_not_found", "Index tag is not found."},
     ErrorInfo{kAccessDenied, "access_denied", "File access is denied."},
+    ErrorInfo{kReportUnsupportedObject, "report_unsupported_object",
+              "Report layout '{}' holds an object of a kind the report writer does not run."},
+    ErrorInfo{kReportUnsupportedOption, "report_unsupported_option",
+              "Report layout '{}' asks for an option the report writer does not run."},
+    ErrorInfo{kReportInvalid, "report_invalid", "Report layout '{}' is invalid."},
     ErrorInfo{kStringTooLong, "string_too_long", "String is too long to fit."},
     ErrorInfo{kInvalidDate, "invalid_date", "Date/Datetime evaluated to an invalid value."},
     ErrorInfo{kTableCorrupted, "table_corrupted", "Table has become corrupted and needs to be repaired."},

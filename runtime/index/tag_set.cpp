@@ -503,6 +503,18 @@ void TagSet::reopen_file(OpenFile& f) {
   for (auto& t : f.tags) t->file = &f;
 }
 
+// The open file's bytes copied into block, opened as an index file of its kind.
+std::unique_ptr<IndexFile> TagSet::copy_of(OpenFile& f, std::unique_ptr<BlockFile> block) {
+  BlockFile& old = f.index->block_file();
+  std::vector<char> chunk(64 * 1024);
+  for (uint64_t at = 0, size = old.size(); at < size; at += chunk.size()) {
+    size_t n = size_t(std::min<uint64_t>(chunk.size(), size - at));
+    if (!old.read_at(at, chunk.data(), n)) throw_damaged(f.path, at, "cut short while copied");
+    block->write_at(at, chunk.data(), n);
+  }
+  return IndexFile::open(std::move(block), f.index->kind());
+}
+
 // Adds one tag to the file's tags, in a copy of the file (so that the tags already there keep
 // their nodes as they are).
 void TagSet::create_tag(const TagDefinition& def, const std::string& cdx_path) {
@@ -515,14 +527,7 @@ void TagSet::create_tag(const TagDefinition& def, const std::string& cdx_path) {
     OpenFile scratch;
     scratch.path = path;
     if (f) {
-      BlockFile& old = f->index->block_file();
-      std::vector<char> chunk(64 * 1024);
-      for (uint64_t at = 0, size = old.size(); at < size; at += chunk.size()) {
-        size_t n = size_t(std::min<uint64_t>(chunk.size(), size - at));
-        if (!old.read_at(at, chunk.data(), n)) throw_damaged(path, at, "cut short while copied");
-        block->write_at(at, chunk.data(), n);
-      }
-      scratch.index = IndexFile::open(std::move(block), IndexFile::Kind::Compound);
+      scratch.index = copy_of(*f, std::move(block));
     } else {
       scratch.index = IndexFile::create_compound(std::move(block));
     }
@@ -583,9 +588,15 @@ void TagSet::remove_tag(std::string_view name) {
   if (t.file->index->kind() != IndexFile::Kind::Compound)
     throw IndexError(error::kTagNotFound, "a single index file has no tag " + std::string(name));
   OpenFile& f = *t.file;
-  as_change(*f.index, [&] { f.index->remove_tag(t.name); });
-  tell_replaced(&t, nullptr);
-  f.tags.erase(std::find_if(f.tags.begin(), f.tags.end(), [&](auto& p) { return p.get() == &t; }));
+  require_sole_writer(f.path);
+  // In a copy, like every change of the tag set: the nodes the tag leaves are never reused,
+  // whatever other tag a damaged file lets reach them.
+  const std::string tag_name = t.name;
+  replace_index_file(f.path, [&](std::unique_ptr<BlockFile> block) {
+    std::unique_ptr<IndexFile> copy = copy_of(f, std::move(block));
+    as_change(*copy, [&] { copy->remove_tag(tag_name); });
+  });
+  reopen_file(f);
 }
 
 void TagSet::reindex() {

@@ -112,6 +112,7 @@ class TagSet : public dbf::TableObserver {
   void create_tag(const TagDefinition& def, const std::string& cdx_path = {});
   // Writes a single index file at path (replacing one there) and opens it.
   void create_idx(const std::string& path, const TagDefinition& def);
+  // Removes a tag of a compound file (written anew as create_tag writes it).
   void remove_tag(std::string_view name);
   // Rebuilds every tag of every open file from its definition, each file into a new one that
   // replaces it when whole (the old file's nodes are never reused). Exclusive, as create_tag.
@@ -152,6 +153,7 @@ class TagSet : public dbf::TableObserver {
                           const std::function<void(std::unique_ptr<BlockFile>)>& fill);
   void require_sole_writer(const std::string& path) const;
   void reopen_file(OpenFile& f);
+  std::unique_ptr<IndexFile> copy_of(OpenFile& f, std::unique_ptr<BlockFile> block);
   void rebuild_file(OpenFile& f);
   void load_tags(OpenFile& f);
   std::unique_ptr<Tag> make_tag(OpenFile& f, const std::string& name, const TagDefinition& def,

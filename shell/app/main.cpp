@@ -12,10 +12,14 @@
 #include "shell/core/procedures.h"
 #include "shell/dialogs/key_handlers.h"
 #include "shell/dialogs/mess_box.h"
+#include "shell/errors/zarn_err.h"
+#include "shell/mainwin/module_interface.h"
 #include "shell/util/text.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  zarn::errors::install_error_handler();
+  zarn::mainwin::install_module_interface();
   zarn::ui::install_font_substitutions();
   zarn::dialogs::install_key_handlers();
   zarn::core::register_core_procedures();

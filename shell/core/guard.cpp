@@ -73,6 +73,8 @@ void guard(const std::function<void()>& statement) {
   }
 }
 
+void unwind_to(std::string_view frame) { throw unwinding_to(std::string(frame)); }
+
 bool frame(std::string_view name, const std::function<void()>& body) {
   ui::KeyTrap& trap = ui::KeyTrap::instance();
   const int serial = g_next_serial++;

@@ -50,6 +50,11 @@ inline constexpr std::string_view kShellFrame = "zarn";
 // outermost frame.
 bool frame(std::string_view name, const std::function<void()>& body);
 
+// Returns to the named frame from code that decided so itself rather than through a guarded
+// statement's decision (a report that ends, called directly by a program). Frames are found as
+// for Decision::unwind_to.
+[[noreturn]] void unwind_to(std::string_view frame);
+
 // Code that Qt calls: a guarded statement that lets no exception out. An unwinding, or an
 // exception no handler took, leaves through the forms' loops (runtime/ui/forms.h).
 void slot(const std::function<void()>& body);

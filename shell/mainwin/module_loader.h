@@ -33,10 +33,18 @@ std::string module_file_name(std::string_view code);
 
 // Loads the module of `code` from the program directory `program_dir` (a shell path, pathik7),
 // looked up without regard to letter case; a second call gives the library loaded first.
-// The code is a plain name (letters and digits): anything else, a missing file, a library that
-// does not load or lacks the entry is error 1 naming the file, since loading a library runs its
-// code and nothing outside the program directory may be run.
+// The code is a plain name (letters and digits), since loading a library runs its code and
+// nothing outside the program directory may be run: anything else, and a missing file, is
+// error 1 naming the file. A library that does not load is error 1753, one without the entry
+// 1754.
 const ModuleLibrary& load_module(const runtime::disk::Disk& disk, const std::string& program_dir,
                                  std::string_view code);
+
+// An add-on program of the installation: the library `name` + ".app" in the program directory,
+// loaded as a module is, with the same registration entry. `name` is a plain file name (letters,
+// digits, "_"). Nothing when the file is not there; a library that does not load or lacks the
+// entry is error 1753 or 1754.
+const ModuleLibrary* load_addon(const runtime::disk::Disk& disk, const std::string& program_dir,
+                                std::string_view name);
 
 }  // namespace zarn::mainwin

@@ -29,12 +29,14 @@ void read_all(const uint8_t* data, size_t size) {
   for (const std::string& name : file->tag_names()) {
     file->tag_header(name);
     runtime::index::TagTree& tree = file->tag(name, pad);
-    tree.entries();
+    // A walk by steps may go round a damaged tree (the cursor above stops that by key order):
+    // no further than the entries there are.
+    const size_t bound = tree.entries().size() + 2;
     size_t steps = 0;
-    for (auto e = tree.first(); e && steps < 100000; e = tree.next(*e), ++steps) {
+    for (auto e = tree.first(); e && steps < bound; e = tree.next(*e), ++steps) {
     }
     steps = 0;
-    for (auto e = tree.last(); e && steps < 100000; e = tree.prev(*e), ++steps) {
+    for (auto e = tree.last(); e && steps < bound; e = tree.prev(*e), ++steps) {
     }
     tree.first_with_prefix("M");
     pads[name] = pad;

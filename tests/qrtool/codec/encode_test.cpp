@@ -239,6 +239,12 @@ TEST(DecodeDocument, TextsThatXmlCannotHoldAreRefused) {
     ASSERT_EQ(run.exit_status, 0) << run.err;
     const ChildResult lint = run_child("/usr/bin/xmllint", {"--noout", "-"}, run.out);
     EXPECT_EQ(lint.exit_status, 0) << lint.err << run.out;
+    // ... and what it reads is the text of the payload, a carriage return included.
+    Document* read = nullptr;
+    ASSERT_EQ(read_xml_document(run.out.data(), run.out.size(), &read), 0);
+    ASSERT_NE(read, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const Pay*>(read)->InvoiceID, ("A" + id).c_str());
+    destroy_document(read);
   }
 }
 

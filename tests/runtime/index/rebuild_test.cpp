@@ -80,6 +80,7 @@ TEST_F(TwoTags, AFullDiskDuringIndexOrReindexLeavesThePreviousFile) {
       {"a tag rebuilt", [&] { ix.create_tag({"a", "meno"}); }},
       {"reindex", [&] { ix.reindex(); }},
       {"a single index file", [&] { ix.create_idx(dir.file("suma.idx"), {"", "suma"}); }},
+      {"a tag removed", [&] { ix.remove_tag("b"); }},
   };
   for (const Attempt& a : attempts) {
     try {
@@ -100,6 +101,10 @@ TEST_F(TwoTags, AFullDiskDuringIndexOrReindexLeavesThePreviousFile) {
   EXPECT_TRUE(ix.seek(zarn::expr::Value::character("M599      ")));
   fixture::add(*t, "NOVY", 1);
   EXPECT_EQ(ix.check(), 2u) << "upkeep goes on in the new file";
+  ix.remove_tag("b");
+  EXPECT_EQ(ix.order_name(), "A");
+  fixture::add(*t, "NOVSI", 2);
+  EXPECT_EQ(ix.check(), 1u);
 }
 
 TEST_F(TwoTags, FilesAreReplacedOnlyUnderAnExclusiveSoleHandle) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "runtime/error/runtime_error.h"
+#include "runtime/index/index_file.h"
 #include "tests/runtime/dbf/background.h"
 #include "tests/runtime/index/table_fixture.h"
 #include "tests/support/child_process.h"
@@ -111,6 +112,60 @@ TEST(Writers, CheckNamesATagOutOfStepAndReadingRefusesRecordsBeyondTheTable) {
     EXPECT_NE(r.err.find("error 114"), std::string::npos) << command[0] << ": " << r.err;
   }
   EXPECT_EQ(dbftool({"check", dbf}).exit_status, 1);
+}
+
+// Damage that a reader cannot see on its way (a root leaf that says it holds nothing, a record
+// number still inside the table but wrong) is found by check; a record number beyond the
+// table is refused by reading as well.
+TEST(Writers, CheckFindsDamagedLeavesThatReadingCannotSee) {
+  TempDir dir;
+  const std::string dbf = dir.file("listy.dbf");
+  {
+    auto t = fixture::people(dbf);
+    for (int i = 0; i < 20; ++i) fixture::add(*t, "M" + std::to_string(i), i);
+    TableIndexes ix(*t);
+    ix.create_tag({"meno", "meno"});
+  }
+  const std::string cdx = dir.file("listy.cdx");
+  const std::string good = read_file_bytes(cdx);
+  auto file = runtime::index::IndexFile::open(std::make_unique<runtime::index::MemoryBlockFile>("x", good),
+                                              runtime::index::IndexFile::Kind::Compound);
+  const size_t root = file->tag_header("MENO").root;
+  ASSERT_EQ(good[root], 3) << "the root is a leaf";
+  auto with_recno = [&](uint32_t recno) {  // the first entry of the leaf names recno
+    std::string bad = good;
+    const size_t width = uint8_t(bad[root + 23]);
+    uint32_t mask = uint32_t(uint8_t(bad[root + 14])) | uint32_t(uint8_t(bad[root + 15])) << 8 |
+                    uint32_t(uint8_t(bad[root + 16])) << 16 | uint32_t(uint8_t(bad[root + 17])) << 24;
+    uint64_t entry = 0;
+    for (size_t i = 0; i < width; ++i) entry |= uint64_t(uint8_t(bad[root + 24 + i])) << (8 * i);
+    entry = (entry & ~uint64_t(mask)) | recno;
+    for (size_t i = 0; i < width; ++i) bad[root + 24 + i] = char(entry >> (8 * i));
+    return bad;
+  };
+  std::string empty_root = good;
+  empty_root[root + 2] = empty_root[root + 3] = 0;
+  struct Damage {
+    const char* what;
+    std::string bytes;
+    int dump_exit;  // of dump --order
+  };
+  const std::vector<Damage> damages = {
+      {"a root leaf with no keys", empty_root, 0},
+      {"an entry for another record of the table", with_recno(7), 0},
+      {"an entry for record 63 of 20", with_recno(63), 1},
+  };
+  for (const Damage& d : damages) {
+    write_file_bytes(cdx, d.bytes);
+    ChildResult r = dbftool({"check", dbf});
+    EXPECT_EQ(r.exit_status, 1) << d.what;
+    EXPECT_NE(r.out.find("tag MENO"), std::string::npos) << d.what << ": " << r.out;
+    r = dbftool({"dump", dbf, "--order", "meno"});
+    EXPECT_EQ(r.exit_status, d.dump_exit) << d.what << ": " << r.err;
+    if (d.dump_exit) {
+      EXPECT_NE(r.err.find("error 114"), std::string::npos) << d.what << ": " << r.err;
+    }
+  }
 }
 
 TEST(Writers, ConcurrentAppendersKeepTheIndexWholeAndEveryRecordIsFound) {

@@ -118,9 +118,15 @@ const Case kCases[] = {
        s += eval(w, "faktury.ico") + " seek " +
             std::to_string(a.seek(zarn::expr::Value::character("999"))) + " at " +
             std::to_string(a.recno());
-       return s + " | " + walk(a) + " / " + walk(b);
+       s += " | " + walk(a);
+       s += " / " + walk(b);
+       a.table().append({Value::number(5), Value::text("555")});  // each handle's upkeep in turn
+       b.table().append({Value::number(6), Value::text("000")});
+       a.table().append({Value::number(7), Value::text("777")});
+       s += " | " + walk(a);
+       return s + " check " + std::to_string(a.indexes().check()) + std::to_string(b.indexes().check());
      },
-     "1 222/999 999 seek 1 at 2 | 3 1 4 2 | 2 4 1 3 / 1 2 3 4 | 4 3 2 1"},
+     "1 222/999 999 seek 1 at 2 | 3 1 4 2 | 2 4 1 3 / 1 2 3 4 | 4 3 2 1 | 6 3 1 4 5 7 2 | 2 7 5 4 1 3 6 check 11"},
     {"close all: no area, no alias",
      [](WorkAreas& w, const Files& f) {
        w.use(f.firmy);

@@ -1,0 +1,108 @@
+// The demo module application DM: a book of entries in its own table DMKNIHA.DBF in the
+// company's data directory. It opens its table through its own opener, writes under the lock
+// every shared write takes, and raises an error on request (the variable dm_chyba holds its
+// number), so that the shell's handling of module errors can be seen on a real module.
+#include <span>
+#include <string>
+
+#include "runtime/dbf/table.h"
+#include "runtime/error/runtime_error.h"
+#include "runtime/workarea/work_areas.h"
+#include "shell/core/clock.h"
+#include "shell/core/guard.h"
+#include "shell/core/procedures.h"
+#include "shell/core/run_context.h"
+#include "shell/core/session.h"
+#include "shell/tables/tesklock.h"
+#include "shell/util/text.h"
+#include "shell/util/variables.h"
+
+namespace {
+
+using zarn::Value;
+namespace dbf = runtime::dbf;
+
+constexpr const char* kBook = "DMKNIHA";
+constexpr const char* kBookFile = "DMKNIHA.DBF";
+
+zarn::Variables& vars() { return zarn::publics().vars; }
+
+bool network() {
+  const Value& v = zarn::publics().zarn(5);
+  return v.type == zarn::expr::Type::Logical && v.logical;
+}
+
+std::vector<dbf::FieldSpec> book_structure() {
+  return {{"CISLO", 'N', 6, 0}, {"NAZOV", 'C', 30, 0}, {"SUMA", 'N', 12, 2},
+          {"KODIK", 'C', 8, 0}, {"DATIK", 'D', 0, 0},  {"CASIK", 'C', 8, 0}};
+}
+
+// zarndmot(alias, flag): the module's opener, with the shell opener's exist_f protocol. Other
+// aliases are the shell's own tables.
+Value zarndmot(std::span<const Value> args) {
+  const std::string alias = args.empty() ? std::string() : zarn::upper(zarn::trim(args[0].text));
+  if (alias != kBook) return zarn::core::procedures().call("zarn_ot_", args);
+  const bool create = zarn::logical(vars(), "exist_f").value_or(true);
+  vars().set("uz_exist_f", Value::boolean(true));
+  vars().set("exist_f", Value::boolean(true));
+  vars().set("zarnnaz", Value::character(kBookFile));
+  runtime::disk::Disk& disk = zarn::publics().disk();
+  const std::string shell_path = zarn::publics().pathik(1) + kBookFile;
+  const std::string host = disk.host_path(shell_path).string();
+  runtime::workarea::WorkAreas& areas = zarn::core::work_areas();
+  if (areas.used(alias)) return Value::boolean(true);
+  if (!disk.exists(shell_path)) {
+    if (!create) {
+      vars().set("uz_exist_f", Value::boolean(false));
+      return Value::boolean(false);
+    }
+    dbf::Table::create(host, book_structure());
+  }
+  areas.select(0);
+  areas.use(host, {.alias = alias, .exclusive = !network()});
+  return Value::boolean(true);
+}
+
+// One entry of the book, written under the lock.
+void add_entry(const std::string& name) {
+  runtime::workarea::WorkAreas& areas = zarn::core::work_areas();
+  areas.select(kBook);
+  if (!zarn::tables::tesklock(true, kBook)) return;
+  dbf::Table& book = areas.current_area().table();
+  const int64_t now = zarn::core::now_ms();
+  book.append({dbf::Value::number(book.record_count() + 1.0), dbf::Value::text(name), dbf::Value::number(0),
+               dbf::Value::text(zarn::publics().zarn(6).text), dbf::Value::date(static_cast<int32_t>(now / 86'400'000)),
+               dbf::Value::text("")});
+  book.unlock_all();
+}
+
+// zarndm: the main procedure. dm_kroky counts the statements that ran to their end.
+Value zarndm(std::span<const Value>) {
+  vars().set("dm_kroky", Value::numeric(0));
+  auto step = [] { vars().set("dm_kroky", Value::numeric(zarn::number(vars(), "dm_kroky").value_or(0) + 1)); };
+  zarn::core::guard([] { zarndmot({{Value::character(kBook)}}); });
+  step();
+  zarn::core::guard([] {
+    if (auto n = zarn::number(vars(), "dm_chyba"))
+      throw runtime::RuntimeError(static_cast<int>(*n), "raised by the demo module on request");
+  });
+  step();
+  zarn::core::guard([] { add_entry("demo"); });
+  step();
+  return Value::boolean(true);
+}
+
+}  // namespace
+
+extern "C" void zarn_module_register(zarn::core::ModuleProcedures& procs) {
+  procs.add("zarndm", zarndm);
+  procs.add("zarndmot", zarndmot);
+  procs.add("zobdmmnu.obnovmnu", [](std::span<const Value> args) {
+    vars().set("dm_obnovmnu", args.empty() ? Value::numeric(-1) : args[0]);
+  });
+  procs.add("dm_uvbox", [] { vars().set("dm_uvbox", Value::boolean(true)); });
+  // dm_chyba(n): raises error n, for the shell's tests calling into the module by name.
+  procs.add("dm_chyba", [](std::span<const Value> args) {
+    throw runtime::RuntimeError(args.empty() ? 0 : static_cast<int>(args[0].number), "raised on request");
+  });
+}
