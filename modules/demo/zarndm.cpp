@@ -1,12 +1,14 @@
 // The demo module application DM: a book of entries in its own table DMKNIHA.DBF in the
 // company's data directory. It opens its table through its own opener, writes under the lock
 // every shared write takes, and raises an error on request (the variable dm_chyba holds its
-// number), so that the shell's handling of module errors can be seen on a real module.
+// number; the request is used up by raising it once), so that the shell's handling of module
+// errors can be seen on a real module.
 #include <span>
 #include <string>
 
 #include "runtime/dbf/table.h"
 #include "runtime/error/runtime_error.h"
+#include "runtime/expr/date_text.h"
 #include "runtime/workarea/work_areas.h"
 #include "shell/core/clock.h"
 #include "shell/core/guard.h"
@@ -71,8 +73,8 @@ void add_entry(const std::string& name) {
   dbf::Table& book = areas.current_area().table();
   const int64_t now = zarn::core::now_ms();
   book.append({dbf::Value::number(book.record_count() + 1.0), dbf::Value::text(name), dbf::Value::number(0),
-               dbf::Value::text(zarn::publics().zarn(6).text), dbf::Value::date(static_cast<int32_t>(now / 86'400'000)),
-               dbf::Value::text("")});
+               dbf::Value::text(zarn::publics().zarn(6).text), dbf::Value::date(static_cast<int32_t>(now / zarn::expr::kMsPerDay)),
+               dbf::Value::text(zarn::expr::time_text(now % zarn::expr::kMsPerDay))});
   book.unlock_all();
 }
 
@@ -83,8 +85,10 @@ Value zarndm(std::span<const Value>) {
   zarn::core::guard([] { zarndmot({{Value::character(kBook)}}); });
   step();
   zarn::core::guard([] {
-    if (auto n = zarn::number(vars(), "dm_chyba"))
+    if (auto n = zarn::number(vars(), "dm_chyba")) {
+      vars().release("dm_chyba");
       throw runtime::RuntimeError(static_cast<int>(*n), "raised by the demo module on request");
+    }
   });
   step();
   zarn::core::guard([] { add_entry("demo"); });

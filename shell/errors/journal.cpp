@@ -6,6 +6,7 @@
 #include <new>
 
 #include "runtime/error/runtime_error.h"
+#include "runtime/expr/date_text.h"
 #include "runtime/expr/value.h"
 #include "runtime/workarea/work_areas.h"
 #include "shell/core/call_chain.h"
@@ -71,14 +72,6 @@ dbf::Value application_date() {
   }
 }
 
-std::string time_text(int64_t ms) {
-  const int64_t in_day = ms % expr::kMsPerDay / 1000;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(in_day / 3600),
-                static_cast<int>(in_day / 60 % 60), static_cast<int>(in_day % 60));
-  return text;
-}
-
 std::string user_code() {
   const Value& v = publics().zarn(6);
   return v.type == expr::Type::Character ? v.text : std::string();
@@ -127,7 +120,7 @@ void append_entry(dbf::Table& table, std::string_view miesto, std::string_view p
       dbf::Value::logical(novap),
       dbf::Value::text(pad(user_code(), 8)),
       dbf::Value::date(static_cast<int32_t>(now / expr::kMsPerDay)),
-      dbf::Value::text(time_text(now)),
+      dbf::Value::text(expr::time_text(now % expr::kMsPerDay)),
   });
 }
 

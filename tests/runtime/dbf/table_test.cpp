@@ -326,6 +326,21 @@ TEST(Table, ObserversSeeEveryChange) {
                                                 "after 1 7", "pack", "zap"}));
 }
 
+// This test program has the table engine without the index layer: a table with a structural
+// index beside it is not opened for writing unless the caller says it wants no upkeep.
+TEST(Table, WritingWithoutTheIndexLayerIsRefusedUnlessAskedFor) {
+  TempDir dir;
+  const std::string path = dir.file("S.DBF");
+  Table::create(path, {{"A", 'N', 3, 0}});
+  write_file_bytes(dir.file("S.CDX"), std::string(1536, '\0'));
+  EXPECT_EQ(error_of([&] { Table::open(path); }), error::kInvalidArgument);
+  EXPECT_EQ(error_of([&] { Table::open(path, {.exclusive = false}); }), error::kInvalidArgument);
+  EXPECT_EQ(error_of([&] { Table::open(path, {.read_only = true}); }), 0);
+  auto t = Table::open(path, {.index_upkeep = false});
+  t->append({Value::number(1)});
+  EXPECT_EQ(t->index_upkeep(), nullptr);
+}
+
 TEST(Table, FullDiskLeavesTheTableAsItWas) {
   TempDir dir;
   std::string path = dir.file("PLNY.DBF");

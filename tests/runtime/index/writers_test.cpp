@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "runtime/error/runtime_error.h"
+#include "runtime/expr/functions.h"
 #include "runtime/index/index_file.h"
 #include "tests/runtime/dbf/background.h"
 #include "tests/runtime/index/table_fixture.h"
@@ -166,6 +167,41 @@ TEST(Writers, CheckFindsDamagedLeavesThatReadingCannotSee) {
       EXPECT_NE(r.err.find("error 114"), std::string::npos) << d.what << ": " << r.err;
     }
   }
+}
+
+// The upkeep made when a table is opened for writing evaluates keys with the run's context: a
+// key calling a function of the run fails to open (19) until the run's context is given.
+TEST(Writers, UpkeepAtOpenUsesTheDefaultContext) {
+  TempDir dir;
+  zarn::expr::FunctionRegistry functions;
+  functions.add("obrat", 1, 1, [](zarn::expr::Context&, std::span<const zarn::expr::Value> args,
+                                  zarn::expr::Value& out) {
+    out = zarn::expr::Value::character(std::string(args[0].text.rbegin(), args[0].text.rend()));
+  });
+  zarn::expr::Context run;
+  run.functions = &functions;
+  const std::string dbf = dir.file("obrat.dbf");
+  {
+    auto t = fixture::people(dbf);
+    TableIndexes ix(*t, &run);
+    ix.create_tag({"o", "obrat(meno)"});
+  }
+  try {
+    fixture::Table::open(dbf);
+    ADD_FAILURE() << "opened without the function its key needs";
+  } catch (const runtime::RuntimeError& e) {
+    EXPECT_EQ(e.number(), runtime::error::kIndexDoesNotMatch);
+  }
+  runtime::index::TagSet::set_default_context(&run);
+  {
+    auto t = fixture::Table::open(dbf);
+    fixture::add(*t, "abc", 1);
+    TableIndexes ix(*t);
+    ix.set_order("o");
+    EXPECT_TRUE(ix.seek(zarn::expr::Value::character("       cba")));
+    EXPECT_EQ(ix.check(), 1u);
+  }
+  runtime::index::TagSet::set_default_context(nullptr);
 }
 
 TEST(Writers, ConcurrentAppendersKeepTheIndexWholeAndEveryRecordIsFound) {

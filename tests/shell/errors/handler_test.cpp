@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
 #include <new>
 
@@ -105,6 +108,38 @@ MakeFault exclusive_refused() {
                    Table::open(path);
                  },
                  holder};
+  };
+}
+
+// The table's file permissions taken away (chmod 000); the repeated attempt finds them back.
+// Root is refused only while it acts as another user, so the open runs as "nobody" then.
+MakeFault permissions_removed() {
+  return [](Company& c) {
+    const std::string path = make_book(c);
+    for (const std::string& d : {c.dir.path(), c.dir.file("data")}) chmod(d.c_str(), 0755);
+    chmod(path.c_str(), 0);
+    return Fault{[path](int attempt) {
+                   if (attempt > 1) chmod(path.c_str(), 0666);
+                   struct AsAnotherUser {
+                     bool root = geteuid() == 0;
+                     AsAnotherUser() {
+                       if (root) {
+                         EXPECT_EQ(seteuid(65534), 0);
+                       }
+                     }
+                     ~AsAnotherUser() {
+                       if (root) {
+                         EXPECT_EQ(seteuid(0), 0);
+                       }
+                     }
+                   };
+                   std::unique_ptr<Table> table;
+                   {
+                     AsAnotherUser other;
+                     table = Table::open(path);
+                   }
+                 },
+                 nullptr};
   };
 }
 
@@ -220,6 +255,8 @@ const std::vector<Case>& cases() {
        {"Súbor KNIHA.DBF sa nedá otvoriť.", "Program máte spustený viackrát", "alebo potrebujete sieťovú verziu",
         "programového systému ZARNUC."},
        69, kOpening, ""},
+      {"1705 chmod 000, single-user, Opäť", permissions_removed(), {}, {4}, "retried", 1,
+       {"Súbor KNIHA.DBF sa nedá otvoriť.", "Program máte spustený viackrát"}, 69, kOpening, ""},
       {"1705 module table, network", raise(error::kAccessDenied), {{"zarnnaz", C("ZARNMODS.PAR")}, {"__network", T(true)}},
        {1}, "went on", 1,
        {"Súbor ZARNMODS.PAR sa nedá otvoriť.", "Zrejme nemáte vo WINDOWSe plné práva",
@@ -419,6 +456,26 @@ TEST(ErrorHandler, StartUpRowsActOnlyOnTheUserTable) {
             "ended");
   ASSERT_EQ(MessBoxSeam::calls().size(), 1u);
   EXPECT_EQ(MessBoxSeam::calls()[0].lines[0], t1250("chyba číslo: 1705"));
+
+  // A damaged index of the open user table: closed, its index deleted, opened again through the
+  // opener, without a message.
+  std::filesystem::create_directories(c.dir.file("vavuvuza"));
+  publics().pathik(0) = "C:\\VAVUVUZA\\";
+  const std::string users = c.dir.file("vavuvuza/uzivatel.dbf");
+  runtime::dbf::Table::create(users, {{"KOD", 'C', 8, 0}})->append({DbfValue::text("tester")});
+  write_file_bytes(c.dir.file("vavuvuza/uziv.cdx"), "damaged");
+  core::work_areas().select(0);
+  core::work_areas().use(users, {.alias = "UZIVATEL"});
+  std::vector<std::string> opened;
+  core::procedures().add("zarn_ot_", [&](std::span<const Value> args) { opened.push_back(args[0].text); });
+  MessBoxSeam::reset();
+  EXPECT_EQ(run_in_shell([&](int a) { if (a == 1) throw RuntimeError(error::kIndexDamaged, c.dir.file("vavuvuza/uziv.cdx")); }).how,
+            "went on");
+  core::procedures().remove("zarn_ot_");
+  EXPECT_TRUE(MessBoxSeam::calls().empty());
+  EXPECT_FALSE(std::filesystem::exists(c.dir.file("vavuvuza/uziv.cdx")));
+  EXPECT_FALSE(core::work_areas().used("UZIVATEL"));
+  EXPECT_EQ(opened, std::vector<std::string>{"uzivatel"});
 
   // A damaged index of another table at start: the index row reports it, nothing is deleted.
   MessBoxSeam::reset();

@@ -1,0 +1,89 @@
+// The form classes: the full-screen browse form zarnfitform, the edit dialog fedit, the invisible
+// refresh form hahaha, the auxiliary window pom_formh and the tile screen frmmanager.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <string>
+#include <vector>
+
+#include "shell/forms/buttons.h"
+
+namespace zarn::ui {
+class PageFrame;
+}
+
+namespace zarn::forms {
+
+class Zarnfitform : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Zarnfitform(QWidget* parent = nullptr);
+
+  // The grids the form sizes (a grid named "screen" keeps its height on a page).
+  void register_grid(QWidget* grid);
+  // A browse in deletion mode: its table is scanned for marked records when the form closes.
+  void register_deletion(const std::string& alias);
+  // The page frame `pgfr`, created on first use.
+  ui::PageFrame* page_frame();
+  // The command run when the form is destroyed.
+  std::string comment;
+  // Closing: completes a pending deletion first.
+  void done(int code) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  void size_grids(int space);
+  void finish_deletion();
+  bool activated_ = false;
+  bool destroyed_ = false;
+  std::vector<QPointer<QWidget>> grids_;
+  std::vector<std::string> deletion_;
+  QPointer<ui::PageFrame> pgfr_;
+};
+
+class Fedit : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Fedit(QWidget* parent = nullptr);
+  Combut1* ok;
+  Comesc* ne;
+  Comhelp* f1;
+  void done(int code) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool activated_ = false;
+};
+
+class Hahaha : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Hahaha(QWidget* parent = nullptr);
+};
+
+// A window beside the modal forms that stays usable while they run: a tool window owned by the
+// active form.
+class PomFormh : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PomFormh(QWidget* owner = nullptr);
+};
+
+class Frmmanager : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Frmmanager(QWidget* parent = nullptr);
+  QPushButton* cmdzob01;
+  QPushButton* lab01;
+  QPushButton* lab02;
+  QPushButton* lab03;
+};
+
+}  // namespace zarn::forms
