@@ -38,6 +38,20 @@ HeaderState read_state(const disk::File& file, const std::string& path) {
 
 bool known_mark(uint8_t mark) { return mark == 100 || mark == 104 || mark == 200; }
 
+// Every field descriptor (32 bytes from offset 32, the type letter at 11, ended by 0x0D) names
+// a C, N, D or L field.
+bool plain_fields(const disk::File& file, uint32_t header_length) {
+  std::string area(header_length - 32, '\0');
+  if (file.read_at(area.data(), area.size(), 32) != area.size()) return false;
+  bool any = false;
+  for (size_t at = 0; at + kDescriptorSize <= area.size() && area[at] != 0x0D; at += kDescriptorSize) {
+    const char type = area[at + 11];
+    if (type != 'C' && type != 'N' && type != 'D' && type != 'L') return false;
+    any = true;
+  }
+  return any;
+}
+
 }  // namespace
 
 std::string HeaderState::describe() const {
@@ -59,14 +73,14 @@ std::vector<std::string> repair_header(const std::string& path, const RepairOpti
   disk::File file = disk::File::open(path, disk::OpenMode::kReadWrite);
   HeaderState s = read_state(file, path);
   std::vector<std::string> changes;
-  if (s.partial_record()) {
+  if (options.fix_count && s.partial_record()) {
     uint64_t end = s.header_length + uint64_t{s.record_length} * s.real_count;
     file.truncate(end);
     file.write_at(&kEndOfFile, 1, end);
     changes.push_back("cut " + std::to_string(s.surplus) + " bytes of a partial record, end-of-file byte at offset " +
                       std::to_string(end));
   }
-  if (s.count_wrong()) {
+  if (options.fix_count && s.count_wrong()) {
     unsigned char count[4];
     put_le32(count, s.real_count);
     file.write_at(count, sizeof count, kCountOffset);
@@ -80,7 +94,7 @@ std::vector<std::string> repair_header(const std::string& path, const RepairOpti
     s.code_page_mark = options.code_page_mark;
   }
   if (options.code_page_mark != 0 && s.type_byte != 3 && s.type_byte != 48) {
-    uint8_t type = s.code_page_mark == 200 ? 48 : 3;
+    uint8_t type = s.code_page_mark == 200 || !plain_fields(file, s.header_length) ? 48 : 3;
     file.write_at(&type, 1, kTypeByte);
     changes.push_back("table type at offset 0: " + std::to_string(s.type_byte) + " -> " + std::to_string(type));
   }

@@ -34,8 +34,13 @@ HeaderState header_state(const std::string& path);
 
 struct RepairOptions {
   // When not 0: the code page mark to write when byte 29 holds none of 100, 104 and 200; the
-  // type byte then becomes 48 (mark 200) or 3 when it is neither 3 nor 48.
+  // type byte then becomes 48 (mark 200) or 3 when it is neither 3 nor 48. 3 only for a table
+  // that the plain type describes (every field C, N, D or L): other readers misread any other
+  // table of type 3, so such a table gets 48.
   uint8_t code_page_mark = 0;
+  // false: the count and a partial record are left as they are (the repair dialog's "Nie"),
+  // only the code page step is made.
+  bool fix_count = true;
 };
 
 // Repairs the header under an exclusive claim of the table (1705 or 3 while it is open): a

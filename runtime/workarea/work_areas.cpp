@@ -83,6 +83,7 @@ WorkArea& WorkAreas::use(const std::string& path, const UseOptions& options) {
   dbf::OpenOptions open;
   open.exclusive = options.exclusive;
   open.read_only = options.read_only;
+  open.raw_fields = options.raw_fields;
   open.index_upkeep = false;
   auto table = dbf::Table::open(path, open);
   Slot& s = slot(selected_);

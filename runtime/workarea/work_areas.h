@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/expr/context.h"
 #include "runtime/expr/record_source.h"
@@ -24,6 +25,8 @@ struct UseOptions {
   std::string alias;  // "" for the file's name without its extension
   bool exclusive = true;
   bool read_only = false;
+  // Character fields read and written without code page conversion for this open.
+  std::vector<std::string> raw_fields = {};
 };
 
 class WorkAreas : public zarn::expr::WorkAreas {

@@ -1,0 +1,414 @@
+#include "shell/tables/opener.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "runtime/dbf/codepage.h"
+#include "runtime/dbf/header_repair.h"
+#include "runtime/disk/host_path.h"
+#include "runtime/error/runtime_error.h"
+#include "runtime/workarea/work_areas.h"
+#include "shell/core/guard.h"
+#include "shell/core/procedures.h"
+#include "shell/core/run_context.h"
+#include "shell/core/session.h"
+#include "shell/dialogs/mess_box.h"
+#include "shell/dialogs/pause.h"
+#include "shell/tables/catalogue.h"
+#include "shell/tables/opener_state.h"
+#include "shell/tables/redirect.h"
+#include "shell/tables/tesklock.h"
+#include "shell/tables/upgrade.h"
+#include "shell/tables/user_table.h"
+#include "shell/util/text.h"
+
+namespace zarn::tables {
+
+namespace {
+
+using runtime::RuntimeError;
+namespace err = runtime::error;
+
+constexpr int kUpgradeFailed = 9999;
+
+runtime::disk::Disk& disk() { return publics().disk(); }
+runtime::workarea::WorkAreas& areas() { return core::work_areas(); }
+std::string host(const std::string& shell) { return disk().host_path(shell).string(); }
+
+// One call of the opener.
+struct Call {
+  std::string alias;  // the alias used
+  bool again = false;
+  bool exclusive = true;
+  const TableDef* def = nullptr;
+  NameContext names;
+  OpenResult result;
+};
+
+// Index files the opener made for one open alone, by alias: removed when the table closes.
+std::vector<std::pair<std::string, std::string>>& private_indexes() {
+  static std::vector<std::pair<std::string, std::string>> files;
+  return files;
+}
+
+std::vector<std::string> raw_fields_of(const TableDef* def) {
+  if (!def || def->fields.data() != find_table("uzivatel")->fields.data()) return {};
+  return {std::begin(kScrambledFields), std::end(kScrambledFields)};
+}
+
+bool exclusive_now = true;
+std::vector<std::string> raw_now;
+
+runtime::workarea::WorkArea& use(const std::string& host_path, const std::string& alias) {
+  areas().select(0);
+  runtime::workarea::UseOptions o;
+  o.alias = alias;
+  o.exclusive = exclusive_now;
+  o.raw_fields = raw_now;
+  return areas().use(host_path, o);
+}
+
+void report(int code, const std::string& popis, const std::string& dopor) {
+  core::procedures().call("zarn_err", {Value::numeric(code), Value::character(popis), Value::character(dopor)});
+}
+
+// The index file of the table: opened, or built tag by tag under a file lock when missing.
+void open_indexes(Call& c, runtime::workarea::WorkArea& area, const std::string& pt2) {
+  const TableDef& def = *c.def;
+  if (def.index_file.empty()) return;
+  const std::string shell = pt2 + index_file_name(def, c.names);
+  const std::string path = host(shell);
+  c.result.index_path = shell;
+  if (!disk().exists(shell)) {
+    if (!tesklock(true, c.alias)) {
+      areas().close(c.alias);
+      throw RuntimeError(err::kFileInUseByAnother, shell);
+    }
+    int n = 0;
+    for (const auto& tag : tags_of(def)) {
+      show_wait("<< " + t1250("vytváram indexy: ") + shell + " >>" + std::to_string(++n) + "<<");
+      area.indexes().create_tag(tag, path);
+    }
+    area.table().unlock_all();
+  } else {
+    area.indexes().open_index(path);
+  }
+  area.set_order(def.order);
+}
+
+// A new table of the catalogue: a copy of its template when there is one, else its structure,
+// in the installation's code page.
+void create(const Call& c, const std::string& pt, const std::string& file) {
+  const TableDef& def = *c.def;
+  const std::string target = host(pt + file);
+  if (def.creation == Creation::from_template) {
+    std::string tmpl = def.template_file.empty() ? file_name(*find_table("_sysuziv"), c.names)
+                                                 : std::string(def.template_file);
+    const std::string shell_tmpl = publics().pathik(6) + tmpl;
+    if (!publics().pathik(6).empty() && disk().exists(shell_tmpl)) {
+      disk().copy_file(shell_tmpl, pt + file);
+      return;
+    }
+  }
+  runtime::dbf::CreateOptions options;
+  options.code_page = installation_code_page();
+  const auto fields = structure_of(def);
+  options.type_byte = type_byte_for(options.code_page, std::all_of(fields.begin(), fields.end(), [](const auto& f) {
+                                      return f.type == 'C' || f.type == 'N' || f.type == 'D' || f.type == 'L';
+                                    }));
+  runtime::dbf::Table::create(target, fields, options)->close();
+}
+
+// The user table lacks one of its base fields: each is inserted at its place.
+bool add_missing_base_fields(Call& c, const std::string& path, const std::string& index_path) {
+  bool changed = false;
+  for (int k = 0; k < kUserBaseFields; ++k) {
+    const FieldDef& f = c.def->fields[static_cast<size_t>(k)];
+    auto& area = *areas().find(c.alias);
+    if (area.table().field_index(f.name) >= 0) continue;
+    const int before = k == 0 ? -1 : area.table().field_index(c.def->fields[static_cast<size_t>(k - 1)].name);
+    const int width = f.width ? f.width : (f.type == 'D' ? 8 : 1);
+    areas().close(c.alias);
+    show_wait(">> " + t1250("modifikácia súboru UZIVATEL.DBF") + "\" <<");
+    roztahuj(path, index_path, std::string(f.name), before + 1, f.type, width, installation_code_page());
+    use(path, c.alias);
+    changed = true;
+  }
+  return changed;
+}
+
+// From 2009 rates are quoted per euro: every record gets smer, under a file lock.
+void convert_valdev(const Call& c, runtime::workarea::WorkArea& area) {
+  if (c.names.year < 2009) return;
+  runtime::dbf::Table& t = area.table();
+  const int smer = t.field_index("smer");
+  if (smer < 0 || t.record_count() == 0) return;
+  bool any_false = false;
+  for (uint32_t r = 1; r <= t.record_count() && !any_false; ++r) {
+    t.go_to(r);
+    any_false = !t.value(smer).as_logical();
+  }
+  if (!any_false || !tesklock(true, area.alias())) return;
+  for (uint32_t r = 1; r <= t.record_count(); ++r) {
+    t.go_to(r);
+    if (!t.value(smer).as_logical()) t.replace(smer, runtime::dbf::Value::logical(true));
+  }
+  t.unlock_all();
+  area.go_top();
+}
+
+// ge_nazov after its upgrade: the new switches get their defaults.
+void fill_company_defaults(runtime::workarea::WorkArea& area) {
+  runtime::dbf::Table& t = area.table();
+  const std::pair<std::string_view, std::string_view> defaults[] = {
+      {"pof94", "A"}, {"pof125", "N"}, {"pof131", "A"}, {"pof132", "N"}};
+  for (uint32_t r = 1; r <= t.record_count(); ++r) {
+    t.go_to(r);
+    for (const auto& [name, value] : defaults)
+      if (const int i = t.field_index(name); i >= 0 && t.is_blank(i)) t.replace(i, runtime::dbf::Value::text(std::string(value)));
+  }
+}
+
+void open_catalogue_table(Call& c) {
+  const TableDef& def = *c.def;
+  int slot = def.slot, index_slot = def.index_slot;
+  if (def.rule == FileRule::module_date && upper(c.names.module_code) == "GE") slot = index_slot = 0;
+  const std::string file = file_name(def, c.names, c.alias);
+  TablePaths p{publics().pathik(slot), publics().pathik(index_slot)};
+  if (!def.redirect.empty()) {
+    std::string key(def.redirect);
+    if (def.rule == FileRule::module_date) key = lower(c.names.module_code) + key;
+    p = cestar(key, def.redirect_by_slot || slot != 1, slot);
+  }
+  set_var_text("pt", p.pt);
+  set_var_text("pt2", p.pt2);
+  set_var_text("zarnnaz", upper(file.substr(0, file.find('.'))));
+  const std::string shell = p.pt + file;
+  c.result.path = shell;
+  std::optional<int> noted;
+  if (!disk().exists(shell)) {
+    if (!exist_f() || def.creation == Creation::never) {
+      set_uz_exist_f(false);
+      c.result.outcome = Outcome::missing;
+      return;
+    }
+    create(c, p.pt, file);
+    if (installation_code_page() != 1250) noted = installation_code_page();
+    c.result.outcome = Outcome::created;
+  } else {
+    c.result.outcome = Outcome::opened;
+  }
+  const std::string path = host(shell);
+  raw_now = raw_fields_of(&def);
+  dos_file(p.pt, file, c.alias, false, {}, noted);
+  const std::string index_path = def.index_file.empty() ? std::string() : host(p.pt2 + index_file_name(def, c.names));
+  if (def.upgrade_below < 0) {
+    if (add_missing_base_fields(c, path, index_path) && c.result.outcome == Outcome::opened)
+      c.result.outcome = Outcome::upgraded;
+  } else if (def.upgrade_below > 0 && areas().find(c.alias)->table().field_count() < def.upgrade_below) {
+    areas().close(c.alias);
+    show_wait(">> " + t1250("modifikácia súboru ") + "\"" + upper(file) + "\" <<");
+    try {
+      transfor(path, structure_of(def), installation_code_page());
+    } catch (const RuntimeError& e) {
+      if (e.number() != kUpgradeFailed) throw;
+      report(kUpgradeFailed, upgrade_failure_text(path), t1250("skúste uvoľniť priestor na disku"));
+      c.result.outcome = Outcome::failed;
+      c.result.error = kUpgradeFailed;
+      return;
+    }
+    // The rates and the archive list are indexed anew after their upgrade.
+    if ((def.alias == "valdev" || def.alias == "_ar_fi") && !index_path.empty() && disk().exists(p.pt2 + index_file_name(def, c.names)))
+      disk().remove_file(p.pt2 + index_file_name(def, c.names));
+    dos_file(p.pt, file, c.alias, false, {}, std::nullopt);
+    if (def.alias == "ge_nazov") fill_company_defaults(*areas().find(c.alias));
+    c.result.outcome = Outcome::upgraded;
+  }
+  auto& area = *areas().find(c.alias);
+  open_indexes(c, area, p.pt2);
+  if (def.alias == "uzivatel" && area.table().record_count() == 0) {
+    add_first_records(area.table());
+    area.go_top();
+  }
+  if (def.alias == "valdev") convert_valdev(c, area);
+  if (def.alias == "_sysuziv") {
+    if (area.table().record_count() < 2) {
+      areas().close(c.alias);
+      set_uz_exist_f(false);
+      c.result.outcome = Outcome::missing;
+      return;
+    }
+    area.go_to(2);
+  }
+}
+
+// The module definition table: shipped in pathik0 and never written; outside a module the
+// shell works on a private copy in the workspace, indexed there on win_porad.
+void open_zarnmods(Call& c) {
+  const std::string shipped = publics().pathik(0) + "ZARNMODS.PAR";
+  set_var_text("pt", publics().pathik(0));
+  set_var_text("pt2", publics().pathik(0));
+  set_var_text("zarnnaz", "ZARNMODS");
+  c.result.path = shipped;
+  if (!disk().exists(shipped)) {
+    set_uz_exist_f(false);
+    c.result.outcome = Outcome::missing;
+    report(0, t1250("chýba súbor \"ZARNMODS.PAR\""), t1250("preinštalujte systém ZARNUC"));
+    return;
+  }
+  const std::string work = publics().pathik(4);
+  const bool in_module = publics().vars.defined("app_name");
+  std::string opened = shipped, index;
+  if (!in_module && !work.empty() && disk().is_directory(work)) {
+    opened = work + "ZARNMODS.DBF";
+    if (disk().exists(opened)) disk().remove_file(opened);
+    dialogs::zadrz();
+    disk().copy_file(shipped, opened);
+    dialogs::zadrz();
+    index = work + "ZARNMODS.IDX";
+    exclusive_now = true;
+  } else {
+    index = publics().pathik(0) + "ZM" + std::to_string(getpid()) + "_" + std::to_string(private_indexes().size()) + ".IDX";
+    exclusive_now = false;
+  }
+  c.result.path = opened;
+  areas().select(0);
+  runtime::workarea::UseOptions o;
+  o.alias = c.alias;
+  o.exclusive = exclusive_now;
+  o.read_only = opened == shipped;
+  auto& area = areas().use(host(opened), o);
+  c.result.outcome = Outcome::opened;
+  if (!tesklock(true, c.alias)) return;  // without the lock the stored order stays
+  area.indexes().create_idx(host(index), {"", "win_porad"});
+  area.table().unlock_all();
+  area.indexes().set_order_file(host(index));
+  if (opened == shipped) private_indexes().emplace_back(upper(c.alias), host(index));
+}
+
+// A template or form file of pathik6 (or of the path the name gives).
+void open_shipped_file(Call& c, std::string name) {
+  if (name.find('.') == std::string::npos) name += ".dbf";
+  std::string shell = name.find('\\') != std::string::npos ? name : publics().pathik(6) + name;
+  set_var_text("zarnnaz", upper(name));
+  c.result.path = shell;
+  if (!disk().exists(shell)) {
+    set_uz_exist_f(false);
+    c.result.outcome = Outcome::missing;
+    if (exist_f())
+      mess_box(t1250("Chýba súbor: ") + upper(shell), "", t1250("Preinštalujte systém ZARNUC."), "", "", "", 64,
+               t1250("SYSTÉM"));
+    return;
+  }
+  const auto slash = shell.find_last_of('\\');
+  raw_now = {};
+  dos_file(shell.substr(0, slash + 1), shell.substr(slash + 1), c.alias);
+  c.result.outcome = Outcome::opened;
+}
+
+bool ends_with(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && upper(text.substr(text.size() - end.size())) == upper(end);
+}
+
+void dispatch(Call& c, std::string_view al) {
+  if (ends_with(al, ".dbo") || ends_with(al, ".fro")) return open_shipped_file(c, std::string(al));
+  if (upper(al) == "ZARNMODS") return open_zarnmods(c);
+  c.def = find_table(al);
+  if (!c.def) throw RuntimeError(err::kFileNotFound, std::string(al), std::string(al));
+  open_catalogue_table(c);
+}
+
+}  // namespace
+
+uint8_t type_byte_for(int code_page, bool plain_fields) {
+  return code_page != 1250 && plain_fields ? 0x03 : 0x30;
+}
+
+void dos_file(const std::string& dir, const std::string& name, const std::string& alias, bool again,
+              const std::string& alias2, std::optional<int> noted_code_page) {
+  const std::string path = host(dir + name);
+  const std::string used = again ? alias2 : alias;
+  auto* area = &use(path, used);
+  if (again) return;
+  runtime::dbf::Table& t = area->table();
+  const bool unmarked = t.code_page_mark() == 0;
+  if (!unmarked && !(t.record_count() == 0 && noted_code_page)) return;
+  const int cp = noted_code_page ? *noted_code_page : installation_code_page();
+  const uint8_t mark = runtime::dbf::mark_of_code_page(cp);
+  if (t.code_page_mark() == mark) return;
+  // The header bytes change only under the exclusive claim, which the repair takes; while
+  // others have the table open it stays as it is.
+  areas().close(used);
+  try {
+    runtime::dbf::RepairOptions options;
+    options.code_page_mark = mark;
+    options.fix_count = false;
+    runtime::dbf::repair_header(path, options);
+  } catch (const RuntimeError& e) {
+    if (e.number() != err::kAccessDenied && e.number() != err::kFileInUse) throw;
+  }
+  use(path, used);
+}
+
+OpenResult zarn_ot_(std::string_view al, bool ex, bool ag, std::string_view al_agp) {
+  Call c;
+  c.again = ag;
+  c.alias = upper(ag && !al_agp.empty() ? std::string(al_agp) : std::string(al));
+  if (ends_with(c.alias, ".dbo") || ends_with(c.alias, ".fro")) {
+    std::string a = c.alias.substr(c.alias.find_last_of('\\') + 1);
+    c.alias = a.substr(0, a.find('.'));
+  }
+  set_var_text("al", std::string(al));
+  set_var_text("al_ag", c.alias);
+  publics().vars.set("ag", Value::boolean(ag));
+  if (areas().used(c.alias)) close_table(c.alias);
+  c.exclusive = network_installation() ? ex : true;
+  exclusive_now = c.exclusive;
+  raw_now = {};
+  set_uz_exist_f(true);
+  set_var_text("zarnnaz", upper(al));
+  set_var_text("pt", publics().pathik(0));
+  set_var_text("pt2", publics().pathik(0));
+  c.names = name_context();
+  int last_error = 0;
+  try {
+    core::guard([&] {
+      try {
+        dispatch(c, al);
+      } catch (const RuntimeError& e) {
+        last_error = e.number();
+        if (areas().used(c.alias)) areas().close(c.alias);
+        throw;
+      }
+    });
+  } catch (const RuntimeError& e) {
+    last_error = e.number();
+    if (areas().used(c.alias)) areas().close(c.alias);
+  }
+  if (c.result.outcome != Outcome::missing && !areas().used(c.alias)) {
+    c.result.outcome = Outcome::failed;
+    if (c.result.error == 0) c.result.error = last_error;
+  }
+  if (c.result.open()) areas().select(c.alias);
+  set_exist_f(true);
+  raw_now = {};
+  return c.result;
+}
+
+void close_table(std::string_view alias) {
+  const std::string key = upper(alias);
+  if (areas().used(key)) areas().close(key);
+  auto& files = private_indexes();
+  for (auto it = files.begin(); it != files.end();) {
+    if (it->first == key) {
+      runtime::disk::remove_file(it->second);
+      it = files.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace zarn::tables

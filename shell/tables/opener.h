@@ -1,0 +1,44 @@
+// The shell's table opener: every table of the catalogue is opened through zarn_ot_, given its
+// alias. The opener finds the file, creates it when it is missing and the caller allows it
+// (exist_f), upgrades an old structure, opens or rebuilds its index file and sets the order.
+//
+// The protocol is that of the run's variables: the caller sets exist_f before the call; after
+// it the table is open and selected, or not open with uz_exist_f false (the file does not
+// exist), or not open with uz_exist_f true (the error went to the error handler).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zarn::tables {
+
+enum class Outcome { opened, created, upgraded, missing, failed };
+
+// What the call did, for callers that report it (the maintenance program).
+struct OpenResult {
+  Outcome outcome = Outcome::failed;
+  int error = 0;          // failed: the run-time error number
+  std::string path;       // the table's shell path, once known
+  std::string index_path; // its index file's shell path, when it has one
+  bool open() const { return outcome != Outcome::missing && outcome != Outcome::failed; }
+};
+
+// ex: exclusive (honoured on a network installation; a single-user one always opens
+// exclusively). ag: open a second time under al_agp.
+OpenResult zarn_ot_(std::string_view al, bool ex = false, bool ag = false, std::string_view al_agp = {});
+
+// Opens dir + name under alias in a new work area (a second time under alias2 when again),
+// and stamps the code page into a table without a mark, or into an empty one for which a code
+// page was noted. Throws the run-time error of the open.
+void dos_file(const std::string& dir, const std::string& name, const std::string& alias, bool again = false,
+              const std::string& alias2 = {}, std::optional<int> noted_code_page = std::nullopt);
+
+// Closes the table of alias, removing an index file the opener made for this open alone.
+void close_table(std::string_view alias);
+
+// The table type byte for a new table: 3 (plain, readable by older programs) on an
+// installation whose tables are not in 1250, when every field is C, N, D or L; else 0x30.
+uint8_t type_byte_for(int code_page, bool plain_fields);
+
+}  // namespace zarn::tables
