@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrintDialog>
 #include <QPrinterInfo>
 
 #include <algorithm>
@@ -60,22 +61,39 @@ RunResult write_pdf(ReportEngine& engine, const std::string& path, const RunOpti
   return result;
 }
 
+namespace {
+
+RunResult print_on(ReportEngine& engine, QPrinter& printer, const RunOptions& options) {
+  std::string name = printer.printerName().toStdString();
+  printer.setFullPage(true);
+  printer.setPageLayout(QPageLayout(paper_size(options.paper), QPageLayout::Portrait, QMarginsF()));
+  printer.setDocName("zarn");
+  QPainter painter;
+  if (!painter.begin(&printer)) throw RuntimeError(error::kPrinterNotReady, "printer refused the job", name);
+  DeviceSink sink(printer, painter, printer.resolution());
+  RunResult result = engine.run(sink, options);
+  if (!painter.end() || printer.printerState() == QPrinter::Error)
+    throw RuntimeError(error::kPrinterNotReady, "job not handed over", name);
+  return result;
+}
+
+}  // namespace
+
 RunResult print_to(ReportEngine& engine, const std::string& printer_name, const RunOptions& options) {
   QString name = QString::fromStdString(printer_name);
   if (QPrinterInfo::printerInfo(name).isNull())
     throw RuntimeError(error::kPrinterNotReady, "no printer " + printer_name, printer_name);
   QPrinter printer(QPrinter::HighResolution);
   printer.setPrinterName(name);
-  printer.setFullPage(true);
-  printer.setPageLayout(QPageLayout(paper_size(options.paper), QPageLayout::Portrait, QMarginsF()));
-  printer.setDocName("zarn");
-  QPainter painter;
-  if (!painter.begin(&printer)) throw RuntimeError(error::kPrinterNotReady, "printer refused the job", printer_name);
-  DeviceSink sink(printer, painter, printer.resolution());
-  RunResult result = engine.run(sink, options);
-  if (!painter.end() || printer.printerState() == QPrinter::Error)
-    throw RuntimeError(error::kPrinterNotReady, "job not handed over", printer_name);
-  return result;
+  return print_on(engine, printer, options);
+}
+
+RunResult print_with_dialog(ReportEngine& engine, const RunOptions& options, QWidget* parent, bool& cancelled) {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, parent);
+  cancelled = dialog.exec() != QDialog::Accepted;
+  if (cancelled) return {};
+  return print_on(engine, printer, options);
 }
 
 RunResult write_plain_text(ReportEngine& engine, const std::string& path, const RunOptions& options) {

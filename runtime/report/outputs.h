@@ -5,6 +5,8 @@
 
 #include <string>
 
+class QWidget;
+
 #include "runtime/report/report_engine.h"
 
 namespace runtime::report {
@@ -12,6 +14,9 @@ namespace runtime::report {
 RunResult write_pdf(ReportEngine& engine, const std::string& path, const RunOptions& options = {});
 // Error 125 when no printer of that name is installed or the job cannot be handed over.
 RunResult print_to(ReportEngine& engine, const std::string& printer, const RunOptions& options = {});
+// The printer panel: the system's printer dialog first (printer, copies, pages); nothing is
+// printed when it is cancelled (then `cancelled` is set).
+RunResult print_with_dialog(ReportEngine& engine, const RunOptions& options, QWidget* parent, bool& cancelled);
 RunResult write_plain_text(ReportEngine& engine, const std::string& path, const RunOptions& options = {});
 
 // The plain-text page: lines and columns, and how a page is turned into them.

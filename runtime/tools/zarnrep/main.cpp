@@ -15,11 +15,15 @@
 #include "runtime/report/outputs.h"
 #include "runtime/report/report_engine.h"
 #include "runtime/report/report_model.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/workarea/work_areas.h"
 
 namespace {
 
 using namespace runtime::report;
+
+// Texts of the command line come in the locale's encoding; the run time's texts are 1250.
+std::string shell_text(const std::string& argument) { return zarn::ui::to1250(QString::fromLocal8Bit(argument)); }
 
 void run(const zarnrep::Arguments& a) {
   zarn::expr::VariableRegistry variables;
@@ -31,14 +35,15 @@ void run(const zarnrep::Arguments& a) {
 
   Layout layout = Layout::read(a.layout);
   ReportSpec spec = interpret(layout);
-  for (const auto& [name, value] : a.texts) variables.set(name, zarn::expr::Value::character(value));
+  for (const auto& [name, value] : a.texts) variables.set(name, zarn::expr::Value::character(shell_text(value)));
   for (const auto& [name, value] : a.numbers) variables.set(name, zarn::expr::Value::numeric(value));
   hand_over_defaults(variables, layout.name());
 
   ReportEngine engine(spec, area, areas.context());
-  engine.set_for(a.for_condition);
+  std::string for_condition = shell_text(a.for_condition);
+  engine.set_for(for_condition);
   RunOptions options;
-  RunResult dry = count_pages(spec, area, areas.context(), a.for_condition);
+  RunResult dry = count_pages(spec, area, areas.context(), for_condition);
   variables.set("pocet_stran", zarn::expr::Value::numeric(dry.last_page_number, 0));
   options.total_pages = dry.last_page_number;
   options.first_page = a.first_page;
@@ -69,7 +74,8 @@ int main(int argc, char** argv) {
   try {
     run(zarnrep::parse_arguments(std::vector<std::string>(argv + 1, argv + argc)));
   } catch (const runtime::RuntimeError& e) {
-    std::fprintf(stderr, "zarnrep: %s\n", e.what());
+    // The run time's texts (names, expressions) are 1250; the terminal reads the locale's.
+    std::fprintf(stderr, "zarnrep: %s\n", zarn::ui::qs(e.what()).toLocal8Bit().constData());
     return 1;
   } catch (const std::exception& e) {
     runtime::RuntimeError wrapped(runtime::error::kInvalidArgument, e.what());

@@ -127,18 +127,20 @@ const Case kCases[] = {
        return s + " check " + std::to_string(a.indexes().check()) + std::to_string(b.indexes().check());
      },
      "1 222/999 999 seek 1 at 2 | 3 1 4 2 | 2 4 1 3 / 1 2 3 4 | 4 3 2 1 | 6 3 1 4 5 7 2 | 2 7 5 4 1 3 6 check 11"},
-    {"close all: no area, no alias",
+    {"close one, then all: no area, no alias",
      [](WorkAreas& w, const Files& f) {
        w.use(f.firmy);
        w.select(5);
        w.use(f.faktury);
+       w.close("firmy");
+       std::string one = std::to_string(w.used("firmy")) + std::to_string(w.used(5)) + " ";
        w.close_all();
-       std::string s = std::to_string(w.selected()) + " " + std::to_string(w.used("firmy")) +
+       std::string s = one + std::to_string(w.selected()) + " " + std::to_string(w.used("firmy")) +
                        std::to_string(w.used(5)) + " " + eval(w, "faktury.cislo") + " " +
                        std::to_string(w.current() == nullptr);
        return s + " " + error_of([&] { w.use(f.faktury); });  // the claims went with the areas
      },
-     "1 00 error 13 1 none"},
+     "01 1 00 error 13 1 none"},
     {"fields of other areas in an expression, unqualified ones of the current",
      [](WorkAreas& w, const Files& f) {
        w.use(f.firmy);
