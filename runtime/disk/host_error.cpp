@@ -11,8 +11,8 @@ int error_number_of(int err, int otherwise) {
   switch (err) {
     case ENOENT: return error::kFileNotFound;
     case EACCES:
-    case EPERM:
-    case EROFS: return error::kAccessDenied;
+    case EPERM: return error::kAccessDenied;
+    case EROFS: return error::kWriteError;  // a write-protected disk
     case ENOTDIR:
     case ENAMETOOLONG:
     case EISDIR:

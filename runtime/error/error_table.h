@@ -29,6 +29,7 @@ constexpr int kInvalidSubscript = 31;
 constexpr int kBeginningOfFile = 38;
 constexpr int kNumericOverflow = 39;
 constexpr int kMemoInvalid = 41;
+constexpr int kOutOfMemory = 43;
 constexpr int kNoTableInArea = 52;
 constexpr int kDiskFull = 56;
 constexpr int kOperandMismatch = 107;
@@ -46,6 +47,8 @@ constexpr int kWriteError = 1105;
 constexpr int kDivisionByZero = 1307;
 constexpr int kTagNotFound = 1683;
 constexpr int kAccessDenied = 1705;
+constexpr int kLibraryNotFound = 1753;    // a shared library that does not load
+constexpr int kEntryPointNotFound = 1754;  // a shared library without the entry asked for
 constexpr int kReportUnsupportedObject = 1881;  // a layout record of a kind the writer does not run
 constexpr int kReportUnsupportedOption = 1882;  // a supported record asks for an option outside the subset
 constexpr int kReportInvalid = 1883;  // a layout table without its header record or a needed field
@@ -80,6 +83,7 @@ inline constexpr std::array kErrors = {
     ErrorInfo{kBeginningOfFile, "beginning_of_file", "Beginning of file encountered."},
     ErrorInfo{kNumericOverflow, "numeric_overflow", "Numeric overflow. Data was lost."},
     ErrorInfo{kMemoInvalid, "memo_invalid", "Memo file is missing or is invalid."},
+    ErrorInfo{kOutOfMemory, "out_of_memory", "There is not enough memory to complete this operation."},
     ErrorInfo{kNoTableInArea, "no_table_in_area", "No table is open in the current work area."},
     ErrorInfo{kDiskFull, "disk_full", "Not enough disk space."},
     ErrorInfo{kOperandMismatch, "operand_mismatch", "Operator/operand type mismatch."},
@@ -98,6 +102,8 @@ inline constexpr std::array kErrors = {
     ErrorInfo{kDivisionByZero, "division_by_zero", "Division by zero."},
     ErrorInfo{kTagNotFound, "tag_not_found", "Index tag is not found."},
     ErrorInfo{kAccessDenied, "access_denied", "File access is denied."},
+    ErrorInfo{kLibraryNotFound, "library_not_found", "Library '{}' cannot be loaded."},
+    ErrorInfo{kEntryPointNotFound, "entry_point_not_found", "Library '{}' has no entry point of that name."},
     ErrorInfo{kReportUnsupportedObject, "report_unsupported_object",
               "Report layout '{}' holds an object of a kind the report writer does not run."},
     ErrorInfo{kReportUnsupportedOption, "report_unsupported_option",

@@ -38,7 +38,9 @@ void PagePainter::text(QPainter& painter, const DrawItem& item) {
   const ObjectSpec& o = *item.object;
   QRectF r = rect(item);
   if (!o.transparent && o.fill) painter.fillRect(r, colour(o.fill, Qt::white));
-  painter.setFont(layout_font(o.font));
+  auto font = fonts_.find(&o);
+  if (font == fonts_.end()) font = fonts_.insert(&o, layout_font(o.font));
+  painter.setFont(*font);
   painter.setPen(colour(o.pen, Qt::black));
   int align = item.align == 1 ? Qt::AlignRight : item.align == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
   // Not clipped: a number wider than its box is better shown whole than cut.

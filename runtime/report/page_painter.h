@@ -2,6 +2,7 @@
 // preview's page images.
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QPagedPaintDevice>
@@ -27,6 +28,7 @@ class PagePainter {
 
   double scale_, dpi_;
   QHash<QString, QImage> images_;
+  QHash<const ObjectSpec*, QFont> fonts_;  // the same objects draw on every page
 };
 
 // A sink that paints each page on a paged device, a new sheet for each page after the first.

@@ -1,6 +1,7 @@
 #include "shell/core/guard.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "runtime/expr/variables.h"
@@ -56,6 +57,21 @@ void restore_keys(const FrameMark& mark) {
 void set_error_handler(ErrorHandler* handler) { g_handler = handler; }
 ErrorHandler* error_handler() { return g_handler; }
 
+namespace {
+
+// Follows the handler's decision on one error: true to run the statement again.
+bool again(const runtime::RuntimeError& error) {
+  const Decision d = g_handler->handle(error);
+  switch (d.action) {
+    case Decision::Action::retry: return true;
+    case Decision::Action::next: return false;
+    case Decision::Action::unwind: throw unwinding_to(d.frame);
+  }
+  return false;
+}
+
+}  // namespace
+
 void guard(const std::function<void()>& statement) {
   for (;;) {
     try {
@@ -63,12 +79,11 @@ void guard(const std::function<void()>& statement) {
       return;
     } catch (const runtime::RuntimeError& error) {
       if (g_handler == nullptr) throw;
-      const Decision d = g_handler->handle(error);
-      switch (d.action) {
-        case Decision::Action::retry: continue;
-        case Decision::Action::next: return;
-        case Decision::Action::unwind: throw unwinding_to(d.frame);
-      }
+      if (!again(error)) return;
+    } catch (const std::bad_alloc&) {
+      // Memory that ran out is the run time's error like any other.
+      if (g_handler == nullptr) throw;
+      if (!again(runtime::RuntimeError(runtime::error::kOutOfMemory, "out of memory"))) return;
     }
   }
 }

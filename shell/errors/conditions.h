@@ -4,19 +4,17 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string_view>
 
 #include "runtime/error/error_table.h"
 
 namespace zarn::errors {
 
-// Numbers of the handler's table that no piece of the run time raises under a name of its own.
-constexpr int kOutOfMemory = 43;
+constexpr int kOutOfMemory = runtime::error::kOutOfMemory;
+constexpr int kLibraryMissing = runtime::error::kLibraryNotFound;
+constexpr int kEntryPointMissing = runtime::error::kEntryPointNotFound;
+// A number of the handler's table that no piece of the run time raises yet.
 constexpr int kPrinterNotReady = 124;
-constexpr int kFloppyWriteProtected = 1157;
-constexpr int kLibraryMissing = 1753;
-constexpr int kEntryPointMissing = 1754;
 
 struct Condition {
   std::string_view what;  // the condition, as our own code meets it
@@ -30,7 +28,7 @@ inline constexpr std::array kConditions = {
     Condition{"access denied (EACCES, EPERM), exclusive open refused while another process has the file",
               runtime::error::kAccessDenied},
     Condition{"disk full (ENOSPC, EDQUOT, the write budget of the tests)", runtime::error::kDiskFull},
-    Condition{"write failed on a disk or medium that refuses writing", runtime::error::kWriteError},
+    Condition{"write-protected disk (EROFS)", runtime::error::kWriteError},
     Condition{"a table opened read-only is written", runtime::error::kReadOnly},
     Condition{"not a table: the header does not describe a table", runtime::error::kNotATable},
     Condition{"table damaged: counts or lengths in the header do not match the file", runtime::error::kTableCorrupted},
@@ -38,14 +36,10 @@ inline constexpr std::array kConditions = {
     Condition{"index does not match its table", runtime::error::kIndexDoesNotMatch},
     Condition{"index tag missing", runtime::error::kTagNotFound},
     Condition{"memo file missing or damaged", runtime::error::kMemoInvalid},
-    Condition{"out of memory (std::bad_alloc)", kOutOfMemory},
+    Condition{"out of memory (std::bad_alloc, which the statement guard hands on as this)", kOutOfMemory},
     Condition{"a shared library that does not load (dlopen)", kLibraryMissing},
     Condition{"a shared library without the entry point asked for (dlsym)", kEntryPointMissing},
     Condition{"printer not reachable", kPrinterNotReady},
 };
-
-// Runs the statement with the conditions that come as C++ exceptions (std::bad_alloc) turned
-// into the run-time errors of their rows, so that a guard hands them to the handler.
-void raising_conditions(const std::function<void()>& statement);
 
 }  // namespace zarn::errors

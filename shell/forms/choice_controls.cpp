@@ -1,6 +1,6 @@
 #include "shell/forms/choice_controls.h"
 
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/qt_text.h"
@@ -66,8 +66,9 @@ Optionbut::Optionbut(const QString& caption, QWidget* parent, bool display_only)
 
 Option::Option(QWidget* parent) : QFrame(parent) {
   setFont(ui::run_font("Arial", 10));
-  setLayout(new QVBoxLayout);
-  layout()->setContentsMargins(4, 4, 4, 4);
+  // The buttons side by side, so that a group of a few stands on one row of the form.
+  setLayout(new QHBoxLayout);
+  layout()->setContentsMargins(2, 2, 2, 2);
   control_ = attach(this,
                     {[this] { return expr::Value::numeric(chosen()); },
                      [this](const expr::Value& v) { choose(v.type == expr::Type::Numeric ? static_cast<int>(v.number) : 0); }},

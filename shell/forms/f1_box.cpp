@@ -53,10 +53,25 @@ void zhodf1(bool chosen) {
   else core::procedures().call(name);
 }
 
+void ukoncst(bool confirm) {
+  auto& procs = core::procedures();
+  if (procs.registered("ukoncst")) {
+    procs.call("ukoncst", {Value::boolean(confirm)});
+    return;
+  }
+  // Without the browse keys' own, a dialog's: the focus to its ok or ne button.
+  if (QWidget* b = find_named(active_form_widget(), confirm ? "ok" : "ne")) b->setFocus(Qt::OtherFocusReason);
+}
+
+void bind_dialog_keys() {
+  auto& map = ui::KeyTrap::instance().map();
+  map.bind("Home", "ukoncst", [] { ukoncst(true); });
+  map.bind("Esc", "ukoncst", [] { ukoncst(false); });
+}
+
 void ukonc() {
   auto& map = ui::KeyTrap::instance().map();
-  map.bind("Home", "ukoncst", [] { core::procedures().call("ukoncst", {Value::boolean(true)}); });
-  map.bind("Esc", "ukoncst", [] { core::procedures().call("ukoncst", {Value::boolean(false)}); });
+  bind_dialog_keys();
   map.clear("End");
   std::string s = s_func();
   // Marked closed before the focus moves: the list's leaving then knows it is closed already.

@@ -51,6 +51,10 @@ class F1Box : public LBox {
 // Closes the pick list: Home and Esc confirm and cancel the form again, the focus goes back to
 // the text box "t" + s_func, the list is hidden and "*" is appended to s_func.
 void ukonc();
+// Home confirms and Esc cancels the form: the browse keys' ukoncst when there is one, else the
+// focus moves to the form's ok or ne button.
+void ukoncst(bool confirm);
+void bind_dialog_keys();
 // The module's completion hook, through `e_func`.
 void zhodf1(bool chosen);
 

@@ -24,6 +24,7 @@
 #include "shell/dialogs/pause.h"
 #include "shell/forms/control_base.h"
 #include "shell/forms/dokonc_maz.h"
+#include "shell/forms/f1_box.h"
 #include "shell/forms/form_command.h"
 #include "shell/forms/tile_classes.h"
 #include "shell/util/text.h"
@@ -87,9 +88,13 @@ ui::PageFrame* Zarnfitform::page_frame() {
 void Zarnfitform::size_grids(int space) {
   for (auto& g : grids_) {
     if (!g) continue;
-    QWidget* container = g->parentWidget() ? g->parentWidget() : this;
     if (pgfr_ && g->objectName().compare("screen", Qt::CaseInsensitive) == 0) continue;
-    g->resize(container->width() - 6, std::max(container->height() - space - g->y(), 0));
+    // Every page has the size of the page shown; a page not shown yet has not been given it.
+    ui::PagePlace place = ui::page_of(g);
+    QSize container = place.frame && place.frame->currentWidget() ? place.frame->currentWidget()->size()
+                      : g->parentWidget()                         ? g->parentWidget()->size()
+                                                                  : size();
+    g->resize(container.width() - 6, std::max(container.height() - space - g->y(), 0));
   }
 }
 
@@ -218,11 +223,17 @@ void Fedit::showEvent(QShowEvent* event) {
     }
     last = b;
   }
+  // Home moves to the confirming button, Esc to the cancelling one.
+  keys_ = std::make_unique<ui::SavedKeyMap>();
+  bind_dialog_keys();
   run_command_variable("_zac_activate", true);
 }
 
+Fedit::~Fedit() = default;
+
 void Fedit::done(int code) {
   run_command_variable("_kon_activate", true);
+  keys_.reset();
   QDialog::done(code);
 }
 

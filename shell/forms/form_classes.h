@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace zarn::ui {
 class PageFrame;
+class SavedKeyMap;
 }
 
 namespace zarn::forms {
@@ -50,6 +52,7 @@ class Fedit : public QDialog {
   Q_OBJECT
  public:
   explicit Fedit(QWidget* parent = nullptr);
+  ~Fedit() override;
   Combut1* ok;
   Comesc* ne;
   Comhelp* f1;
@@ -60,6 +63,7 @@ class Fedit : public QDialog {
 
  private:
   bool activated_ = false;
+  std::unique_ptr<ui::SavedKeyMap> keys_;  // the caller's map while the form runs
 };
 
 class Hahaha : public QDialog {

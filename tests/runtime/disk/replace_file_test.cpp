@@ -89,7 +89,7 @@ TEST(HostErrors, OneNumberForEachSystemError) {
     int err, number;
   };
   const Case cases[] = {
-      {ENOENT, error::kFileNotFound},  {EACCES, error::kAccessDenied},   {EROFS, error::kAccessDenied},
+      {ENOENT, error::kFileNotFound},  {EACCES, error::kAccessDenied},   {EROFS, error::kWriteError},    
       {ENOTDIR, error::kInvalidPath},  {EISDIR, error::kInvalidPath},    {ENOSPC, error::kDiskFull},
       {EDQUOT, error::kDiskFull},      {EEXIST, error::kFileExists},     {ENOTEMPTY, error::kFileInUse},
       {EIO, error::kReadError},

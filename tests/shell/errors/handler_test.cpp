@@ -190,7 +190,8 @@ MakeFault read_only_journal() {
 
 MakeFault out_of_memory() {
   return [](Company&) {
-    return Fault{[](int) { raising_conditions([] { throw std::bad_alloc(); }); }, nullptr};
+    // What operator new throws; a real huge allocation would stop the sanitizer build instead.
+    return Fault{[](int) { throw std::bad_alloc(); }, nullptr};
   };
 }
 
@@ -296,6 +297,10 @@ const std::vector<Case>& cases() {
       {"12 a changed index variable", raise(error::kVariableNotFound, {}, "_abc"), {}, {1}, "went on", 1,
        {"chyba číslo: 12", "popis chyby: zmenené indexovanie (_abc)", "doporučenie: obnovte indexy v moduli RAZOVI"},
        305, kReport, "12    2: ZARN"},
+      {"1105 write-protected disk", raise(error::kWriteError), {}, {1}, "ended", 1,
+       {"chyba číslo: 1105", "popis chyby: chyba na disku alebo je chránený proti zápisu",
+        "doporučenie: skontrolujte disketu/disk"},
+       16, kReport, "1105    2: ZARN"},
       {"114 damaged index", raise(error::kIndexDamaged), {}, {1}, "went on", 1,
        {"chyba číslo: 114", "popis chyby: chyba v indexovaní"}, 305, kReport, "114    2: ZARN"},
       {"1753 with _decl 0", raise(kLibraryMissing), {{"_decl", N(0)}}, {}, "went on", 0, {}, 0, "", ""},
