@@ -90,6 +90,7 @@ void layout::finish_interrupted_pack(const std::string& table_path) {
 void Table::pack() {
   require_writable();
   require_sole_handle();
+  see_gathered();
   const std::string temp_path = path_ + kPackedSuffix;
   const std::string memo_path = memo_ ? memo_->path() : std::string();
   const std::string temp_memo_path = memo_path + kPackedSuffix;

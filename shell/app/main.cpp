@@ -14,6 +14,8 @@
 #include "shell/dialogs/mess_box.h"
 #include "shell/errors/zarn_err.h"
 #include "shell/mainwin/module_interface.h"
+#include "shell/tables/maintenance_session.h"
+#include "shell/tables/table_procedures.h"
 #include "shell/util/text.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
   zarn::ui::install_font_substitutions();
   zarn::dialogs::install_key_handlers();
   zarn::core::register_core_procedures();
+  zarn::tables::install_table_procedures();
+  zarn::tables::register_table_functions();
   zarn::core::install_slot_guard();
   try {
     zarn::core::check_required();

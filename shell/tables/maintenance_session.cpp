@@ -5,6 +5,7 @@
 #include "shell/startup/paths.h"
 #include "shell/startup/zarnpubl.h"
 #include "shell/tables/opener_state.h"
+#include "shell/tables/table_procedures.h"
 #include "shell/util/shell_functions.h"
 #include "runtime/dbf/value.h"
 
@@ -49,6 +50,7 @@ void start_maintenance_session(const Installation& inst, runtime::disk::DriveMap
   create_start_publics(s, inst, launch);
   build_installation_paths(s);
   register_table_functions();
+  install_table_procedures();
 }
 
 void enter_company(std::string_view company, std::string_view work) {

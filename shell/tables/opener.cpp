@@ -17,6 +17,7 @@
 #include "shell/dialogs/mess_box.h"
 #include "shell/dialogs/pause.h"
 #include "shell/tables/catalogue.h"
+#include "shell/tables/company_defaults.h"
 #include "shell/tables/opener_state.h"
 #include "shell/tables/redirect.h"
 #include "shell/tables/tesklock.h"
@@ -162,8 +163,9 @@ void convert_valdev(const Call& c, runtime::workarea::WorkArea& area) {
 // ge_nazov after its upgrade: the new switches get their defaults.
 void fill_company_defaults(runtime::workarea::WorkArea& area) {
   runtime::dbf::Table& t = area.table();
+  const std::string payroll = danplati();
   const std::pair<std::string_view, std::string_view> defaults[] = {
-      {"pof94", "A"}, {"pof125", "N"}, {"pof131", "A"}, {"pof132", "N"}};
+      {"pof94", "A"}, {"pof125", "N"}, {"pof131", payroll}, {"pof132", "N"}};
   for (uint32_t r = 1; r <= t.record_count(); ++r) {
     t.go_to(r);
     for (const auto& [name, value] : defaults)
@@ -278,7 +280,7 @@ void open_zarnmods(Call& c) {
   runtime::workarea::UseOptions o;
   o.alias = c.alias;
   o.exclusive = exclusive_now;
-  o.read_only = opened == shipped;
+  // Never written, but opened for writing all the same: the file lock of the indexing needs it.
   auto& area = areas().use(host(opened), o);
   c.result.outcome = Outcome::opened;
   if (!tesklock(true, c.alias)) return;  // without the lock the stored order stays

@@ -87,12 +87,12 @@ int main(int argc, char** argv) {
   }
   if (!answers.empty()) zarn::ui::set_scripted_answers(QString::fromStdString(answers));
   print_boxes();
+  int status = 2;
   try {
-    return command->run(args);
-  } catch (const runtime::RuntimeError& e) {
-    std::fprintf(stderr, "zarnadm: %s\n", e.what());
+    status = command->run(args);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zarnadm: %s\n", e.what());
   }
-  return 2;
+  zarn::ui::transcript_end(status);
+  return status;
 }

@@ -211,3 +211,16 @@ TEST_F(TablesTest, NewTablesOfA852InstallationCarryItsMarkAndThePlainTypeWhereIt
       "print(t.field_names[3], t.field_info('cas_od')[0])\n");
   EXPECT_EQ(out, "cas_od 84\n");  // 'T'
 }
+
+TEST_F(TablesTest, ModuleTableWithoutAWorkspaceIsIndexedInAFileOfItsOwnThatGoesWithIt) {
+  write_table(host("VAVUVUZA/zarnmods.par"), {{"win_porad", 'N', 3}}, {{Value::number(2)}, {Value::number(1)}});
+  std::filesystem::remove_all(host("FIRMA/WORK"));
+  const auto r = open("zarnmods");
+  ASSERT_EQ(r.outcome, Outcome::opened) << r.error;
+  const auto files = area("zarnmods").indexes().open_files();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(files[0]).parent_path(), std::filesystem::path(host("VAVUVUZA")));
+  EXPECT_TRUE(std::filesystem::exists(files[0]));
+  zarn::tables::close_table("zarnmods");
+  EXPECT_FALSE(std::filesystem::exists(files[0]));
+}
