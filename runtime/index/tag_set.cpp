@@ -515,14 +515,32 @@ std::unique_ptr<IndexFile> TagSet::copy_of(OpenFile& f, std::unique_ptr<BlockFil
   return IndexFile::open(std::move(block), f.index->kind());
 }
 
+// Others may have the file open (a shared table, or this process's other handle of it): they
+// would go on with the old file if it were replaced, so the tag is added in the file itself,
+// under its update lock, and they pick the change up by its change counter.
+void TagSet::add_in_place(OpenFile& f, const std::string& name, const TagDefinition& def) {
+  std::unique_ptr<Tag> t = make_tag(f, name, def, nullptr);
+  as_change(*f.index, [&] {
+    f.index->add_tag(name, header_of(t->def, t->length), key_pad(t->type));
+    build(*t);
+  });
+  for (auto& old : f.tags) {
+    if (old->name != name) continue;
+    tell_replaced(old.get(), t.get());
+    old = std::move(t);
+    return;
+  }
+  f.tags.push_back(std::move(t));
+}
+
 // Adds one tag to the file's tags, in a copy of the file (so that the tags already there keep
 // their nodes as they are).
 void TagSet::create_tag(const TagDefinition& def, const std::string& cdx_path) {
   std::string path = cdx_path.empty() ? structural_path() : cdx_path;
   std::string name = IndexFile::normalize_tag_name(def.name);
-  require_sole_writer(path);
   OpenFile* f = file_at(path);
   if (!f && host_file_exists(path)) f = &add_open_file(path, IndexFile::Kind::Compound);
+  if (f && !table_.sole_handle()) return add_in_place(*f, name, def);
   replace_index_file(path, [&](std::unique_ptr<BlockFile> block) {
     OpenFile scratch;
     scratch.path = path;
@@ -588,7 +606,12 @@ void TagSet::remove_tag(std::string_view name) {
   if (t.file->index->kind() != IndexFile::Kind::Compound)
     throw IndexError(error::kTagNotFound, "a single index file has no tag " + std::string(name));
   OpenFile& f = *t.file;
-  require_sole_writer(f.path);
+  if (!table_.sole_handle()) {  // in the file itself, as add_in_place
+    as_change(*f.index, [&] { f.index->remove_tag(t.name); });
+    tell_replaced(&t, nullptr);
+    f.tags.erase(std::find_if(f.tags.begin(), f.tags.end(), [&](auto& p) { return p.get() == &t; }));
+    return;
+  }
   // In a copy, like every change of the tag set: the nodes the tag leaves are never reused,
   // whatever other tag a damaged file lets reach them.
   const std::string tag_name = t.name;

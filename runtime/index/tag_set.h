@@ -106,16 +106,17 @@ class TagSet : public dbf::TableObserver {
   const std::vector<std::unique_ptr<OpenFile>>& files() const { return files_; }
 
   // Makes a tag in a compound file (the structural one for an empty path; created when it is
-  // missing) or rebuilds the tag of that name; builds it from every record. The file is
-  // written anew beside the old one and replaces it only when whole; the table must be open
-  // exclusively by this handle alone (110, 3).
+  // missing) or rebuilds the tag of that name; builds it from every record. A new file, or
+  // the file of a table open exclusively by this handle alone, is written anew beside the old
+  // one and replaces it only when whole; with others sharing the file the tag is added in it.
   void create_tag(const TagDefinition& def, const std::string& cdx_path = {});
   // Writes a single index file at path (replacing one there) and opens it.
   void create_idx(const std::string& path, const TagDefinition& def);
-  // Removes a tag of a compound file (written anew as create_tag writes it).
+  // Removes a tag of a compound file (written anew, or in the file, as create_tag does).
   void remove_tag(std::string_view name);
   // Rebuilds every tag of every open file from its definition, each file into a new one that
-  // replaces it when whole (the old file's nodes are never reused). Exclusive, as create_tag.
+  // replaces it when whole (the old file's nodes are never reused). The table must be open
+  // exclusively by this handle alone (110, 3).
   void reindex();
   std::vector<TagDefinition> tags() const;
   std::vector<Tag*> all_tags() const;
@@ -155,6 +156,7 @@ class TagSet : public dbf::TableObserver {
   void reopen_file(OpenFile& f);
   std::unique_ptr<IndexFile> copy_of(OpenFile& f, std::unique_ptr<BlockFile> block);
   void rebuild_file(OpenFile& f);
+  void add_in_place(OpenFile& f, const std::string& name, const TagDefinition& def);
   void load_tags(OpenFile& f);
   std::unique_ptr<Tag> make_tag(OpenFile& f, const std::string& name, const TagDefinition& def,
                                 const TagHeader* header);

@@ -59,6 +59,8 @@ std::string failing_path(const Call& call) {
   std::string path = call.error->detail();
   for (std::string_view end : {": ", " ("})
     if (auto at = path.find(end); at != std::string::npos) path.resize(at);
+  // A detail that is no host path names no file.
+  if (path.empty() || path.front() != '/') return {};
   return path;
 }
 
@@ -181,7 +183,7 @@ void install_error_handler() {
   });
   procs.add("koniec", [] { koniec(); });
   procs.add("kontrola", [] { kontrola(); });
-  procs.add("xjr", [] { return Value::boolean(xjr(0)); });
+  procs.add("xjr", [] { return Value::boolean(xjr(detail::g_last)); });
   procs.add("journalx", [text_arg](std::span<const Value> args) {
     const bool chyba = args.size() > 2 && args[2].type == expr::Type::Logical && args[2].logical;
     if (!args.empty() && args[0].type == expr::Type::Numeric)
@@ -227,6 +229,7 @@ Decision koniec_decision() {
   ui::KeyTrap::instance().map().clear_all();
   ui::clear_wait_window();
   core::work_areas().close_all();
+  core::set_error_handler(&the_handler());
   if (module && !som_zac) return Decision::unwind_to(trim(*ret));
   if (!module) release_browse_publics();
   end_the_run();

@@ -107,15 +107,29 @@ TEST_F(TwoTags, AFullDiskDuringIndexOrReindexLeavesThePreviousFile) {
   EXPECT_EQ(ix.check(), 1u);
 }
 
+// Others sharing the file would go on writing a replaced one: with them, reindex is refused
+// and tags are added and removed in the file itself, which they follow.
 TEST_F(TwoTags, FilesAreReplacedOnlyUnderAnExclusiveSoleHandle) {
   auto shared = fixture::Table::open(dbf, {.exclusive = false});
+  auto other = fixture::Table::open(dbf, {.exclusive = false});
   TableIndexes ix(*shared);
-  EXPECT_THROW(ix.reindex(), runtime::RuntimeError);
+  TableIndexes other_ix(*other);
   try {
-    ix.create_tag({"c", "suma"});
+    ix.reindex();
+    ADD_FAILURE() << "reindex of a shared table";
   } catch (const runtime::RuntimeError& e) {
     EXPECT_EQ(e.number(), runtime::error::kExclusiveRequired);
   }
+  other_ix.set_order("a");
+  ix.create_tag({"c", "suma"});
+  fixture::add(*shared, "INY", 5);
+  EXPECT_EQ(ix.tag_entries("c").size(), 601u);
+  EXPECT_EQ(other_ix.order_entries().size(), 601u) << "the other handle reads the changed file";
+  EXPECT_TRUE(other_ix.seek(zarn::expr::Value::character("INY")));
+  ix.remove_tag("c");
+  EXPECT_EQ(ix.check(), 2u);
+  EXPECT_EQ(other_ix.check(), 2u);
+  other.reset();
   shared.reset();
   auto first = fixture::Table::open(dbf);
   auto second = fixture::Table::open(dbf);
