@@ -480,10 +480,6 @@ std::optional<Decision> e1962(Call&) {
   return next();
 }
 
-std::optional<Decision> e129(Call& call) {
-  vars().release("help_topic");
-  return report_and_end(call, call.popis, call.dopor);
-}
 
 std::optional<Decision> given_and_end(Call& call) {
   return report_and_end(call, call.popis, call.dopor);
@@ -536,7 +532,7 @@ const std::array kRows = {
     Row{{1958},                                     e1958},
     Row{{1961},                                     e1961},
     Row{{1962},                                     e1962},
-    Row{{129},                                      e129},
+    Row{{129},                                      given_and_end},
     Row{{kReportAndEnd},                            given_and_end},
     Row{{kReportAndGoOn},                           given_may_go_on},
 };

@@ -59,6 +59,8 @@ std::string failing_path(const Call& call) {
   std::string path = call.error->detail();
   for (std::string_view end : {": ", " ("})
     if (auto at = path.find(end); at != std::string::npos) path.resize(at);
+  // A detail that is no host path names no file.
+  if (path.empty() || path.front() != '/') return {};
   return path;
 }
 

@@ -41,6 +41,11 @@ void install_table_procedures() {
     }
     dos_file(text_arg(a, 0), text_arg(a, 1), text_arg(a, 2), logical_arg(a, 3), text_arg(a, 4));
   });
+  procs.add("roztahuj", [](Args a) {
+    const std::string type = text_arg(a, 2);
+    return Value::boolean(
+        add_user_column(text_arg(a, 0), number_arg(a, 1, 100), type.empty() ? 'C' : type[0], number_arg(a, 3, 90)));
+  });
   procs.add("oprava15", [](Args a) { oprava15(text_arg(a, 0)); });
   procs.add("uzhladaj", [](Args a) {
     return Value::boolean(uzhladaj(text_arg(a, 0), number_arg(a, 1, 0), text_arg(a, 2), text_arg(a, 3)));

@@ -11,6 +11,7 @@
 #include "runtime/error/runtime_error.h"
 #include "runtime/ui/transcript.h"
 #include "shell/dialogs/mess_box.h"
+#include "shell/tables/opener.h"
 #include "shell/tools/zarnadm/command.h"
 
 namespace {
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zarnadm: %s\n", e.what());
   }
+  zarn::tables::close_all_tables();
   zarn::ui::transcript_end(status);
   return status;
 }

@@ -192,6 +192,20 @@ TEST(Crash, KilledAtEachStepOfPackLeavesTheOldPairOrTheNewOne) {
   }
 }
 
+TEST(Crash, LeftoversOfAPackThatNeverCommittedAreRemovedOnOpen) {
+  TempDir dir;
+  std::string path = dir.file("PACK.DBF");
+  Table::create(path, {{"ID", 'N', 8, 0}})->append({Value::number(1)});
+  const std::string table = read_file_bytes(path);
+  // Killed while writing the marker: the packed table and the marker's temporary file are left.
+  write_file_bytes(path + ".pack", "half a table");
+  write_file_bytes(path + ".pack-commit.~4242-0.tmp", "pack comm");
+  EXPECT_EQ(Table::open(path)->record_count(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(path + ".pack"));
+  EXPECT_FALSE(std::filesystem::exists(path + ".pack-commit.~4242-0.tmp"));
+  EXPECT_EQ(read_file_bytes(path), table);
+}
+
 TEST(Crash, AnUnreadableCommitMarkerIsDamageNotAGuess) {
   TempDir dir;
   std::string path = dir.file("PACK.DBF");

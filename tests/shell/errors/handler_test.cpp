@@ -355,6 +355,8 @@ const std::vector<Case>& cases() {
        48,
        kOpening,
        {}},
+      {"1705 of an unnamed file", raise(error::kAccessDenied, "lock"), {}, {2}, "went on", 1,
+       {"Súbor ????????.??? sa nedá otvoriť."}, 69, kOpening, {}},
       {"1705 counted",
        raise(error::kAccessDenied),
        {{"poc_opak_108", N(3)}},
