@@ -404,6 +404,9 @@ void TagSet::change_all(F&& f) {
       file->index->begin_change();
       ++begun;
     }
+    fresh_.clear();
+    if (!table_.sole_handle())
+      for (auto& file : files_) follow_tags(*file);
     f();
   } catch (...) {
     for (size_t i = 0; i < begun; ++i) {
@@ -655,12 +658,43 @@ void TagSet::tell_rebuilt() {
 
 // ---- upkeep ----------------------------------------------------------------------------------
 
+// Another handle (or process) sharing the file may have added or removed tags since this one
+// read it; the file was refreshed by begin_change. The tags are read again, and those that are
+// new here are noted: a write cannot know what they held for its record before.
+void TagSet::follow_tags(OpenFile& f) {
+  std::vector<std::string> names = f.index->tag_names();
+  bool same = names.size() == f.tags.size();
+  for (size_t i = 0; same && i < names.size(); ++i) same = names[i] == f.tags[i]->name;
+  if (same) return;
+  std::vector<std::unique_ptr<Tag>> old = std::move(f.tags);
+  f.tags.clear();
+  load_tags(f);
+  for (auto& t : f.tags) {
+    auto was = std::find_if(old.begin(), old.end(), [&](auto& o) { return o->name == t->name; });
+    if (was == old.end()) fresh_.insert(t.get());
+  }
+  for (auto& o : old) {
+    Tag* now = nullptr;
+    for (auto& t : f.tags)
+      if (t->name == o->name) now = t.get();
+    tell_replaced(o.get(), now);
+  }
+}
+
+// A tag new to this handle gets the record's current key whatever it held for the record.
+void TagSet::set_entry(Tag& tag, uint32_t recno, const KeyOf& now) {
+  for (const IndexEntry& e : tag.tree().entries())
+    if (e.recno == recno) remove(tag, e.key, recno);
+  if (now.in) insert(tag, now.key, recno);
+}
+
 void TagSet::after_append(dbf::Table&, uint32_t recno) {
   if (files_.empty()) return;
   change_all([&] {
     for (Tag* t : all_tags()) {
       KeyOf k = key_of_current(*t);
-      if (k.in) insert(*t, k.key, recno);
+      if (fresh_.count(t)) set_entry(*t, recno, k);
+      else if (k.in) insert(*t, k.key, recno);
     }
   });
 }
@@ -668,22 +702,27 @@ void TagSet::after_append(dbf::Table&, uint32_t recno) {
 void TagSet::before_replace(dbf::Table&, uint32_t recno) {
   before_.clear();
   before_recno_ = recno;
-  for (Tag* t : all_tags()) before_.push_back(key_of_current(*t));
+  for (Tag* t : all_tags()) before_.push_back({t->file->path, t->name, key_of_current(*t)});
 }
 
 void TagSet::after_replace(dbf::Table&, uint32_t recno) {
   if (files_.empty()) return;
-  std::vector<Tag*> tags = all_tags();
-  if (before_recno_ != recno || before_.size() != tags.size())
+  if (before_recno_ != recno)
     throw std::logic_error("index upkeep: a replace without its before_replace");
   change_all([&] {
-    for (size_t i = 0; i < tags.size(); ++i) {
-      KeyOf now = key_of_current(*tags[i]);
-      const KeyOf& was = before_[i];
-      for (TagSetListener* l : listeners_) l->key_changed(tags[i], recno, now.key);
-      if (now == was) continue;
-      if (was.in) remove(*tags[i], was.key, recno);
-      if (now.in) insert(*tags[i], now.key, recno);
+    for (Tag* t : all_tags()) {
+      KeyOf now = key_of_current(*t);
+      for (TagSetListener* l : listeners_) l->key_changed(t, recno, now.key);
+      auto was = std::find_if(before_.begin(), before_.end(), [&](const Before& b) {
+        return b.name == t->name && b.file == t->file->path;
+      });
+      if (was == before_.end() || fresh_.count(t)) {
+        set_entry(*t, recno, now);
+        continue;
+      }
+      if (now == was->key) continue;
+      if (was->key.in) remove(*t, was->key.key, recno);
+      if (now.in) insert(*t, now.key, recno);
     }
   });
   before_.clear();

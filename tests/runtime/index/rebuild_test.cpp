@@ -121,12 +121,16 @@ TEST_F(TwoTags, FilesAreReplacedOnlyUnderAnExclusiveSoleHandle) {
     EXPECT_EQ(e.number(), runtime::error::kExclusiveRequired);
   }
   other_ix.set_order("a");
-  ix.create_tag({"c", "suma"});
-  fixture::add(*shared, "INY", 5);
-  EXPECT_EQ(ix.tag_entries("c").size(), 601u);
-  EXPECT_EQ(other_ix.order_entries().size(), 601u) << "the other handle reads the changed file";
+  ix.create_tag({"c", "suma", "suma > 100"});
+  // The other handle's writes keep the tag it did not know of when it opened the file.
+  fixture::add(*other, "INY", 500);
+  other->go_to(1);
+  other->replace(1, fixture::Value::number(700));
+  EXPECT_EQ(ix.check(), 3u);
+  EXPECT_EQ(other_ix.check(), 3u);
   EXPECT_TRUE(other_ix.seek(zarn::expr::Value::character("INY")));
   ix.remove_tag("c");
+  fixture::add(*other, "DALSI", 800);
   EXPECT_EQ(ix.check(), 2u);
   EXPECT_EQ(other_ix.check(), 2u);
   other.reset();

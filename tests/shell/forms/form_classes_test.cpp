@@ -40,6 +40,20 @@ struct Counted {
   ~Counted() { core::procedures().remove(name); }
 };
 
+// A handler that lets the program go on after each error, counting them.
+struct GoOn : core::ErrorHandler {
+  int errors = 0;
+  core::ErrorHandler* was = core::error_handler();
+  GoOn() { core::set_error_handler(this); }
+  ~GoOn() override { core::set_error_handler(was); }
+  int last = 0;
+  core::Decision handle(const runtime::RuntimeError& e) override {
+    ++errors;
+    last = e.number();
+    return core::Decision::next();
+  }
+};
+
 void on_next_form(std::function<void(QDialog&)> script) {
   ui::ModalScript::push([script = std::move(script)](QDialog& form) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -75,14 +89,11 @@ TEST(FormCommand, RunsAProcedureOrAnAssignmentAndNothingElse) {
   run_form_command("m.vysledok = 2 + 3");
   EXPECT_EQ(proc.calls, 2);
   EXPECT_EQ(vars().find("vysledok")->value.number, 5);
-  // Free text is refused (error 16), reaching the caller when no handler takes it.
-  bool refused = false;
-  try {
-    run_form_command("QUIT");
-  } catch (const runtime::RuntimeError& e) {
-    refused = e.number() == 16;
-  }
-  EXPECT_TRUE(refused);
+  // Free text is refused: error 16 goes to the handler, and the program goes on after it.
+  GoOn handler;
+  run_form_command("QUIT");
+  EXPECT_EQ(handler.errors, 1);
+  EXPECT_EQ(handler.last, 16);
 }
 
 TEST(Fedit, ButtonsInOneRowLastInTabOrderAndTheActivationCommands) {
@@ -152,18 +163,6 @@ TEST(Combut1, ClosesOnlyWhenTheProgramsCheckAgreesAndTellsTheBrowse) {
     for (const char* name : {"co", "robflt_por", "robflt0"}) vars().release(name);
   }
 }
-
-// A handler that lets the program go on after each error, counting them.
-struct GoOn : core::ErrorHandler {
-  int errors = 0;
-  core::ErrorHandler* was = core::error_handler();
-  GoOn() { core::set_error_handler(this); }
-  ~GoOn() override { core::set_error_handler(was); }
-  core::Decision handle(const runtime::RuntimeError&) override {
-    ++errors;
-    return core::Decision::next();
-  }
-};
 
 TEST(MyTimer, RunsItsCommandAndStopsAfterAFailure) {
   GoOn handler;
