@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -33,18 +35,53 @@ inline SideBySideOptions parse_side_by_side(int argc, char** argv, long records,
   return o;
 }
 
-// Seconds of real time per run, by the run's name and arguments ("scan/dbf/shared:1").
+// Seconds of real time per run, by the run's name and arguments ("scan/dbf/shared:1"): each
+// repetition's in times, their median in seconds.
 class TimesReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
       const std::string& args = run.run_name.args;
-      seconds[run.run_name.function_name + (args.empty() ? "" : "/" + args)] =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const std::string key = run.run_name.function_name + (args.empty() ? "" : "/" + args);
+      times[key].push_back(run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
+      seconds[key] = spread(times[key]).median;
     }
   }
+
+  struct Spread {
+    double median = 0, low = 0, high = 0;
+    size_t n = 0;
+  };
+  static Spread spread(std::vector<double> v) {
+    Spread s;
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    s.n = v.size();
+    s.low = v.front();
+    s.high = v.back();
+    s.median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    return s;
+  }
+  // a/b of the repetitions paired in their order (the first of a with the first of b, ...).
+  Spread ratio(const std::string& a, const std::string& b) const {
+    std::vector<double> r;
+    auto x = times.find(a), y = times.find(b);
+    if (x == times.end() || y == times.end()) return {};
+    for (size_t i = 0; i < std::min(x->second.size(), y->second.size()); ++i)
+      if (y->second[i] > 0) r.push_back(x->second[i] / y->second[i]);
+    return spread(r);
+  }
+  // "ratio 0.85 (0.80 - 0.91, 5 repetitions)"
+  std::string ratio_text(const std::string& a, const std::string& b) const {
+    Spread s = ratio(a, b);
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "ratio %.2f (%.2f - %.2f, %zu repetitions)", s.median, s.low, s.high, s.n);
+    return buffer;
+  }
+
+  std::map<std::string, std::vector<double>> times;
   std::map<std::string, double> seconds;
 };
 

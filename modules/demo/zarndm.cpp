@@ -16,6 +16,7 @@
 #include "shell/core/procedures.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
+#include "shell/tables/opener.h"
 #include "shell/tables/tesklock.h"
 #include "shell/util/text.h"
 #include "shell/util/variables.h"
@@ -44,7 +45,11 @@ std::vector<dbf::FieldSpec> book_structure() {
 // aliases are the shell's own tables.
 Value zarndmot(std::span<const Value> args) {
   const std::string alias = args.empty() ? std::string() : zarn::upper(zarn::trim(args[0].text));
-  if (alias != kBook) return zarn::core::procedures().call("zarn_ot_", args);
+  if (alias != kBook) {
+    const bool exclusive =
+        args.size() > 1 && args[1].type == zarn::expr::Type::Logical && args[1].logical;
+    return Value::boolean(zarn::tables::zarn_ot_(alias, exclusive).open());
+  }
   const bool create = zarn::logical(vars(), "exist_f").value_or(true);
   vars().set("uz_exist_f", Value::boolean(true));
   vars().set("exist_f", Value::boolean(true));
@@ -73,8 +78,9 @@ void add_entry(const std::string& name) {
   if (!zarn::tables::tesklock(true, kBook)) return;
   dbf::Table& book = areas.current_area().table();
   const int64_t now = zarn::core::now_ms();
-  book.append({dbf::Value::number(book.record_count() + 1.0), dbf::Value::text(name), dbf::Value::number(0),
-               dbf::Value::text(zarn::publics().zarn(6).text), dbf::Value::date(static_cast<int32_t>(now / zarn::expr::kMsPerDay)),
+  book.append({dbf::Value::number(book.record_count() + 1.0), dbf::Value::text(name),
+               dbf::Value::number(0), dbf::Value::text(zarn::publics().zarn(6).text),
+               dbf::Value::date(static_cast<int32_t>(now / zarn::expr::kMsPerDay)),
                dbf::Value::text(zarn::expr::time_text(now % zarn::expr::kMsPerDay))});
   book.unlock_all();
 }
@@ -82,7 +88,9 @@ void add_entry(const std::string& name) {
 // zarndm: the main procedure. dm_kroky counts the statements that ran to their end.
 Value zarndm(std::span<const Value>) {
   vars().set("dm_kroky", Value::numeric(0));
-  auto step = [] { vars().set("dm_kroky", Value::numeric(zarn::number(vars(), "dm_kroky").value_or(0) + 1)); };
+  auto step = [] {
+    vars().set("dm_kroky", Value::numeric(zarn::number(vars(), "dm_kroky").value_or(0) + 1));
+  };
   zarn::core::guard([] { zarndmot({{Value::character(kBook)}}); });
   step();
   zarn::core::guard([] {
@@ -109,6 +117,7 @@ extern "C" void zarn_module_register(zarn::core::ModuleProcedures& procs) {
   procs.add("dm_uvbox", [] { vars().set("dm_uvbox", Value::boolean(true)); });
   // dm_chyba(n): raises error n, for the shell's tests calling into the module by name.
   procs.add("dm_chyba", [](std::span<const Value> args) {
-    throw runtime::RuntimeError(args.empty() ? 0 : static_cast<int>(args[0].number), "raised on request");
+    throw runtime::RuntimeError(args.empty() ? 0 : static_cast<int>(args[0].number),
+                                "raised on request");
   });
 }

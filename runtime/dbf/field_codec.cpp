@@ -101,6 +101,7 @@ bool format_number(double value, int width, int decimals, char* out) {
   std::memcpy(out + (width - length), digits, static_cast<size_t>(length));
   return true;
 }
+
 // Bytes for a message: printable ASCII as it is, anything else as \xHH.
 std::string escaped(std::string_view bytes) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -200,7 +201,7 @@ double Table::number(int index) const {
   const unsigned char* p = ubytes(b.data());
   switch (f.type) {
     case 'I': return static_cast<int32_t>(get_le32(p));
-    case 'Y': return Value::currency(static_cast<int64_t>(get_le64(p))).as_number();
+    case 'Y': return currency_double(static_cast<int64_t>(get_le64(p)));
     case 'B': return std::bit_cast<double>(get_le64(p));
     default: return parse_number(b);
   }

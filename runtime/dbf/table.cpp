@@ -11,6 +11,7 @@
 #include "runtime/dbf/table.h"
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <thread>
 
@@ -86,6 +87,7 @@ std::unique_ptr<Table> Table::attach(const std::string& path, disk::File file, c
                     : claim_table_file(t->file_, options.exclusive, disk::FileClaim::kJoin);
   // A handle joining this process's exclusive claim is exclusive too: no other process has it.
   t->exclusive_ = t->claim_->exclusive();
+  t->see_gathered();  // what another handle of this process still gathers counts
   t->load_header(true);
   t->mark_raw_fields(options);
   bool has_memo_field = std::any_of(t->fields_.begin(), t->fields_.end(),
@@ -96,10 +98,22 @@ std::unique_ptr<Table> Table::attach(const std::string& path, disk::File file, c
   return t;
 }
 
-Table::~Table() { close(); }
+Table::~Table() {
+  try {
+    close();
+  } catch (const RuntimeError&) {
+    // the gathered records could not be written; close() would have said so to a caller
+  }
+}
 
 void Table::close() {
   if (!file_.is_open()) return;
+  std::exception_ptr failed;
+  try {
+    write_gathered();
+  } catch (...) {
+    failed = std::current_exception();
+  }
   upkeep_.reset();
   memo_.reset();
   header_map_ = disk::Mapping();
@@ -107,6 +121,7 @@ void Table::close() {
   claim_.reset();  // the open lock goes with the process's last handle
   file_locked_ = false;
   record_locks_.clear();
+  if (failed) std::rethrow_exception(failed);
 }
 
 void Table::open_memo(bool create) {
@@ -129,6 +144,7 @@ void Table::open_memo(bool create) {
 }
 
 uint32_t Table::stored_count() const {
+  see_gathered();
   unsigned char c[4];
   if (file_.read_at(c, 4, 4) != 4) corrupted(path_, "header is cut short");
   uint32_t count = get_le32(c);
@@ -139,7 +155,8 @@ uint32_t Table::stored_count() const {
 bool Table::sole_handle() const { return exclusive_ && claim_ && claim_->handles() == 1; }
 
 uint32_t Table::record_count() {
-  if (!sole_handle()) {
+  // While this handle gathers appends nobody else can add to the table.
+  if (!sole_handle() && gathered_first_ == 0) {
     uint32_t count = stored_count();
     if (count != count_) {
       count_ = count;
@@ -245,6 +262,9 @@ void Table::read_current() const {
     record_valid_ = true;
     return;
   }
+  // Gathered appends reach the file before anything else is read from it, so that a run of
+  // appends is all that ever waits in memory (readers that ignore our locks see the rest).
+  see_gathered();
   // Tables walked by skip read a piece ahead. A jump (go to, as index orders and seeks make)
   // reads the one record, unless an exclusive table already holds it from a piece; a shared
   // table positioned any way but skip reads afresh, so it sees other processes' writes.
@@ -338,6 +358,7 @@ void Table::change_current(const std::function<void(std::string& record)>& edit)
   require_writable();
   require_positioned();
   uint32_t recno = recno_;
+  if (!gathers(recno)) see_gathered();
   bool temporary = ensure_record_lock(recno);
   try {
     read_current();
@@ -351,7 +372,10 @@ void Table::change_current(const std::function<void(std::string& record)>& edit)
         first = std::min(first, i);
         last = i + 1;
       }
-    if (first < last) {
+    if (first < last && gathers(recno)) {
+      std::memcpy(gathered_.data() + size_t{recno - gathered_first_} * record_length_ + first,
+                  updated.data() + first, last - first);
+    } else if (first < last) {
       file_.write_at(updated.data() + first, last - first,
                      header_length_ + uint64_t{recno - 1} * record_length_ + first);
       if (!date_stamped_) write_count(count_);
@@ -453,7 +477,7 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
   uint32_t recno = 0;
   std::string record(record_length_ + 1, ' ');
   try {
-    uint32_t count = sole_handle() ? count_ : stored_count();
+    uint32_t count = sole_handle() || gathered_first_ != 0 ? count_ : stored_count();
     if (count >= kMaxRecords) throw RuntimeError(error::kInvalidArgument, "table is full");
     recno = count + 1;
     if (!exclusive_ && !file_locked_ && !record_locks_.count(recno)) {
@@ -463,25 +487,27 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
     }
     blank_record(record.data());
     record[record_length_] = kEndOfFile;
-    fill(record.data());
     uint64_t at = header_length_ + uint64_t{count} * record_length_;
-    try {
-      // The record and the end-of-file byte first, then the count: a crash in between leaves
-      // one record more than the header says, which the header repair recovers
-      // (header_repair.h: dbftool repair and the shell's repair dialog).
-      file_.write_at(record.data(), record.size(), at);
-      write_count(recno);
-    } catch (...) {
-      // A full disk must not leave a partial record behind: the table stays as it was.
+    // A block is begun only where its space can be set aside: a full disk then stops the
+    // append that meets it, never a later write of records already reported appended.
+    const bool gathering = may_gather() && (gathered_first_ != 0 || file_.reserve(at, append_block_bytes()));
+    fill(record.data());
+    if (gathering) {
+      gather(record, recno);
+    } else {
       try {
-        file_.truncate(at);
-        char eof = kEndOfFile;
-        file_.write_at(&eof, 1, at);
+        // The record and the end-of-file byte first, then the count: a crash in between leaves
+        // one record more than the header says, which the header repair recovers
+        // (header_repair.h: dbftool repair and the shell's repair dialog).
+        file_.write_at(record.data(), record.size(), at);
+        write_count(recno);
       } catch (...) {
+        // A full disk must not leave a partial record behind: the table stays as it was.
+        cut_back(at);
+        throw;
       }
-      throw;
+      count_ = recno;
     }
-    count_ = recno;
   } catch (...) {
     if (append_locked) file_.unlock(kAppendLock, 1);
     throw;
@@ -497,6 +523,60 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
   for (TableObserver* o : observers_) o->after_append(*this, recno);
 }
 
+uint64_t Table::append_block_bytes() const {
+  return uint64_t{std::max<uint32_t>(1, kAppendBlock / record_length_)} * record_length_ + 1;
+}
+
+void Table::cut_back(uint64_t at) noexcept {
+  try {
+    file_.truncate(at);
+    char eof = kEndOfFile;
+    file_.write_at(&eof, 1, at);
+  } catch (...) {
+  }
+}
+
+void Table::gather(const std::string& record, uint32_t recno) {
+  if (gathered_first_ == 0) {
+    gathered_.reserve(append_block_bytes());
+    gathered_first_ = recno;
+    claim_->hold_writes([this] { write_gathered(); });
+  }
+  gathered_.insert(gathered_.end(), record.data(), record.data() + record_length_);
+  count_ = recno;
+  if (gathered_.size() + record_length_ >= append_block_bytes()) write_gathered();
+}
+
+void Table::write_gathered() {
+  if (gathered_first_ == 0) return;
+  const uint32_t first = gathered_first_;
+  const uint64_t at = header_length_ + uint64_t{first - 1} * record_length_;
+  gathered_first_ = 0;
+  claim_->release_writes();
+  gathered_.push_back(kEndOfFile);
+  try {
+    // The records and the end-of-file byte first, then the count: a crash in between leaves
+    // records beyond the count, which the header repair recovers, never a count over a record
+    // that is not all there.
+    file_.write_at(gathered_.data(), gathered_.size(), at);
+    write_count(count_);
+  } catch (...) {
+    // The space was set aside, so this is no full disk; the table stays as it was before
+    // the block, and what was gathered is lost with the error.
+    gathered_.clear();
+    cut_back(at);
+    count_ = first - 1;
+    if (recno_ > count_) position(count_ + 1);
+    invalidate_cache();
+    throw;
+  }
+  gathered_.clear();
+}
+
+void Table::see_gathered() const {
+  if (claim_) claim_->write_out_held();
+}
+
 void Table::require_sole_handle() const {
   if (!exclusive_) throw RuntimeError(error::kExclusiveRequired, path_);
   if (!sole_handle()) throw RuntimeError(error::kFileInUse, path_ + " (open again in this process)");
@@ -505,6 +585,7 @@ void Table::require_sole_handle() const {
 void Table::zap() {
   require_writable();
   require_sole_handle();
+  see_gathered();
   file_.truncate(header_length_);
   char eof = kEndOfFile;
   file_.write_at(&eof, 1, header_length_);
@@ -549,15 +630,25 @@ bool Table::lock_record(uint32_t recno) {
 
 void Table::unlock_record(uint32_t recno) {
   if (!record_locks_.erase(recno)) return;
+  write_gathered();
   // Inside a held file lock the byte stays locked by the file lock.
   if (!exclusive_ && !file_locked_) file_.unlock(kLockBase - recno, 1);
 }
 
 void Table::unlock_all() {
+  // Releasing locks ends a piece of work: what was gathered is written (under a file lock
+  // while the lock still keeps others out), as a journal entry must be.
+  std::exception_ptr failed;
+  try {
+    write_gathered();
+  } catch (...) {
+    failed = std::current_exception();
+  }
   if (!exclusive_ && (file_locked_ || !record_locks_.empty()))
     file_.unlock(kFileLockStart, kFileLockSize);
   file_locked_ = false;
   record_locks_.clear();
+  if (failed) std::rethrow_exception(failed);
 }
 
 bool Table::record_locked(uint32_t recno) const {

@@ -92,6 +92,8 @@ class Table : public RecordView {
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
 
+  // Writes what the handle still gathers; an error doing so comes from here (the destructor
+  // closes as well, but has nobody to tell).
   void close();
   const std::string& path() const { return path_; }
   // Exclusive: no other process has the table open (this process may, under other aliases).
@@ -156,6 +158,11 @@ class Table : public RecordView {
   void recall();
   // Appends a blank record (or one with the given values, in field order, Null for blank) and
   // makes it current. Shared: serialised against other appenders; the new record stays locked.
+  // While no other process can see the table (open exclusively, or under this handle's file
+  // lock) a run of appends is gathered and written in blocks, the count raised after each
+  // block; the run is written when any handle of this process reads or changes the file
+  // otherwise (a replace of a record of the run changes it where it waits), when locks are
+  // released, and on close.
   void append_blank();
   void append(std::span<const Value> values);
   void append(std::initializer_list<Value> values) {
@@ -216,6 +223,15 @@ class Table : public RecordView {
   void require_positioned() const;
   bool ensure_record_lock(uint32_t recno);
   void write_count(uint32_t count);
+  // Appends gathered into blocks: whether this append may be gathered, the block written
+  // (with the count after it), and what any handle of this process gathered written out.
+  bool may_gather() const { return !read_only_ && (exclusive_ || file_locked_); }
+  bool gathers(uint32_t recno) const { return gathered_first_ != 0 && recno >= gathered_first_; }
+  void gather(const std::string& record, uint32_t recno);
+  uint64_t append_block_bytes() const;  // a block's records and the end-of-file byte
+  void cut_back(uint64_t at) noexcept;  // the file ends at at, as before a failed append
+  void write_gathered();
+  void see_gathered() const;
   void encode(const Field& field, const Value& value, char* out);
   // Runs a change of the current record under its lock (taken for the change when this handle
   // holds none), with the observers told before and after; edit changes a copy of the record
@@ -271,6 +287,11 @@ class Table : public RecordView {
   mutable uint32_t cache_count_ = 0;
   mutable bool read_ahead_ = false;  // a shared table reads ahead only while walked by skip
   mutable bool backwards_ = false;
+
+  // Records gathered_first_.. (0: none) appended and not yet written, in file order; the
+  // header's count and the file end before them.
+  std::vector<char> gathered_;
+  uint32_t gathered_first_ = 0;
 
   bool file_locked_ = false;
   std::set<uint32_t> record_locks_;

@@ -25,6 +25,7 @@ inline constexpr uint32_t kDescriptorSize = 32;
 inline constexpr uint32_t kBacklinkSize = 263;
 inline constexpr char kEndOfFile = 26;
 inline constexpr uint32_t kReadAhead = 64 * 1024;
+inline constexpr uint32_t kAppendBlock = 1024 * 1024;  // gathered appends are written in blocks of this size
 
 inline uint32_t get_le32(const unsigned char* p) {
   return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);

@@ -1,13 +1,13 @@
 // Pack: the table and its memo file without the deleted records, replacing both files so that
 // a reader sees the old pair or the new pair, whatever moment the process dies at.
 //
-//   step  files beside T.DBF (memo T.FPT)             a crash here leaves, on the next open
-//   1     T.DBF.pack, T.FPT.pack being written        the old pair; the two files are removed
-//   2     both synced                                 the same
-//   3     T.DBF.pack-commit written and synced        the new pair: the renames are made
-//   4     T.FPT.pack renamed over T.FPT               the new pair: the rest is renamed
-//   5     T.DBF.pack renamed over T.DBF               the new pair: the marker is removed
-//   6     T.DBF.pack-commit removed                   the new pair
+//   step (test hook)   files beside T.DBF (memo T.FPT)          a crash there leaves, on the next open
+//   "started"          T.DBF.pack, T.FPT.pack being written     the old pair; both files are removed
+//   "synced"           both written and synced                  the same
+//   "committed"        T.DBF.pack-commit written and synced     the new pair: the renames are made
+//   "memo replaced"    T.FPT.pack renamed over T.FPT            the new pair: the rest is renamed
+//   "table replaced"   T.DBF.pack renamed over T.DBF            the new pair: the marker is removed
+//   "done"             T.DBF.pack-commit removed                the new pair
 //
 // The names are fixed: a pack holds the table exclusively, so no two run at once. Every open
 // finishes or undoes an interrupted pack first (under an exclusive claim of the table: while
@@ -81,6 +81,8 @@ void layout::finish_interrupted_pack(const std::string& table_path) {
     disk::remove_file(commit);
   } else {
     for (const auto& file : files) disk::remove_file(file.first);
+    // A marker whose writing the crash interrupted.
+    for (const std::string& partial : disk::temporaries_beside(commit)) disk::remove_file(partial);
   }
   disk::sync_directory_of(table_path);
 }
@@ -88,6 +90,7 @@ void layout::finish_interrupted_pack(const std::string& table_path) {
 void Table::pack() {
   require_writable();
   require_sole_handle();
+  see_gathered();
   const std::string temp_path = path_ + kPackedSuffix;
   const std::string memo_path = memo_ ? memo_->path() : std::string();
   const std::string temp_memo_path = memo_path + kPackedSuffix;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "runtime/disk/host_file.h"
@@ -39,11 +40,25 @@ class FileClaim : public std::enable_shared_from_this<FileClaim> {
   // already holds the open lock of this claim's kind; it becomes the claim's own.
   void rebind(File locked);
 
+  // Writes that one handle holds back (appends it gathers into a block): every handle of the
+  // claim has them written out before it reads or changes the file. write_out is the holder's
+  // and clears the hold; one handle holds at a time.
+  void hold_writes(std::function<void()> write_out) { write_out_ = std::move(write_out); }
+  void release_writes() { write_out_ = nullptr; }
+  bool writes_held() const { return static_cast<bool>(write_out_); }
+  void write_out_held() {
+    if (!write_out_) return;
+    std::function<void()> write_out = std::move(write_out_);
+    write_out_ = nullptr;
+    write_out();
+  }
+
  private:
   FileClaim(File file, bool exclusive) : file_(std::move(file)), exclusive_(exclusive) {}
   File file_;
   bool exclusive_;
   FileId id_;
+  std::function<void()> write_out_;
 };
 
 }  // namespace runtime::disk

@@ -123,6 +123,16 @@ uint64_t File::size() const {
   return static_cast<uint64_t>(st.st_size);
 }
 
+bool File::reserve(uint64_t offset, uint64_t size) {
+  if (!writable_) return false;
+  if (write_budget_ >= 0 && static_cast<uint64_t>(write_budget_) < size) return false;
+  int rc;
+  do {
+    rc = ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(size));
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
 void File::truncate(uint64_t size) {
   if (!writable_) throw RuntimeError(error::kAccessDenied, path_ + " (opened read-only)");
   int rc;

@@ -70,6 +70,10 @@ class File {
   void write_at(const void* buffer, size_t size, uint64_t offset);
   uint64_t size() const;
   void truncate(uint64_t size);
+  // Sets aside the space for size bytes at offset, the file's size unchanged, so that writing
+  // them later cannot fail for want of space; false when the file system cannot (or the space
+  // is short): the caller then writes as it goes.
+  bool reserve(uint64_t offset, uint64_t size);
   void sync();
   FileId id() const;
   // A second descriptor of the same file with an open file description of its own (its locks

@@ -286,8 +286,9 @@ void fn_str(Evaluator& ev, const Node& n, Value& out) {
   if (a.null) return out.set_null(Type::Character);
   if (width < 1 || width > 255) bad_arg(n, "width " + std::to_string(width) + " is not 1 to 255");
   if (dec < 0) dec = 0;
-  out.set_text(str_number(a.number, static_cast<int>(width), static_cast<int>(std::min<int64_t>(dec, 18)),
-                          ev.ctx().settings.point));
+  const int places = static_cast<int>(std::min<int64_t>(dec, 18));
+  out.set_text(a.currency ? str_currency(a.units, static_cast<int>(width), places, ev.ctx().settings.point)
+                          : str_number(a.number, static_cast<int>(width), places, ev.ctx().settings.point));
 }
 
 void fn_val(Evaluator& ev, const Node& n, Value& out) {

@@ -55,6 +55,19 @@ std::string str_number(double x, int width, int decimals, char point) {
   return std::string(width, '*');
 }
 
+std::string str_currency(int64_t units, int width, int decimals, char point) {
+  runtime::dbf::Decimal amount = *runtime::dbf::parse_decimal(runtime::dbf::units_text(units, 4));
+  std::string out(static_cast<size_t>(width), ' ');
+  for (int d = decimals; d >= 0; --d) {
+    if (!runtime::dbf::format_decimal(amount, width, d, out.data())) continue;
+    if (point != '.')
+      for (char& c : out)
+        if (c == '.') c = point;
+    return out;
+  }
+  return std::string(static_cast<size_t>(width), '*');
+}
+
 double val_text(std::string_view s, char point) {
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;

@@ -1,6 +1,7 @@
 // Numbers as texts: STR, VAL and the pictures of TRANSFORM.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ double round_half_away(double x, int decimals);
 // STR(): right-justified in `width`; decimals are dropped before the number overflows, and a
 // number whose whole part does not fit gives asterisks.
 std::string str_number(double x, int width, int decimals, char point);
+// STR() of a currency amount (units of 1/10000), exact to its last place.
+std::string str_currency(int64_t units, int width, int decimals, char point);
 // VAL(): leading blanks, a sign, digits with the decimal point, an exponent; stops at the
 // first other character; 0 without digits.
 double val_text(std::string_view s, char point);

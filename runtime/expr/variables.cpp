@@ -1,6 +1,7 @@
 #include "runtime/expr/variables.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
 #include "runtime/expr/error.h"
@@ -14,18 +15,37 @@ std::string VariableRegistry::key(std::string_view name) {
   return k;
 }
 
+namespace {
+
+uint64_t next_generation() {
+  static std::atomic<uint64_t> counter{1};
+  return counter.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+VariableRegistry::VariableRegistry() : generation_(next_generation()) {}
+
+VariableRegistry::VariableRegistry(const VariableRegistry& other)
+    : vars_(other.vars_), generation_(next_generation()) {}
+
+VariableRegistry::VariableRegistry(VariableRegistry&& other) noexcept
+    : vars_(std::move(other.vars_)), generation_(next_generation()) {
+  other.generation_ = next_generation();
+}
+
 VariableRegistry& VariableRegistry::operator=(const VariableRegistry& other) {
   if (this == &other) return *this;
   vars_ = other.vars_;
-  generation_ = std::max(generation_, other.generation_) + 1;
+  generation_ = next_generation();
   return *this;
 }
 
 VariableRegistry& VariableRegistry::operator=(VariableRegistry&& other) noexcept {
   if (this == &other) return *this;
   vars_ = std::move(other.vars_);
-  generation_ = std::max(generation_, other.generation_) + 1;
-  ++other.generation_;
+  generation_ = next_generation();
+  other.generation_ = next_generation();
   return *this;
 }
 
@@ -49,7 +69,7 @@ Variable* VariableRegistry::find(std::string_view name) {
 
 void VariableRegistry::set(std::string_view name, Value value) {
   auto [it, created] = vars_.try_emplace(key(name));
-  if (created) ++generation_;
+  if (created) generation_ = next_generation();
   Variable& v = it->second;
   if (v.is_array) {
     for (Value& e : v.elements) e = value;
@@ -61,7 +81,7 @@ void VariableRegistry::set(std::string_view name, Value value) {
 Variable& VariableRegistry::declare_array(std::string_view name, int rows, int columns) {
   if (rows < 1 || columns < 0) raise(kInvalidSubscript, {}, std::string(name));
   auto [it, created] = vars_.try_emplace(key(name));
-  ++generation_;
+  generation_ = next_generation();
   Variable& v = it->second;
   v.is_array = true;
   v.rows = rows;
@@ -95,7 +115,7 @@ Value& VariableRegistry::element(std::string_view name, int row, int column) {
 }
 
 void VariableRegistry::release(std::string_view name) {
-  if (vars_.erase(key(name)) != 0) ++generation_;
+  if (vars_.erase(key(name)) != 0) generation_ = next_generation();
 }
 
 }  // namespace zarn::expr

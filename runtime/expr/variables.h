@@ -25,11 +25,12 @@ struct Variable {
 // blind; an "M." prefix is accepted and dropped.
 class VariableRegistry {
  public:
-  VariableRegistry() = default;
-  VariableRegistry(const VariableRegistry&) = default;
-  VariableRegistry(VariableRegistry&&) = default;
-  // Assigning replaces every variable; the generation still grows past both, so that a lookup
-  // cached against this registry is never taken for one of the new contents.
+  // Generations are drawn from one counter of the process, so that no two states of any two
+  // registries share one: a lookup cached against a registry (its address and generation) is
+  // never taken for a later registry made at the same address, nor for new contents.
+  VariableRegistry();
+  VariableRegistry(const VariableRegistry& other);
+  VariableRegistry(VariableRegistry&& other) noexcept;
   VariableRegistry& operator=(const VariableRegistry& other);
   VariableRegistry& operator=(VariableRegistry&& other) noexcept;
 
@@ -55,7 +56,7 @@ class VariableRegistry {
 
  private:
   std::unordered_map<std::string, Variable> vars_;
-  uint64_t generation_ = 1;
+  uint64_t generation_;
 };
 
 // The element (row[, column]) of an array variable, 1-based; throws 31 outside it.

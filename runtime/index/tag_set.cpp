@@ -404,6 +404,9 @@ void TagSet::change_all(F&& f) {
       file->index->begin_change();
       ++begun;
     }
+    fresh_.clear();
+    if (!table_.sole_handle())
+      for (auto& file : files_) follow_tags(*file);
     f();
   } catch (...) {
     for (size_t i = 0; i < begun; ++i) {
@@ -515,14 +518,32 @@ std::unique_ptr<IndexFile> TagSet::copy_of(OpenFile& f, std::unique_ptr<BlockFil
   return IndexFile::open(std::move(block), f.index->kind());
 }
 
+// Others may have the file open (a shared table, or this process's other handle of it): they
+// would go on with the old file if it were replaced, so the tag is added in the file itself,
+// under its update lock, and they pick the change up by its change counter.
+void TagSet::add_in_place(OpenFile& f, const std::string& name, const TagDefinition& def) {
+  std::unique_ptr<Tag> t = make_tag(f, name, def, nullptr);
+  as_change(*f.index, [&] {
+    f.index->add_tag(name, header_of(t->def, t->length), key_pad(t->type));
+    build(*t);
+  });
+  for (auto& old : f.tags) {
+    if (old->name != name) continue;
+    tell_replaced(old.get(), t.get());
+    old = std::move(t);
+    return;
+  }
+  f.tags.push_back(std::move(t));
+}
+
 // Adds one tag to the file's tags, in a copy of the file (so that the tags already there keep
 // their nodes as they are).
 void TagSet::create_tag(const TagDefinition& def, const std::string& cdx_path) {
   std::string path = cdx_path.empty() ? structural_path() : cdx_path;
   std::string name = IndexFile::normalize_tag_name(def.name);
-  require_sole_writer(path);
   OpenFile* f = file_at(path);
   if (!f && host_file_exists(path)) f = &add_open_file(path, IndexFile::Kind::Compound);
+  if (f && !table_.sole_handle()) return add_in_place(*f, name, def);
   replace_index_file(path, [&](std::unique_ptr<BlockFile> block) {
     OpenFile scratch;
     scratch.path = path;
@@ -588,7 +609,12 @@ void TagSet::remove_tag(std::string_view name) {
   if (t.file->index->kind() != IndexFile::Kind::Compound)
     throw IndexError(error::kTagNotFound, "a single index file has no tag " + std::string(name));
   OpenFile& f = *t.file;
-  require_sole_writer(f.path);
+  if (!table_.sole_handle()) {  // in the file itself, as add_in_place
+    as_change(*f.index, [&] { f.index->remove_tag(t.name); });
+    tell_replaced(&t, nullptr);
+    f.tags.erase(std::find_if(f.tags.begin(), f.tags.end(), [&](auto& p) { return p.get() == &t; }));
+    return;
+  }
   // In a copy, like every change of the tag set: the nodes the tag leaves are never reused,
   // whatever other tag a damaged file lets reach them.
   const std::string tag_name = t.name;
@@ -632,12 +658,43 @@ void TagSet::tell_rebuilt() {
 
 // ---- upkeep ----------------------------------------------------------------------------------
 
+// Another handle (or process) sharing the file may have added or removed tags since this one
+// read it; the file was refreshed by begin_change. The tags are read again, and those that are
+// new here are noted: a write cannot know what they held for its record before.
+void TagSet::follow_tags(OpenFile& f) {
+  std::vector<std::string> names = f.index->tag_names();
+  bool same = names.size() == f.tags.size();
+  for (size_t i = 0; same && i < names.size(); ++i) same = names[i] == f.tags[i]->name;
+  if (same) return;
+  std::vector<std::unique_ptr<Tag>> old = std::move(f.tags);
+  f.tags.clear();
+  load_tags(f);
+  for (auto& t : f.tags) {
+    auto was = std::find_if(old.begin(), old.end(), [&](auto& o) { return o->name == t->name; });
+    if (was == old.end()) fresh_.insert(t.get());
+  }
+  for (auto& o : old) {
+    Tag* now = nullptr;
+    for (auto& t : f.tags)
+      if (t->name == o->name) now = t.get();
+    tell_replaced(o.get(), now);
+  }
+}
+
+// A tag new to this handle gets the record's current key whatever it held for the record.
+void TagSet::set_entry(Tag& tag, uint32_t recno, const KeyOf& now) {
+  for (const IndexEntry& e : tag.tree().entries())
+    if (e.recno == recno) remove(tag, e.key, recno);
+  if (now.in) insert(tag, now.key, recno);
+}
+
 void TagSet::after_append(dbf::Table&, uint32_t recno) {
   if (files_.empty()) return;
   change_all([&] {
     for (Tag* t : all_tags()) {
       KeyOf k = key_of_current(*t);
-      if (k.in) insert(*t, k.key, recno);
+      if (fresh_.count(t)) set_entry(*t, recno, k);
+      else if (k.in) insert(*t, k.key, recno);
     }
   });
 }
@@ -645,22 +702,27 @@ void TagSet::after_append(dbf::Table&, uint32_t recno) {
 void TagSet::before_replace(dbf::Table&, uint32_t recno) {
   before_.clear();
   before_recno_ = recno;
-  for (Tag* t : all_tags()) before_.push_back(key_of_current(*t));
+  for (Tag* t : all_tags()) before_.push_back({t->file->path, t->name, key_of_current(*t)});
 }
 
 void TagSet::after_replace(dbf::Table&, uint32_t recno) {
   if (files_.empty()) return;
-  std::vector<Tag*> tags = all_tags();
-  if (before_recno_ != recno || before_.size() != tags.size())
+  if (before_recno_ != recno)
     throw std::logic_error("index upkeep: a replace without its before_replace");
   change_all([&] {
-    for (size_t i = 0; i < tags.size(); ++i) {
-      KeyOf now = key_of_current(*tags[i]);
-      const KeyOf& was = before_[i];
-      for (TagSetListener* l : listeners_) l->key_changed(tags[i], recno, now.key);
-      if (now == was) continue;
-      if (was.in) remove(*tags[i], was.key, recno);
-      if (now.in) insert(*tags[i], now.key, recno);
+    for (Tag* t : all_tags()) {
+      KeyOf now = key_of_current(*t);
+      for (TagSetListener* l : listeners_) l->key_changed(t, recno, now.key);
+      auto was = std::find_if(before_.begin(), before_.end(), [&](const Before& b) {
+        return b.name == t->name && b.file == t->file->path;
+      });
+      if (was == before_.end() || fresh_.count(t)) {
+        set_entry(*t, recno, now);
+        continue;
+      }
+      if (now == was->key) continue;
+      if (was->key.in) remove(*t, was->key.key, recno);
+      if (now.in) insert(*t, now.key, recno);
     }
   });
   before_.clear();

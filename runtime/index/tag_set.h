@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,16 +107,17 @@ class TagSet : public dbf::TableObserver {
   const std::vector<std::unique_ptr<OpenFile>>& files() const { return files_; }
 
   // Makes a tag in a compound file (the structural one for an empty path; created when it is
-  // missing) or rebuilds the tag of that name; builds it from every record. The file is
-  // written anew beside the old one and replaces it only when whole; the table must be open
-  // exclusively by this handle alone (110, 3).
+  // missing) or rebuilds the tag of that name; builds it from every record. A new file, or
+  // the file of a table open exclusively by this handle alone, is written anew beside the old
+  // one and replaces it only when whole; with others sharing the file the tag is added in it.
   void create_tag(const TagDefinition& def, const std::string& cdx_path = {});
   // Writes a single index file at path (replacing one there) and opens it.
   void create_idx(const std::string& path, const TagDefinition& def);
-  // Removes a tag of a compound file (written anew as create_tag writes it).
+  // Removes a tag of a compound file (written anew, or in the file, as create_tag does).
   void remove_tag(std::string_view name);
   // Rebuilds every tag of every open file from its definition, each file into a new one that
-  // replaces it when whole (the old file's nodes are never reused). Exclusive, as create_tag.
+  // replaces it when whole (the old file's nodes are never reused). The table must be open
+  // exclusively by this handle alone (110, 3).
   void reindex();
   std::vector<TagDefinition> tags() const;
   std::vector<Tag*> all_tags() const;
@@ -155,6 +157,9 @@ class TagSet : public dbf::TableObserver {
   void reopen_file(OpenFile& f);
   std::unique_ptr<IndexFile> copy_of(OpenFile& f, std::unique_ptr<BlockFile> block);
   void rebuild_file(OpenFile& f);
+  void add_in_place(OpenFile& f, const std::string& name, const TagDefinition& def);
+  void follow_tags(OpenFile& f);
+  void set_entry(Tag& tag, uint32_t recno, const KeyOf& now);
   void load_tags(OpenFile& f);
   std::unique_ptr<Tag> make_tag(OpenFile& f, const std::string& name, const TagDefinition& def,
                                 const TagHeader* header);
@@ -174,8 +179,13 @@ class TagSet : public dbf::TableObserver {
   zarn::expr::Context context_;
   std::vector<std::unique_ptr<OpenFile>> files_;
   std::vector<TagSetListener*> listeners_;
-  std::vector<KeyOf> before_;
+  struct Before {
+    std::string file, name;
+    KeyOf key;
+  };
+  std::vector<Before> before_;  // the keys of the record being replaced, by tag
   uint32_t before_recno_ = 0;
+  std::set<const Tag*> fresh_;  // tags read again by the change under way
   int64_t write_budget_ = -1;
 };
 

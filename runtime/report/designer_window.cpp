@@ -83,7 +83,7 @@ DesignerWindow::DesignerWindow(const std::string& path, QWidget* parent)
   auto add = [this](const char* name, const char* text, auto slot) {
     QAction* action = new QAction(QString::fromUtf8(text), this);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this, slot);
+    connect(action, &QAction::triggered, this, [this, slot] { guarded(slot); });
     return action;
   };
   QToolBar* tools = addToolBar(QString::fromUtf8("Nástroje"));
@@ -144,12 +144,13 @@ void DesignerWindow::build_editor() {
     if (!selected_) return;
     int kind = kind_of(layout_, *selected_);
     const char* field = kind == static_cast<int>(ObjectType::kPicture) ? "NAME" : "EXPR";
-    apply_text(field, expr_, kind == static_cast<int>(ObjectType::kText));
+    guarded([&] { apply_text(field, expr_, kind == static_cast<int>(ObjectType::kText)); });
   });
-  connect(picture_, &QLineEdit::editingFinished, this, [this] { apply_text("PICTURE", picture_, true); });
-  connect(print_when_, &QLineEdit::editingFinished, this, [this] { apply_text("SUPEXPR", print_when_, false); });
+  connect(picture_, &QLineEdit::editingFinished, this, [this] { guarded([this] { apply_text("PICTURE", picture_, true); }); });
+  connect(print_when_, &QLineEdit::editingFinished, this,
+          [this] { guarded([this] { apply_text("SUPEXPR", print_when_, false); }); });
   for (QDoubleSpinBox* spin : {left_, top_, width_, height_, font_size_})
-    connect(spin, &QDoubleSpinBox::editingFinished, this, &DesignerWindow::apply_geometry);
+    connect(spin, &QDoubleSpinBox::editingFinished, this, [this] { guarded([this] { apply_geometry(); }); });
 }
 
 bool DesignerWindow::is_band(size_t record) const {
@@ -263,6 +264,15 @@ void DesignerWindow::apply_geometry() {
   changed();
 }
 
+void DesignerWindow::guarded(const std::function<void()>& edit) {
+  try {
+    edit();
+  } catch (const RuntimeError& e) {
+    statusBar()->showMessage(zarn::ui::qs(e.what()));
+    rebuild();
+  }
+}
+
 void DesignerWindow::changed() {
   modified_ = true;
   rebuild();
@@ -359,15 +369,15 @@ void DesignerWindow::take_mouse_moves() {
 
 bool DesignerWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view_->viewport() && event->type() == QEvent::MouseButtonRelease) {
-    QTimer::singleShot(0, this, &DesignerWindow::take_mouse_moves);
+    QTimer::singleShot(0, this, [this] { guarded([this] { take_mouse_moves(); }); });
   } else if (watched == view_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     double step = key->modifiers() & Qt::ShiftModifier ? kArrowStep / 5 : kArrowStep;
     switch (key->key()) {
-      case Qt::Key_Left: move_selected(-step, 0); return true;
-      case Qt::Key_Right: move_selected(step, 0); return true;
-      case Qt::Key_Up: move_selected(0, -step); return true;
-      case Qt::Key_Down: move_selected(0, step); return true;
+      case Qt::Key_Left: guarded([&] { move_selected(-step, 0); }); return true;
+      case Qt::Key_Right: guarded([&] { move_selected(step, 0); }); return true;
+      case Qt::Key_Up: guarded([&] { move_selected(0, -step); }); return true;
+      case Qt::Key_Down: guarded([&] { move_selected(0, step); }); return true;
       default: break;
     }
   }

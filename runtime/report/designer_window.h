@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -51,6 +52,8 @@ class DesignerWindow : public QMainWindow {
   void apply_text(const char* field, QLineEdit* edit, bool quoted);
   void apply_geometry();
   void changed();
+  // Runs an edit; a run-time error (a field the layout does not have) goes to the status bar.
+  void guarded(const std::function<void()>& edit);
   void take_mouse_moves();
   bool is_band(size_t record) const;
 

@@ -1,8 +1,8 @@
 #include "runtime/report/layout_edit.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 
 #include "runtime/report/report_model.h"
@@ -55,24 +55,41 @@ void put_back(Layout& layout, const std::vector<Placement>& before, const std::f
 
 int band_rank(BandCode code) { return static_cast<int>(code); }
 
+// A record's name in the layout, as the designers of the format make them: "_" and nine
+// letters and digits from the time, so that records added in two sessions do not share one.
+std::string unique_id() {
+  static uint64_t last = 0;
+  uint64_t now = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::system_clock::now().time_since_epoch())
+                                           .count());
+  last = std::max(last + 1, now);
+  std::string id;
+  for (uint64_t v = last; id.size() < 9; v /= 36) id.insert(id.begin(), "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[v % 36]);
+  return "_" + id;
+}
+
+// The values a new record starts with; fields an older layout does not have are left out.
 void set_defaults(Layout& layout, size_t r, ObjectType type) {
-  static int serial = 0;
-  layout.set_text(r, "PLATFORM", "WINDOWS");
-  char id[16];
-  std::snprintf(id, sizeof id, "_R%08d", ++serial);
-  layout.set_text(r, "UNIQUEID", id);
-  layout.set_number(r, "OBJTYPE", static_cast<int>(type));
-  layout.set_number(r, "OBJCODE", 0);
+  auto number = [&](const char* field, double value) {
+    if (layout.field_index(field) >= 0) layout.set_number(r, field, value);
+  };
+  auto text = [&](const char* field, std::string value) {
+    if (layout.field_index(field) >= 0) layout.set_text(r, field, std::move(value));
+  };
+  text("PLATFORM", "WINDOWS");
+  text("UNIQUEID", unique_id());
+  number("OBJTYPE", static_cast<int>(type));
+  number("OBJCODE", 0);
   if (type == ObjectType::kBand) return;
-  layout.set_text(r, "FONTFACE", "Arial");
-  layout.set_number(r, "FONTSIZE", 10);
-  layout.set_number(r, "FONTSTYLE", 0);
-  for (const char* f : {"PENRED", "PENGREEN", "PENBLUE"}) layout.set_number(r, f, 0);
-  for (const char* f : {"FILLRED", "FILLGREEN", "FILLBLUE"}) layout.set_number(r, f, 255);
-  layout.set_number(r, "PENSIZE", 1);
-  layout.set_number(r, "PENPAT", 8);
-  layout.set_number(r, "FILLPAT", 0);
-  layout.set_number(r, "MODE", 1);
+  text("FONTFACE", "Arial");
+  number("FONTSIZE", 10);
+  number("FONTSTYLE", 0);
+  for (const char* f : {"PENRED", "PENGREEN", "PENBLUE"}) number(f, 0);
+  for (const char* f : {"FILLRED", "FILLGREEN", "FILLBLUE"}) number(f, 255);
+  number("PENSIZE", 1);
+  number("PENPAT", 8);
+  number("FILLPAT", 0);
+  number("MODE", 1);
 }
 
 }  // namespace

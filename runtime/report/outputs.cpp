@@ -30,6 +30,14 @@ void write_whole_file(const std::string& path, const char* data, size_t size) {
   disk::replace_file(path, [&](disk::File& file) { file.write_at(data, size, 0); });
 }
 
+// A page range that holds no page of the report is an error, not an empty document.
+void require_pages(const RunResult& result, const RunOptions& options) {
+  if (result.pages_output > 0) return;
+  throw RuntimeError(error::kInvalidArgument, "pages " + std::to_string(options.first_page) + "-" +
+                                                  std::to_string(options.last_page) + ": the report has " +
+                                                  std::to_string(result.pages) + " pages");
+}
+
 class TextSink : public PageSink {
  public:
   explicit TextSink(const PageGeometry& paper) : paper_(paper) {}
@@ -52,9 +60,10 @@ RunResult write_pdf(ReportEngine& engine, const std::string& path, const RunOpti
     writer.setResolution(kPdfDpi);
     writer.setPageLayout(QPageLayout(paper_size(options.paper), QPageLayout::Portrait, QMarginsF()));
     writer.setCreator("zarn");
-    QPainter painter(&writer);
+    QPainter painter;
     DeviceSink sink(writer, painter, kPdfDpi);
     result = engine.run(sink, options);
+    require_pages(result, options);
     painter.end();
   }
   write_whole_file(path, buffer.data().constData(), static_cast<size_t>(buffer.data().size()));
@@ -69,9 +78,15 @@ RunResult print_on(ReportEngine& engine, QPrinter& printer, const RunOptions& op
   printer.setPageLayout(QPageLayout(paper_size(options.paper), QPageLayout::Portrait, QMarginsF()));
   printer.setDocName("zarn");
   QPainter painter;
-  if (!painter.begin(&printer)) throw RuntimeError(error::kPrinterNotReady, "printer refused the job", name);
   DeviceSink sink(printer, painter, printer.resolution());
-  RunResult result = engine.run(sink, options);
+  RunResult result;
+  try {
+    result = engine.run(sink, options);
+  } catch (const RuntimeError& e) {
+    if (e.number() == error::kPrinterNotReady) throw RuntimeError(error::kPrinterNotReady, e.detail(), name);
+    throw;
+  }
+  require_pages(result, options);
   if (!painter.end() || printer.printerState() == QPrinter::Error)
     throw RuntimeError(error::kPrinterNotReady, "job not handed over", name);
   return result;
@@ -99,6 +114,7 @@ RunResult print_with_dialog(ReportEngine& engine, const RunOptions& options, QWi
 RunResult write_plain_text(ReportEngine& engine, const std::string& path, const RunOptions& options) {
   TextSink sink(options.paper);
   RunResult result = engine.run(sink, options);
+  require_pages(result, options);
   write_whole_file(path, sink.text().data(), sink.text().size());
   return result;
 }

@@ -1,5 +1,6 @@
 #include "runtime/report/page_painter.h"
 
+#include "runtime/error/runtime_error.h"
 #include "runtime/report/layout_font.h"
 #include "runtime/ui/qt_text.h"
 
@@ -98,7 +99,11 @@ void PagePainter::image(QPainter& painter, const DrawItem& item) {
 }
 
 void DeviceSink::page(const Page& page) {
-  if (pages_++ > 0) device_.newPage();
+  // The painter begins with the first page, so that a run without pages starts no job.
+  if (pages_++ > 0)
+    device_.newPage();
+  else if (!painter_.isActive() && !painter_.begin(&device_))
+    throw RuntimeError(error::kPrinterNotReady, "the device refused the job");
   painter_pages_.paint(painter_, page);
 }
 

@@ -31,7 +31,8 @@ class PagePainter {
   QHash<const ObjectSpec*, QFont> fonts_;  // the same objects draw on every page
 };
 
-// A sink that paints each page on a paged device, a new sheet for each page after the first.
+// A sink that paints each page on a paged device, a new sheet for each page after the first;
+// the painter is begun on the device with the first page (error 125 when the device refuses).
 class DeviceSink : public PageSink {
  public:
   DeviceSink(QPagedPaintDevice& device, QPainter& painter, double dpi)

@@ -106,7 +106,13 @@ class Run {
       footers(1);
     }
     open_page();
-    place(spec_.band(BandCode::kSummary));
+    const BandSpec* summary = spec_.band(BandCode::kSummary);
+    if (summary && summary->page_break && body_on_page_) {
+      finish_row();
+      end_page();
+      open_page();
+    }
+    place(summary);
     finish_row();
     end_page();
     sink_.finish();
@@ -205,7 +211,14 @@ class Run {
     reset(kResetPage);
     reset(kResetColumn);
     y_ = options_.paper.top + spec_.top_margin;
-    if (ordinal_ == 1) put(spec_.band(BandCode::kTitle), left(), y_);
+    const BandSpec* title = ordinal_ == 1 ? spec_.band(BandCode::kTitle) : nullptr;
+    if (title && title->page_break) {
+      put(title, left(), y_);
+      end_page();
+      open_page();
+      return;
+    }
+    put(title, left(), y_);
     put(spec_.band(BandCode::kPageHeader), left(), y_);
     put(spec_.band(BandCode::kColumnHeader), left(), y_);
   }

@@ -197,6 +197,8 @@ ReportSpec interpret(const Layout& layout) {
       band.key = in.compile(p.record, "EXPR");
       band.page_break = layout.logical(p.record, "PAGEBREAK");
       band.reset_page = layout.logical(p.record, "RESETPAGE");
+    } else if (band.code == BandCode::kTitle || band.code == BandCode::kSummary) {
+      band.page_break = layout.logical(p.record, "PAGEBREAK");  // a page of its own
     } else if (band.code == BandCode::kGroupFooter) {
       // Footers stand in the reverse order of their headers: the innermost first.
       band.group = group_headers - group_footers++;

@@ -8,7 +8,8 @@
 //                        OFFSET left margin (1/10000 inch), TOPMARGIN in the same unit
 //   bands (9):           OBJCODE 0 title, 1 page header, 2 column header, 3 group header,
 //                        4 detail, 5 group footer, 6 column footer, 7 page footer, 8 summary;
-//                        HEIGHT; group header: EXPR key, PAGEBREAK, RESETPAGE; SUPEXPR
+//                        HEIGHT; group header: EXPR key, PAGEBREAK, RESETPAGE; title and
+//                        summary: PAGEBREAK (on a page of their own); SUPEXPR
 //   text (5):            EXPR the quoted text
 //   field (8):           EXPR, PICTURE clause, TOTALTYPE 0-5 with RESETTOTAL, STRETCH
 //   line (6), box (7):   PENSIZE, PENPAT, FILLPAT, colours; box OFFSET corner radius
@@ -20,7 +21,8 @@
 //                        alignment, MODE, PENRED..FILLBLUE, FLOAT, SUPEXPR (print when)
 //   kept, not run:       comments (0), font resources (23), data environment (25, 26): the
 //                        caller's work areas are the report's data; records of other
-//                        platforms; deleted records
+//                        platforms; deleted records; the printer setup in the header's TAG and
+//                        TAG2 (the paper is A4 portrait unless the caller gives another)
 //   refused (1882):      TOTALTYPE 6 and 7 (deviation, variance), SUPVALCHNG (print on
 //                        change), picture OFFSET 1 (general field)
 #pragma once

@@ -1,7 +1,11 @@
 // zarn: the shell's program. The command-line arguments are the launch parameters.
 #include "shell/mainwin/module_interface.h"
 #include "shell/startup/sequence/zarn_main.h"
+#include "shell/tables/table_procedures.h"
 
 int main(int argc, char** argv) {
-  return zarn::startup::run_program(argc, argv, [] { zarn::mainwin::install_module_interface(); });
+  return zarn::startup::run_program(argc, argv, [] {
+    zarn::mainwin::install_module_interface();
+    zarn::tables::install_table_procedures();
+  });
 }

@@ -11,9 +11,9 @@
 namespace zarn::errors::detail {
 
 struct Call {
-  int cerr = 0;  // as given: negative while the shell starts
-  int n = 0;     // its absolute value
-  std::string popis, dopor;  // the caller's texts (direct calls)
+  int cerr = 0;                                  // as given: negative while the shell starts
+  int n = 0;                                     // its absolute value
+  std::string popis, dopor;                      // the caller's texts (direct calls)
   const runtime::RuntimeError* error = nullptr;  // the run time's error, when it raised one
 };
 
@@ -36,7 +36,8 @@ int box(std::initializer_list<std::string> lines, int code, const std::string& t
 std::string notice_title();
 
 // The error report; nothing when the user goes on, else the end.
-std::optional<Decision> report(const Call& call, std::string popis, std::string dopor, bool may_go_on);
+std::optional<Decision> report(const Call& call, std::string popis, std::string dopor,
+                               bool may_go_on);
 Decision report_and_end(const Call& call, std::string popis = {}, std::string dopor = {});
 Decision report_may_go_on(const Call& call, std::string popis = {}, std::string dopor = {});
 

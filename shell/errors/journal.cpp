@@ -58,15 +58,17 @@ dbf::Value application_date() {
   if (!s.has_disk()) return dbf::Value::date(0);
   const std::string code = running_code();
   std::string file = "zarn";
-  if (code == "_FA_") file = "fa_banka.app";
-  else if (!code.empty()) file = "zarn" + lower(code) + ".app";
+  if (code == "_FA_")
+    file = "fa_banka.app";
+  else if (!code.empty())
+    file = "zarn" + lower(code) + ".app";
   try {
     const std::optional<std::time_t> modified = s.disk().file_time(s.pathik(7) + file);
     if (!modified) return dbf::Value::date(0);
     std::tm local{};
     localtime_r(&*modified, &local);
-    return dbf::Value::date(
-        static_cast<int32_t>(expr::julian_day(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)));
+    return dbf::Value::date(static_cast<int32_t>(
+        expr::julian_day(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)));
   } catch (const runtime::RuntimeError&) {
     return dbf::Value::date(0);
   }
@@ -99,14 +101,16 @@ bool open_journal() {
   if (!disk.is_directory(s.pathik(8))) return false;
   const std::string host = disk.host_path(shell_path).string();
   if (!disk.exists(shell_path))
-    dbf::Table::create(host, journal_structure(), {.type_byte = 0x30, .code_page = installation_code_page()});
+    dbf::Table::create(host, journal_structure(),
+                       {.type_byte = 0x30, .code_page = installation_code_page()});
   runtime::workarea::WorkAreas& areas = core::work_areas();
   areas.select(0);
   areas.use(host, {.alias = std::string(kJournalAlias), .exclusive = !network()});
   return true;
 }
 
-void append_entry(dbf::Table& table, std::string_view miesto, std::string_view pozn, bool chyba, bool novap) {
+void append_entry(dbf::Table& table, std::string_view miesto, std::string_view pozn, bool chyba,
+                  bool novap) {
   const int64_t now = core::now_ms();
   table.append({
       dbf::Value::text(pad("ZARN" + running_code(), 8)),
@@ -128,9 +132,9 @@ void append_entry(dbf::Table& table, std::string_view miesto, std::string_view p
 
 std::vector<FieldSpec> journal_structure() {
   return {
-      {"APLIK", 'C', 8, 0},  {"ROKMES", 'N', 7, 2}, {"VER", 'N', 5, 2},   {"D_VER", 'D', 0, 0},
-      {"C_VER", 'C', 8, 0},  {"MIESTO", 'C', 10, 0}, {"POZN", 'C', 80, 0}, {"CHYBA", 'L', 0, 0},
-      {"NOVAP", 'L', 0, 0},  {"KODIK", 'C', 8, 0},  {"DATIK", 'D', 0, 0}, {"CASIK", 'C', 8, 0},
+      {"APLIK", 'C', 8, 0}, {"ROKMES", 'N', 7, 2},  {"VER", 'N', 5, 2},   {"D_VER", 'D', 0, 0},
+      {"C_VER", 'C', 8, 0}, {"MIESTO", 'C', 10, 0}, {"POZN", 'C', 80, 0}, {"CHYBA", 'L', 0, 0},
+      {"NOVAP", 'L', 0, 0}, {"KODIK", 'C', 8, 0},   {"DATIK", 'D', 0, 0}, {"CASIK", 'C', 8, 0},
   };
 }
 

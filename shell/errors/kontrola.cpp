@@ -27,7 +27,8 @@ constexpr std::array kPeriods = {
 // together: an earlier year with a later month is inside the range.
 void restore_period(const Period& p) {
   Variables& vars = publics().vars;
-  const std::string month_max = std::string(p.month) + "max", year_max = std::string(p.year) + "max";
+  const std::string month_max = std::string(p.month) + "max",
+                    year_max = std::string(p.year) + "max";
   const auto month = number(vars, p.month), year = number(vars, p.year);
   const auto mmax = number(vars, month_max), ymax = number(vars, year_max);
   if (!month || !year || !mmax || !ymax) return;

@@ -15,6 +15,8 @@
 #include "shell/errors/conditions.h"
 #include "shell/errors/handler_call.h"
 #include "shell/errors/zarn_err.h"
+#include "shell/tables/header_repair_dialog.h"
+#include "shell/tables/opener.h"
 #include "shell/util/text.h"
 #include "shell/util/variables.h"
 
@@ -69,8 +71,10 @@ std::optional<Decision> user_index(Call& call) {
   const std::string index = publics().pathik(0) + std::string(kUserIndex);
   if (disk()->exists(index)) disk()->remove_file(index);
   const std::optional<std::string> ret = text(vars(), "ret_name");
-  const std::string opener = ret && !trim(*ret).empty() ? trim(*ret) + "ot" : "zarn_ot_";
-  core::procedures().call(opener, {Value::character("uzivatel")});
+  if (ret && !trim(*ret).empty())
+    core::procedures().call(trim(*ret) + "ot", {Value::character("uzivatel")});
+  else
+    tables::zarn_ot_("uzivatel");
   return next();
 }
 
@@ -117,10 +121,12 @@ constexpr std::string_view kArchiveDeleteStep = "ar_zmaz";
 std::optional<Decision> e56(Call& call) {
   if (!flag_defined("pt"))
     return report_and_end(call, T("na disku málo miesta."), T("uvoľniť priestor na disku."));
-  const int answer = box({T("Na diskete je málo miesta."), T("Vymeňte disketu!")}, 65, notice_title());
+  const int answer =
+      box({T("Na diskete je málo miesta."), T("Vymeňte disketu!")}, 65, notice_title());
   if (answer == 1 && pt_exists()) {
     set_flag("cichyba", false);
-    if (auto z = text(vars(), "zmazat"); z && trim(*z) == "B") core::procedures().call(kArchiveDeleteStep);
+    if (auto z = text(vars(), "zmazat"); z && trim(*z) == "B")
+      core::procedures().call(kArchiveDeleteStep);
     return retry();
   }
   set_flag("cichyba", true);
@@ -129,9 +135,10 @@ std::optional<Decision> e56(Call& call) {
 
 std::optional<Decision> e1105(Call& call) {
   if (!flag_defined("pt"))
-    return report_and_end(call, T("chyba na disku alebo je chránený proti zápisu"), T("skontrolujte disketu/disk"));
-  const int answer =
-      box({T("Disketa asi chránená proti zápisu"), T("alebo chybná. Skontrolujte!")}, 65, notice_title());
+    return report_and_end(call, T("chyba na disku alebo je chránený proti zápisu"),
+                          T("skontrolujte disketu/disk"));
+  const int answer = box({T("Disketa asi chránená proti zápisu"), T("alebo chybná. Skontrolujte!")},
+                         65, notice_title());
   if (answer == 1 && pt_exists()) return retry();
   set_flag("cichyba", true);
   return next();
@@ -168,8 +175,8 @@ std::optional<Decision> counted(Call&) {
 
 std::optional<Decision> e108(Call& call) {
   if (flag_true("_novzxx_")) {
-    const int answer = box({T("Pokúšate sa kopírovať na disketu,"), T("ktorá je chránené proti zápisu."),
-                            T("Skúste ju skontrolovať.")},
+    const int answer = box({T("Pokúšate sa kopírovať na disketu,"),
+                            T("ktorá je chránené proti zápisu."), T("Skúste ju skontrolovať.")},
                            69, T("Kopírovanie súborov"));
     return answer == 4 ? retry() : next();
   }
@@ -209,11 +216,13 @@ bool in_journal_directory(const Call& call) {
 }
 
 std::optional<Decision> e111(Call& call) {
-  const std::string popis = in_journal_directory(call) ? T("žurnálový súboru je chránený proti zápisu")
-                                                       : T("pokus o zápis do súboru chráneného proti zápisu");
+  const std::string popis = in_journal_directory(call)
+                                ? T("žurnálový súboru je chránený proti zápisu")
+                                : T("pokus o zápis do súboru chráneného proti zápisu");
   std::string file = failing_path(call);
   if (file.empty()) file = failing_file(call);
-  return report_may_go_on(call, popis, T("v súbore ") + file + T(" odstráňte ochranu proti zápisu"));
+  return report_may_go_on(call, popis,
+                          T("v súbore ") + file + T(" odstráňte ochranu proti zápisu"));
 }
 
 // Error 1705, file access denied, in its steps.
@@ -221,16 +230,18 @@ std::optional<Decision> e1705(Call& call) {
   if (auto counted_call = counted(call)) return counted_call;
   const std::string opening = T("Otváranie súborov");
   if (auto named = text(vars(), "zarnnaz"); named && trim(*named) == "?del?") {
-    const int answer = box({T("Pokúšate sa zmazať súbor,"), T("ktorý je chránený proti zmazaniu"),
-                            T("alebo ho má niekto otvorený."), "", T("Skúste skontrolovať súbory.")},
-                           69, T("Mazanie súborov"));
+    const int answer =
+        box({T("Pokúšate sa zmazať súbor,"), T("ktorý je chránený proti zmazaniu"),
+             T("alebo ho má niekto otvorený."), "", T("Skúste skontrolovať súbory.")},
+            69, T("Mazanie súborov"));
     return answer == 4 ? retry() : next();
   }
   std::string name = failing_file(call);
   if (name.empty()) name = "????????.???";
   if (name.find('.') == std::string::npos) name += ".DBF";
   const auto ends = [&](std::string_view end) {
-    return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    return name.size() >= end.size() &&
+           name.compare(name.size() - end.size(), end.size(), end) == 0;
   };
   if (ends(".PDF")) {
     vars().set("zarnnaz", Value::character(""));
@@ -244,21 +255,25 @@ std::optional<Decision> e1705(Call& call) {
   if (ends(".PAR")) {
     const bool net = network_installation();
     box({T("Súbor ") + name + T(" sa nedá otvoriť."), T("Zrejme nemáte vo WINDOWSe plné práva"),
-         T("alebo je súbor otvorený exkluzívne."), net ? std::string() : T("Možno máte program viackrát spustený."),
+         T("alebo je súbor otvorený exkluzívne."),
+         net ? std::string() : T("Možno máte program viackrát spustený."),
          net ? T("Kontaktujte vášho správcu siete.") : std::string()},
         48, opening);
     return next();
   }
   if (flag_true("_novzxx_")) {
-    const int answer = box({T("Pokúšate sa vytvoriť adresár alebo súbor"), T("na diskete, ktorá je chránené proti zápisu."),
-                            T("Skúste ju skontrolovať.")},
-                           69, opening);
+    const int answer =
+        box({T("Pokúšate sa vytvoriť adresár alebo súbor"),
+             T("na diskete, ktorá je chránené proti zápisu."), T("Skúste ju skontrolovať.")},
+            69, opening);
     return answer == 4 ? retry() : next();
   }
   if (flag_false("_novzxx_")) {
-    const int answer = box({T("Pokúšate sa odstrániť adresár alebo súbor"), T("na diskete, ktorá je chránené proti zápisu,"),
-                            T("alebo adresár či súbor má niekto otvorený."), T("Skúste to skontrolovať.")},
-                           69, opening);
+    const int answer =
+        box({T("Pokúšate sa odstrániť adresár alebo súbor"),
+             T("na diskete, ktorá je chránené proti zápisu,"),
+             T("alebo adresár či súbor má niekto otvorený."), T("Skúste to skontrolovať.")},
+            69, opening);
     return answer == 4 ? retry() : next();
   }
   if (index) {
@@ -274,7 +289,8 @@ std::optional<Decision> e1705(Call& call) {
   if (network_installation()) {
     const bool exclusive = exclusive_open_refused(call);
     answer = box({T("Súbor ") + name + T(" sa nedá otvoriť"),
-                  exclusive ? T("exkluzívne - niekto s ním pracuje.") : T("opätovne - niekto ho má otvorený exkluzívne"),
+                  exclusive ? T("exkluzívne - niekto s ním pracuje.")
+                            : T("opätovne - niekto ho má otvorený exkluzívne"),
                   "", T("Počkajte, až ostatní ukončia prácu so súborom.")},
                  69, opening);
   } else {
@@ -287,14 +303,18 @@ std::optional<Decision> e1705(Call& call) {
   return next();
 }
 
-std::optional<Decision> e6(Call& call) { return report_and_end(call, T("veľa otvorených súborov")); }
+std::optional<Decision> e6(Call& call) {
+  return report_and_end(call, T("veľa otvorených súborov"));
+}
 
 std::optional<Decision> e12(Call& call) {
   const std::string name = call.error != nullptr ? call.error->name() : std::string();
   const std::string low = lower(name);
   if (!low.empty() && low[0] == '_' && low.rfind("_ax", 0) != 0)
-    return report_may_go_on(call, T("zmenené indexovanie (") + name + ")", T("obnovte indexy v moduli RAZOVI"));
-  return report_may_go_on(call, T("neznáma premenná (asi v súbore): ") + name, T("obráťte sa na dodávateľa"));
+    return report_may_go_on(call, T("zmenené indexovanie (") + name + ")",
+                            T("obnovte indexy v moduli RAZOVI"));
+  return report_may_go_on(call, T("neznáma premenná (asi v súbore): ") + name,
+                          T("obráťte sa na dodávateľa"));
 }
 
 std::optional<Decision> index_damaged(Call& call) {
@@ -309,9 +329,11 @@ std::optional<Decision> header(Call& call) {
   const std::string file = failing_file(call);
   const std::string popis = call.n == 15 ? T("pokazená hlavička databázy ") + file
                                          : T("pokazená databáza alebo hlavička databázy ") + file;
-  if (auto end = report(call, popis, T("prebehne pokus o jej opravu - po nej zopakujte voľbu"), true)) return end;
+  if (auto end =
+          report(call, popis, T("prebehne pokus o jej opravu - po nej zopakujte voľbu"), true))
+    return end;
   // The repair works on the file the opener named in zarnnaz and pt.
-  core::procedures().call("oprava15");
+  tables::oprava15();
   if ((file == kPathTable || file == "CESTY") && disk() != nullptr &&
       !disk()->exists(publics().pathik(3) + std::string(kPathTable)))
     return next();
@@ -329,14 +351,17 @@ std::optional<Decision> copy_failed(Call& call) {
 std::optional<Decision> e41(Call& call) {
   // The run time names the memo file; the message names its table.
   std::string table = failing_file(call);
-  if (table.size() > 4 && table.compare(table.size() - 4, 4, ".FPT") == 0) table.replace(table.size() - 4, 4, ".DBF");
-  return report_may_go_on(call, T("k súboru ") + table + T(" neexistuje súbor .FPT alebo je pokazený"),
+  if (table.size() > 4 && table.compare(table.size() - 4, 4, ".FPT") == 0)
+    table.replace(table.size() - 4, 4, ".DBF");
+  return report_may_go_on(call,
+                          T("k súboru ") + table + T(" neexistuje súbor .FPT alebo je pokazený"),
                           T("obnovte si súbor z archívu"));
 }
 
 // There is no resident program to free memory from here: the report ends.
 std::optional<Decision> memory(Call& call) {
-  return report_and_end(call, T("nedostatok operačnej pamäte"), T("skúste uvoľniť rezidentné programy, ..."));
+  return report_and_end(call, T("nedostatok operačnej pamäte"),
+                        T("skúste uvoľniť rezidentné programy, ..."));
 }
 
 std::optional<Decision> e1405(Call& call) {
@@ -355,11 +380,13 @@ std::optional<Decision> e1104(Call& call) {
 }
 
 std::optional<Decision> e1152(Call& call) {
-  return report_and_end(call, T("príliš veľké vnorenie do systému ZARNUC"), T("operáciu musíte vykonať iným spôsobom"));
+  return report_and_end(call, T("príliš veľké vnorenie do systému ZARNUC"),
+                        T("operáciu musíte vykonať iným spôsobom"));
 }
 
 std::optional<Decision> e1162(Call& call) {
-  return report_may_go_on(call, T("chýba potrebná procedúra"), T("skúste to vykonať iným spôsobom"));
+  return report_may_go_on(call, T("chýba potrebná procedúra"),
+                          T("skúste to vykonať iným spôsobom"));
 }
 
 std::optional<Decision> e1150(Call& call) {
@@ -370,7 +397,8 @@ std::optional<Decision> e1150(Call& call) {
 
 std::optional<Decision> e1190(Call& call) {
   core::work_areas().close_all();
-  return report_and_end(call, T("súbor presiahol dĺžku 2GB"), T("skúste si vybrať menší počet zamestnancov"));
+  return report_and_end(call, T("súbor presiahol dĺžku 2GB"),
+                        T("skúste si vybrať menší počet zamestnancov"));
 }
 
 std::optional<Decision> e1196(Call&) {
@@ -388,13 +416,16 @@ std::optional<Decision> e1753(Call& call) {
     vars().set("_decl", Value::numeric(-2));
     return next();
   }
-  return report_and_end(call, T("vo WINDOWSe nemáte potrebnú knižnicu (ADVAPI32, WININET, SHELL32)"),
+  return report_and_end(call,
+                        T("vo WINDOWSe nemáte potrebnú knižnicu (ADVAPI32, WININET, SHELL32)"),
                         T("treba doinštalovať/preinštalovať knižnice alebo použiť inú možnosť"));
 }
 
 std::optional<Decision> e1754(Call& call) {
-  return report_and_end(call, T("vo WINDOWSe je chybný vstupbý bod do niektorej knižnice (ADVAPI32, WININET, SHELL32)"),
-                        T("treba preinštalovať knižnice alebo použiť inú možnosť"));
+  return report_and_end(
+      call,
+      T("vo WINDOWSe je chybný vstupbý bod do niektorej knižnice (ADVAPI32, WININET, SHELL32)"),
+      T("treba preinštalovať knižnice alebo použiť inú možnosť"));
 }
 
 std::optional<Decision> e1924(Call&) {
@@ -409,8 +440,9 @@ std::optional<Decision> e1238(Call&) {
 }
 
 std::optional<Decision> e1956(Call&) {
-  box({T("Windows odmietol prístup k tlačiarni."), T("Skúste znovu, resp.resetujte počítač."), "", printer_hint()}, 64,
-      T("TLAČ"));
+  box({T("Windows odmietol prístup k tlačiarni."), T("Skúste znovu, resp.resetujte počítač."), "",
+       printer_hint()},
+      64, T("TLAČ"));
   return next();
 }
 
@@ -418,8 +450,8 @@ std::optional<Decision> e1956(Call&) {
 constexpr std::string_view kDefaultPrinter = "tlac_predvolena";
 
 std::optional<Decision> e1957(Call&) {
-  box({T("Zrejme došlo k zmene tlačiarní."), T("Pred tlačou treba nastaviť tlačiareň,"), T("ak je iná ako záklaná."), "",
-       printer_hint()},
+  box({T("Zrejme došlo k zmene tlačiarní."), T("Pred tlačou treba nastaviť tlačiareň,"),
+       T("ak je iná ako záklaná."), "", printer_hint()},
       64, T("TLAČ"));
   core::procedures().call(kDefaultPrinter);
   return next();
@@ -431,7 +463,8 @@ std::optional<Decision> e1958(Call&) {
     vars().set("err_opak", Value::numeric(count + 1));
     return next();
   }
-  box({T("Chyba pri zavádzaní ovládača k tlačiarni."), T("Skúste znovu, resp.resetujte počítač."), "", printer_hint()},
+  box({T("Chyba pri zavádzaní ovládača k tlačiarni."), T("Skúste znovu, resp.resetujte počítač."),
+       "", printer_hint()},
       64, T("TLAČ"));
   return next();
 }
@@ -447,13 +480,13 @@ std::optional<Decision> e1962(Call&) {
   return next();
 }
 
-std::optional<Decision> e129(Call& call) {
-  vars().release("help_topic");
+
+std::optional<Decision> given_and_end(Call& call) {
   return report_and_end(call, call.popis, call.dopor);
 }
-
-std::optional<Decision> given_and_end(Call& call) { return report_and_end(call, call.popis, call.dopor); }
-std::optional<Decision> given_may_go_on(Call& call) { return report_may_go_on(call, call.popis, call.dopor); }
+std::optional<Decision> given_may_go_on(Call& call) {
+  return report_may_go_on(call, call.popis, call.dopor);
+}
 
 // clang-format off
 const std::array kRows = {
@@ -499,7 +532,7 @@ const std::array kRows = {
     Row{{1958},                                     e1958},
     Row{{1961},                                     e1961},
     Row{{1962},                                     e1962},
-    Row{{129},                                      e129},
+    Row{{129},                                      given_and_end},
     Row{{kReportAndEnd},                            given_and_end},
     Row{{kReportAndGoOn},                           given_may_go_on},
 };

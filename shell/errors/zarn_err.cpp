@@ -22,9 +22,13 @@ namespace detail {
 std::string T(std::string_view utf8) { return t1250(utf8); }
 
 bool flag_true(std::string_view name) { return logical(publics().vars, name).value_or(false); }
-bool flag_false(std::string_view name) { return logical(publics().vars, name) == std::optional<bool>(false); }
+bool flag_false(std::string_view name) {
+  return logical(publics().vars, name) == std::optional<bool>(false);
+}
 bool flag_defined(std::string_view name) { return publics().vars.defined(name); }
-void set_flag(std::string_view name, bool value) { publics().vars.set(name, Value::boolean(value)); }
+void set_flag(std::string_view name, bool value) {
+  publics().vars.set(name, Value::boolean(value));
+}
 
 int box(std::initializer_list<std::string> lines, int code, const std::string& title) {
   std::array<std::string, 8> l;
@@ -45,7 +49,8 @@ bool exclusive_open_refused(const Call& call) {
   if (call.error == nullptr) return false;
   const std::string& detail = call.error->detail();
   constexpr std::string_view kRefused = " (open by another process)";
-  return detail.size() >= kRefused.size() && detail.compare(detail.size() - kRefused.size(), kRefused.size(), kRefused) == 0;
+  return detail.size() >= kRefused.size() &&
+         detail.compare(detail.size() - kRefused.size(), kRefused.size(), kRefused) == 0;
 }
 
 std::string failing_path(const Call& call) {
@@ -54,11 +59,14 @@ std::string failing_path(const Call& call) {
   std::string path = call.error->detail();
   for (std::string_view end : {": ", " ("})
     if (auto at = path.find(end); at != std::string::npos) path.resize(at);
+  // A detail that is no host path names no file.
+  if (path.empty() || path.front() != '/') return {};
   return path;
 }
 
 std::string failing_file(const Call& call) {
-  if (auto named = text(publics().vars, "zarnnaz"); named && !trim(*named).empty()) return upper(trim(*named));
+  if (auto named = text(publics().vars, "zarnnaz"); named && !trim(*named).empty())
+    return upper(trim(*named));
   std::string path = failing_path(call);
   if (auto slash = path.find_last_of("/\\"); slash != std::string::npos) path.erase(0, slash + 1);
   return upper(path);
@@ -76,7 +84,8 @@ std::string error_text_of(const Call& call) {
 
 }  // namespace
 
-std::optional<Decision> report(const Call& call, std::string popis, std::string dopor, bool may_go_on) {
+std::optional<Decision> report(const Call& call, std::string popis, std::string dopor,
+                               bool may_go_on) {
   if (trim(popis).empty()) popis = error_text_of(call);
   if (trim(dopor).empty()) dopor = T("obráťte sa na dodávateľa");
   g_popis = popis;
@@ -131,16 +140,18 @@ ZarnErr& the_handler() {
 
 void release_browse_publics() {
   Variables& vars = publics().vars;
-  for (std::string_view name : {"robflt0", "robflt1", "robflt2", "robflt3", "robflt4", "pomocne_ro", "robflt_poc",
-                                "robflt_por"})
+  for (std::string_view name : {"robflt0", "robflt1", "robflt2", "robflt3", "robflt4", "pomocne_ro",
+                                "robflt_poc", "robflt_por"})
     vars.release(name);
 }
 
 // zarn(2) zero or negative ends the shell.
 void end_the_run() {
   Value& state = publics().zarn(2);
-  if (state.type == expr::Type::Numeric) state.set_number(-std::abs(state.number));
-  else state.set_number(-1);
+  if (state.type == expr::Type::Numeric)
+    state.set_number(-std::abs(state.number));
+  else
+    state.set_number(-1);
 }
 
 void follow(const Decision& d) {
@@ -172,7 +183,7 @@ void install_error_handler() {
   });
   procs.add("koniec", [] { koniec(); });
   procs.add("kontrola", [] { kontrola(); });
-  procs.add("xjr", [] { return Value::boolean(xjr(0)); });
+  procs.add("xjr", [] { return Value::boolean(xjr(detail::g_last)); });
   procs.add("journalx", [text_arg](std::span<const Value> args) {
     const bool chyba = args.size() > 2 && args[2].type == expr::Type::Logical && args[2].logical;
     if (!args.empty() && args[0].type == expr::Type::Numeric)
@@ -218,6 +229,7 @@ Decision koniec_decision() {
   ui::KeyTrap::instance().map().clear_all();
   ui::clear_wait_window();
   core::work_areas().close_all();
+  core::set_error_handler(&the_handler());
   if (module && !som_zac) return Decision::unwind_to(trim(*ret));
   if (!module) release_browse_publics();
   end_the_run();

@@ -40,7 +40,8 @@ void zarn_err(int cerr, const std::string& popis = {}, const std::string& dopor 
 // user may go on. With texts: the user may go on only when `ukon` says so (not given: he may
 // not). Ends (`koniec`) when he may not go on or chose "Zrušiť".
 void vypis_chyb();
-void vypis_chyb(const std::string& pop, const std::string& dop, std::optional<bool> ukon = std::nullopt);
+void vypis_chyb(const std::string& pop, const std::string& dop,
+                std::optional<bool> ukon = std::nullopt);
 
 // Ends the running module (back to its main procedure's frame) or the shell (back to the
 // shell's main procedure, with zarn(2) negative so that it ends the run).

@@ -102,6 +102,10 @@ void Zarnfitform::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (activated_) return;
   activated_ = true;
+  // The hourglass over the bare form only; its controls keep their own pointers.
+  setCursor(Qt::WaitCursor);
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!w->testAttribute(Qt::WA_SetCursor)) w->setCursor(Qt::ArrowCursor);
   core::slot([this] {
     core::procedures().call(core::kNastroj1, {Value::boolean(true)});
     size_grids(6);
@@ -243,6 +247,12 @@ Hahaha::Hahaha(QWidget* parent) : QDialog(parent) {
   set_background(this, kGrey);
   resize(0, 0);
   if (QWidget* f = active_form_widget()) move(f->geometry().right() + 100, f->geometry().bottom() + 100);
+}
+
+void own_by_active_form(QWidget* window) {
+  QWidget* owner = active_form_widget();
+  if (owner == window) return;
+  window->setParent(owner, Qt::Tool | (window->windowFlags() & ~Qt::WindowType_Mask));
 }
 
 PomFormh::PomFormh(QWidget* owner) : QWidget(owner ? owner : active_form_widget(), Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {

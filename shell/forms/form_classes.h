@@ -72,6 +72,10 @@ class Hahaha : public QDialog {
   explicit Hahaha(QWidget* parent = nullptr);
 };
 
+// Makes a window a tool window owned by the active form, so that it stays usable while that modal
+// form runs (the browse toolbar, help windows); a modal form blocks every window it does not own.
+void own_by_active_form(QWidget* window);
+
 // A window beside the modal forms that stays usable while they run: a tool window owned by the
 // active form.
 class PomFormh : public QWidget {

@@ -1,5 +1,6 @@
 #include "shell/forms/spinners.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -19,10 +20,20 @@ Textspn::Textspn(QWidget* parent) : Spinner(parent) {
                      [this](const expr::Value& v) { setValue(static_cast<int>(v.number)); }},
                     {Surface::field, {kBlack, kWhite}, {kBlack, kLightYellow}});
   control_->double_click = nic;
+  // The clicks land on the text part inside the spinner.
+  lineEdit()->installEventFilter(this);
   connect(this, &Spinner::edited, control_, [this] {
     control_->store();
     control_->changed_by_user();
   });
+}
+
+bool Textspn::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
+    nic();
+    return true;
+  }
+  return Spinner::eventFilter(watched, event);
 }
 
 Mesiac::Mesiac(QWidget* parent) : Textspn(parent) {

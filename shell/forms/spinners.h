@@ -14,6 +14,7 @@ class Textspn : public ui::Spinner {
   ui::BoundControl& control() { return *control_; }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   ui::BoundControl* control_;
 };
 

@@ -18,8 +18,10 @@ class PublicFor {
     publics().vars.set(name, std::move(value));
   }
   ~PublicFor() {
-    if (was_) publics().vars.set(name_, *was_);
-    else publics().vars.release(name_);
+    if (was_)
+      publics().vars.set(name_, *was_);
+    else
+      publics().vars.release(name_);
   }
   PublicFor(const PublicFor&) = delete;
   PublicFor& operator=(const PublicFor&) = delete;

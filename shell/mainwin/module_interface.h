@@ -20,8 +20,8 @@
 namespace zarn::mainwin {
 
 // The names a module builds from its code.
-std::string main_procedure(std::string_view code);  // "zarndm"
-std::string opener_of(std::string_view code);       // "zarndmot"
+std::string main_procedure(std::string_view code);   // "zarndm"
+std::string opener_of(std::string_view code);        // "zarndmot"
 std::string menu_program_of(std::string_view code);  // "zobdmmnu"
 
 // Starts the module of `code` from the program directory pathik7 and runs it until it returns.
@@ -32,7 +32,8 @@ bool run_module(std::string_view code);
 
 // The add-on programs of the installation, each run through its registered procedure of the
 // same name when its file is in the program directory.
-inline constexpr std::string_view kAddons[] = {"ar_02600", "ge_inst9", "ge_u260", "gexxuziv", "ge_ctf12"};
+inline constexpr std::string_view kAddons[] = {"ar_02600", "ge_inst9", "ge_u260", "gexxuziv",
+                                               "ge_ctf12"};
 
 bool addon_present(std::string_view name);
 // The add-on's procedure called with `args`; nothing when the add-on is not there.

@@ -15,9 +15,8 @@ namespace zarn::mainwin {
 namespace {
 
 bool plain_code(std::string_view code) {
-  return !code.empty() && std::all_of(code.begin(), code.end(), [](unsigned char c) {
-    return std::isalnum(c) != 0;
-  });
+  return !code.empty() && std::all_of(code.begin(), code.end(),
+                                      [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
 bool plain_name(std::string_view name) {
@@ -38,7 +37,8 @@ std::map<std::string, std::unique_ptr<ModuleLibrary>>& loaded() {
   return libraries;
 }
 
-[[noreturn]] void refuse(const std::string& file, const std::string& why, int number = runtime::error::kFileNotFound) {
+[[noreturn]] void refuse(const std::string& file, const std::string& why,
+                         int number = runtime::error::kFileNotFound) {
   throw runtime::RuntimeError(number, why, file);
 }
 
@@ -58,7 +58,8 @@ const ModuleLibrary& load_library(const runtime::disk::Disk& disk, const std::st
   void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
   if (handle == nullptr) refuse(file, dlerror(), errors::kLibraryMissing);
   auto entry = reinterpret_cast<ModuleEntry>(dlsym(handle, kModuleEntryName));
-  if (entry == nullptr) refuse(file, std::string("no entry ") + kModuleEntryName, errors::kEntryPointMissing);
+  if (entry == nullptr)
+    refuse(file, std::string("no entry ") + kModuleEntryName, errors::kEntryPointMissing);
   auto library = std::make_unique<ModuleLibrary>(ModuleLibrary{upper(code), host, entry});
   return *loaded().emplace(host, std::move(library)).first->second;
 }

@@ -4,7 +4,9 @@
 #include "shell/core/run_context.h"
 #include "shell/startup/paths.h"
 #include "shell/startup/zarnpubl.h"
+#include "shell/tables/opener.h"
 #include "shell/tables/opener_state.h"
+#include "shell/tables/table_procedures.h"
 #include "shell/util/shell_functions.h"
 #include "runtime/dbf/value.h"
 
@@ -34,7 +36,7 @@ void register_table_functions() {
 
 void start_maintenance_session(const Installation& inst, runtime::disk::DriveMap drives,
                                std::string_view start_drive) {
-  core::work_areas().close_all();
+  close_all_tables();
   Session& s = publics();
   Launch launch;
   launch.line = "\t\t\t\t\t\t";
@@ -49,6 +51,7 @@ void start_maintenance_session(const Installation& inst, runtime::disk::DriveMap
   create_start_publics(s, inst, launch);
   build_installation_paths(s);
   register_table_functions();
+  install_table_procedures();
 }
 
 void enter_company(std::string_view company, std::string_view work) {

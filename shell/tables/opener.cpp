@@ -17,6 +17,7 @@
 #include "shell/dialogs/mess_box.h"
 #include "shell/dialogs/pause.h"
 #include "shell/tables/catalogue.h"
+#include "shell/tables/company_defaults.h"
 #include "shell/tables/opener_state.h"
 #include "shell/tables/redirect.h"
 #include "shell/tables/tesklock.h"
@@ -58,6 +59,8 @@ std::vector<std::string> raw_fields_of(const TableDef* def) {
   return {std::begin(kScrambledFields), std::end(kScrambledFields)};
 }
 
+// How the call in progress opens its files: dos_file keeps its own arguments as they are called
+// by name, so the sharing and the fields read raw come from here.
 bool exclusive_now = true;
 std::vector<std::string> raw_now;
 
@@ -121,6 +124,18 @@ void create(const Call& c, const std::string& pt, const std::string& file) {
   runtime::dbf::Table::create(target, fields, options)->close();
 }
 
+bool in_module() {
+  const expr::Variable* app = publics().vars.find("app_name");
+  return app && app->value.type == expr::Type::Character && !trim(app->value.text).empty();
+}
+
+// A column could not be inserted into the user table: reported, and outside a module the shell
+// is to end (the table itself stays as it was).
+void user_table_lost(const std::string& path) {
+  report(kUpgradeFailed, upgrade_failure_text(path), t1250("skúste uvoľniť priestor na disku"));
+  if (!in_module()) publics().zarn(2) = Value::numeric(0);
+}
+
 // The user table lacks one of its base fields: each is inserted at its place.
 bool add_missing_base_fields(Call& c, const std::string& path, const std::string& index_path) {
   bool changed = false;
@@ -162,8 +177,9 @@ void convert_valdev(const Call& c, runtime::workarea::WorkArea& area) {
 // ge_nazov after its upgrade: the new switches get their defaults.
 void fill_company_defaults(runtime::workarea::WorkArea& area) {
   runtime::dbf::Table& t = area.table();
+  const std::string payroll = danplati();
   const std::pair<std::string_view, std::string_view> defaults[] = {
-      {"pof94", "A"}, {"pof125", "N"}, {"pof131", "A"}, {"pof132", "N"}};
+      {"pof94", "A"}, {"pof125", "N"}, {"pof131", payroll}, {"pof132", "N"}};
   for (uint32_t r = 1; r <= t.record_count(); ++r) {
     t.go_to(r);
     for (const auto& [name, value] : defaults)
@@ -177,11 +193,15 @@ void open_catalogue_table(Call& c) {
   if (def.rule == FileRule::module_date && upper(c.names.module_code) == "GE") slot = index_slot = 0;
   const std::string file = file_name(def, c.names, c.alias);
   TablePaths p{publics().pathik(slot), publics().pathik(index_slot)};
+  // The date table's export variant lives in the module's export directory.
+  const std::string export_dir = var_text("cesta_exp");
+  const bool export_variant = def.rule == FileRule::module_date && c.alias.size() == 9 && c.alias.back() == 'T';
   if (!def.redirect.empty()) {
     std::string key(def.redirect);
     if (def.rule == FileRule::module_date) key = lower(c.names.module_code) + key;
     p = cestar(key, def.redirect_by_slot || slot != 1, slot);
   }
+  if (export_variant && !export_dir.empty()) p = {export_dir, export_dir};
   set_var_text("pt", p.pt);
   set_var_text("pt2", p.pt2);
   set_var_text("zarnnaz", upper(file.substr(0, file.find('.'))));
@@ -202,11 +222,19 @@ void open_catalogue_table(Call& c) {
   }
   const std::string path = host(shell);
   raw_now = raw_fields_of(&def);
-  dos_file(p.pt, file, c.alias, false, {}, noted);
+  dos_file(p.pt, file, c.alias, c.again, c.alias, noted);
   const std::string index_path = def.index_file.empty() ? std::string() : host(p.pt2 + index_file_name(def, c.names));
   if (def.upgrade_below < 0) {
-    if (add_missing_base_fields(c, path, index_path) && c.result.outcome == Outcome::opened)
-      c.result.outcome = Outcome::upgraded;
+    try {
+      if (add_missing_base_fields(c, path, index_path) && c.result.outcome == Outcome::opened)
+        c.result.outcome = Outcome::upgraded;
+    } catch (const RuntimeError& e) {
+      if (e.number() != kUpgradeFailed) throw;
+      user_table_lost(path);
+      c.result.outcome = Outcome::failed;
+      c.result.error = kUpgradeFailed;
+      return;
+    }
   } else if (def.upgrade_below > 0 && areas().find(c.alias)->table().field_count() < def.upgrade_below) {
     areas().close(c.alias);
     show_wait(">> " + t1250("modifikácia súboru ") + "\"" + upper(file) + "\" <<");
@@ -222,7 +250,7 @@ void open_catalogue_table(Call& c) {
     // The rates and the archive list are indexed anew after their upgrade.
     if ((def.alias == "valdev" || def.alias == "_ar_fi") && !index_path.empty() && disk().exists(p.pt2 + index_file_name(def, c.names)))
       disk().remove_file(p.pt2 + index_file_name(def, c.names));
-    dos_file(p.pt, file, c.alias, false, {}, std::nullopt);
+    dos_file(p.pt, file, c.alias, c.again, c.alias, std::nullopt);
     if (def.alias == "ge_nazov") fill_company_defaults(*areas().find(c.alias));
     c.result.outcome = Outcome::upgraded;
   }
@@ -278,7 +306,7 @@ void open_zarnmods(Call& c) {
   runtime::workarea::UseOptions o;
   o.alias = c.alias;
   o.exclusive = exclusive_now;
-  o.read_only = opened == shipped;
+  // Never written, but opened for writing all the same: the file lock of the indexing needs it.
   auto& area = areas().use(host(opened), o);
   c.result.outcome = Outcome::opened;
   if (!tesklock(true, c.alias)) return;  // without the lock the stored order stays
@@ -395,6 +423,35 @@ OpenResult zarn_ot_(std::string_view al, bool ex, bool ag, std::string_view al_a
   set_exist_f(true);
   raw_now = {};
   return c.result;
+}
+
+bool add_user_column(const std::string& nm, int ix, char zt, int zd) {
+  auto* area = areas().find("uzivatel");
+  if (!area) return false;
+  const std::string path = area->table().path();
+  std::string dir = var_text("pt");
+  if (trim(dir).empty()) dir = publics().pathik(0);
+  const std::string index_path = host(dir + "UZIV.CDX");
+  close_table("uzivatel");
+  show_wait(ix < 100 ? ">> " + t1250("modifikácia súboru UZIVATEL.DBF") + "\" <<"
+                     : ">> " + t1250("čakajte, dopĺňam privilégia") + " <<");
+  bool inserted = true;
+  try {
+    roztahuj(path, index_path, nm, ix, zt, zd, installation_code_page());
+  } catch (const RuntimeError& e) {
+    if (e.number() != kUpgradeFailed && e.number() != err::kAccessDenied) throw;
+    user_table_lost(path);
+    inserted = false;
+  }
+  dialogs::zadrz();
+  set_exist_f(true);
+  return zarn_ot_("uzivatel").open() && inserted;
+}
+
+void close_all_tables() {
+  areas().close_all();
+  for (const auto& [alias, file] : private_indexes()) runtime::disk::remove_file(file);
+  private_indexes().clear();
 }
 
 void close_table(std::string_view alias) {

@@ -34,8 +34,17 @@ OpenResult zarn_ot_(std::string_view al, bool ex = false, bool ag = false, std::
 void dos_file(const std::string& dir, const std::string& name, const std::string& alias, bool again = false,
               const std::string& alias2 = {}, std::optional<int> noted_code_page = std::nullopt);
 
+// Inserts the column nm (type zt, width zd) into the open user table after its first ix fields
+// (100 appends it, filling a module's rights column by the rights rule), then opens the table
+// again through the opener, which rebuilds its index. False when the column could not be
+// inserted (reported; outside a module zarn(2) is then 0, and the shell ends) or the table not
+// opened again.
+bool add_user_column(const std::string& nm, int ix, char zt, int zd);
+
 // Closes the table of alias, removing an index file the opener made for this open alone.
 void close_table(std::string_view alias);
+// Closes every table, removing the index files the opener made for single opens.
+void close_all_tables();
 
 // The table type byte for a new table: 3 (plain, readable by older programs) on an
 // installation whose tables are not in 1250, when every field is C, N, D or L; else 0x30.

@@ -29,7 +29,8 @@ bool browse_deletion_mode(const std::string& alias) {
     const int browse = static_cast<int>(*por);
     const Value& mode = vars.element("pomocne_ro", kDeletionModeRow, browse);
     const Value& browsed = vars.element("pomocne_ro", kBrowsedAliasRow, browse);
-    return mode.type == expr::Type::Logical && mode.logical && browsed.type == expr::Type::Character &&
+    return mode.type == expr::Type::Logical && mode.logical &&
+           browsed.type == expr::Type::Character &&
            runtime::workarea::upper_alias(trim(browsed.text)) == alias;
   } catch (const runtime::RuntimeError&) {
     return false;  // a descriptor without those rows describes no deletion mode
@@ -40,7 +41,8 @@ WorkArea& area_of(std::string_view alias) {
   runtime::workarea::WorkAreas& areas = core::work_areas();
   if (trim(alias).empty()) return areas.current_area();
   WorkArea* area = areas.find(runtime::workarea::upper_alias(trim(alias)));
-  if (area == nullptr) throw runtime::RuntimeError(runtime::error::kAliasNotFound, {}, std::string(alias));
+  if (area == nullptr)
+    throw runtime::RuntimeError(runtime::error::kAliasNotFound, {}, std::string(alias));
   return *area;
 }
 
@@ -65,8 +67,9 @@ bool tesklock(bool fr, std::string_view l_lockalias, LockRecord nr) {
       dialogs::zadrz();
     }
     if (!asking) return false;
-    const int answer = mess_box(t1250("so súborom ") + alias + t1250(" sa pracuje"), t1250("ukončiť čakanie"), "", "",
-                                "", "", 292, t1250("Uzamknutie súboru"));
+    const int answer =
+        mess_box(t1250("so súborom ") + alias + t1250(" sa pracuje"), t1250("ukončiť čakanie"), "",
+                 "", "", "", 292, t1250("Uzamknutie súboru"));
     if (answer == 6) return false;
   }
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the table and memo reader fuzzer with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) into build-fuzz/ and runs it for the given number of seconds
-# (default 300), starting from small tables that dbftool writes. Not part of CI (it needs clang,
+# (default 300), starting from small tables that dbftool and python3-dbf write. Not part of CI (it needs clang,
 # Debian package clang, and a build of dbftool in build/): run it by hand after changing the
 # table or memo readers.
 #   bash tools/fuzz/run-table-reader-fuzz.sh [seconds] [jobs]
@@ -26,6 +26,13 @@ $dbftool create "$seed/B.DBF" --type 3 --codepage 852 --structure '[{"name":"c",
 printf '%s\n' '{"C":"ľš","N":12}' '{"C":"č"}' | $dbftool append "$seed/B.DBF"
 { cat "$seed/A.DBF"; printf '\n--memo--\n'; cat "$seed/A.FPT"; } > "$corpus/all-types"
 cp "$seed/B.DBF" "$corpus/plain-852"
+# A table with a DBT memo file, as python3-dbf writes one.
+/usr/bin/python3 -c "import dbf, sys
+t = dbf.Table(sys.argv[1], 'cislo C(4); pozn M', dbf_type='db3')
+t.open(dbf.READ_WRITE)
+t.append(('A1', 'memo one')); t.append(('A2', 'a second, longer memo'))
+t.close()" "$seed/C.DBF"
+{ cat "$seed/C.DBF"; printf '\n--dbt--\n'; cat "$seed/C.DBT"; } > "$corpus/dbt-memo"
 cd "$out"
 ./table_reader_fuzz -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" -max_len=8192 \
   -artifact_prefix=artifacts/ -print_final_stats=1 table-corpus

@@ -2,8 +2,9 @@
 // them: the open, every record and field (memos too), the integrity check and the header
 // repair's reading. A damaged file must give a run-time error, never a crash or a hang.
 //
-// The input is split at the first "\n--memo--\n": the table before it, the memo file after it
-// (no memo file when the marker is missing).
+// The input is split at the first "\n--memo--\n" (an FPT memo file follows) or "\n--dbt--\n"
+// (a DBT memo file follows): the table before it, the memo file after it; no memo file when
+// there is neither.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,15 +24,26 @@
 
 namespace {
 
+// In memory, one directory per worker process, removed when the worker ends (the name is
+// never freed: the exit handler runs after static objects are gone).
 const std::string& directory() {
-  static const std::string dir = [] {
-    // In memory, one directory per worker process.
-    std::string d = "/dev/shm/table-fuzz-" + std::to_string(::getpid());
-    if (::mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) std::abort();
+  static const std::string* dir = [] {
+    auto* d = new std::string("/dev/shm/table-fuzz-" + std::to_string(::getpid()));
+    if (::mkdir(d->c_str(), 0700) != 0 && errno != EEXIST) std::abort();
+    std::atexit([] {
+      for (const char* name : {"/T.DBF", "/T.FPT", "/T.DBT"}) runtime::disk::remove_file(directory() + name);
+      ::rmdir(directory().c_str());
+    });
     return d;
   }();
-  return dir;
+  return *dir;
 }
+
+struct MemoKind {
+  std::string_view marker;
+  const char* name;
+};
+constexpr MemoKind kMemoKinds[] = {{"\n--memo--\n", "/T.FPT"}, {"\n--dbt--\n", "/T.DBT"}};
 
 void write_file(const std::string& path, std::string_view bytes) {
   runtime::disk::File::open(path, runtime::disk::OpenMode::kCreateTruncate).write_at(bytes.data(), bytes.size(), 0);
@@ -68,12 +80,20 @@ bool read_everything(const std::string& path, bool exclusive) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
-  constexpr std::string_view kSplit = "\n--memo--\n";
-  size_t split = input.find(kSplit);
-  const std::string table = directory() + "/T.DBF", memo = directory() + "/T.FPT";
+  const std::string table = directory() + "/T.DBF";
+  // The first marker in the input decides which memo file there is.
+  const MemoKind* kind = nullptr;
+  size_t split = std::string_view::npos;
+  for (const MemoKind& k : kMemoKinds) {
+    size_t at = input.find(k.marker);
+    if (at < split) {
+      split = at;
+      kind = &k;
+    }
+  }
+  for (const MemoKind& k : kMemoKinds) runtime::disk::remove_file(directory() + k.name);
   write_file(table, input.substr(0, split));
-  if (split != std::string_view::npos) write_file(memo, input.substr(split + kSplit.size()));
-  else runtime::disk::remove_file(memo);
+  if (kind != nullptr) write_file(directory() + kind->name, input.substr(split + kind->marker.size()));
   // A shared open gives a writer of another process a moment to raise the count before it calls
   // a size that disagrees with it damage; only tables that open at once are read shared too.
   if (read_everything(table, true)) {

@@ -1,14 +1,17 @@
 // The table engine side by side with SQLite on the same data, in one run:
-//   append  1 000 000 records of a ten-field table (SQLite: one transaction, prepared insert)
+//   append  1 000 000 records of a ten-field table (SQLite: one transaction, prepared insert),
+//           and the floor: writing the bytes of the table the engine made in 1 MiB blocks
 //   scan    count the records with SUMA > 5000 and PLATI true, reading the whole table
 // After the runs it prints the engine/SQLite time ratios and how much the resident memory
 // grew during each scan (the engine reads in 64 KiB pieces and never holds the table).
 //
-//   build/bench/dbf_table_bench [--records=N] [--dir=DIRECTORY]
+//   build/bench/dbf_table_bench [--records=N] [--dir=DIRECTORY] [--benchmark_repetitions=N]
+// With repetitions, each ratio is taken within a repetition; the median and range are printed.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,19 +54,31 @@ struct Row {
   double kurz;
 };
 
+// "prefix" and the number, without printf: making the rows must cost little beside appending them.
+void put_text(char* out, size_t size, const char* prefix, long n, int min_digits = 0) {
+  size_t length = std::strlen(prefix);
+  std::memcpy(out, prefix, length);
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  for (long pad = min_digits - (end - digits); pad > 0 && length + 1 < size; --pad) out[length++] = '0';
+  size_t count = std::min<size_t>(size_t(end - digits), size - 1 - length);
+  std::memcpy(out + length, digits, count);
+  out[length + count] = '\0';
+}
+
 Row make_row(long i) {
   Row r;
   r.id = i;
-  std::snprintf(r.meno, sizeof r.meno, "Zakaznik %ld", i);
-  std::snprintf(r.mesto, sizeof r.mesto, "Mesto %ld", i % 97);
+  put_text(r.meno, sizeof r.meno, "Zakaznik ", i);
+  put_text(r.mesto, sizeof r.mesto, "Mesto ", i % 97);
   r.suma = double((i * 7919) % 1000000) / 100.0;
   r.year = 2000 + int(i % 25);
   r.month = 1 + int(i % 12);
   r.day = 1 + int(i % 28);
   r.plati = i % 3 != 0;
-  std::snprintf(r.kod, sizeof r.kod, "K%06ld", i % 1000000);
+  put_text(r.kod, sizeof r.kod, "K", i % 1000000, 6);
   r.pocet = i % 10000;
-  std::snprintf(r.pozn, sizeof r.pozn, "poznamka k zaznamu %ld", i);
+  put_text(r.pozn, sizeof r.pozn, "poznamka k zaznamu ", i);
   r.kurz = 1.0 + double(i % 10000) / 10000.0;
   return r;
 }
@@ -94,6 +109,26 @@ void append_dbf(benchmark::State& state) {
       t->append(values);
     }
   }
+}
+
+// The same bytes as the table the engine appended, written into a new file in 1 MiB blocks.
+void write_blocks(benchmark::State& state) {
+  std::string bytes;
+  {
+    std::ifstream in(dbf_path(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string path = g_dir + "/BLOCKS.BIN";
+  for (auto _ : state) {
+    std::filesystem::remove(path);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    for (size_t at = 0; at < bytes.size(); at += 1 << 20)
+      std::fwrite(bytes.data() + at, 1, std::min<size_t>(1 << 20, bytes.size() - at), out);
+    std::fclose(out);
+  }
+  std::filesystem::remove(path);
+  state.counters["bytes"] = double(bytes.size());
 }
 
 void check(int rc, sqlite3* db, int want = SQLITE_OK) {
@@ -184,7 +219,8 @@ int main(int argc, char** argv) {
   g_dir = options.dir;
   using Fn = void (*)(benchmark::State&);
   const std::pair<const char*, Fn> runs[] = {
-      {"append/dbf", append_dbf}, {"append/sqlite", append_sqlite}, {"scan/dbf", scan_dbf}, {"scan/sqlite", scan_sqlite}};
+      {"append/dbf", append_dbf},   {"append/blocks", write_blocks}, {"append/sqlite", append_sqlite},
+      {"scan/dbf", scan_dbf},       {"scan/sqlite", scan_sqlite}};
   for (const auto& [name, fn] : runs) {
     auto* b = benchmark::RegisterBenchmark(name, fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
     if (fn == scan_dbf) b->ArgName("shared")->Arg(0)->Arg(1);
@@ -205,11 +241,11 @@ int main(int argc, char** argv) {
   const char* rows[][3] = {{"append", "append/dbf", "append/sqlite"},
                            {"scan", "scan/dbf/shared:0", "scan/sqlite"},
                            {"scan shared", "scan/dbf/shared:1", "scan/sqlite"}};
-  for (const auto& row : rows) {
-    double engine = reporter.seconds[row[1]], sqlite = reporter.seconds[row[2]];
-    std::printf("%-12s engine %.3f s, SQLite %.3f s, ratio %.2f\n", row[0], engine, sqlite,
-                sqlite > 0 ? engine / sqlite : 0.0);
-  }
+  for (const auto& row : rows)
+    std::printf("%-12s engine %.3f s, SQLite %.3f s, %s\n", row[0], reporter.seconds[row[1]],
+                reporter.seconds[row[2]], reporter.ratio_text(row[1], row[2]).c_str());
+  std::printf("%-12s engine %.3f s, 1 MiB blocks %.3f s, %s\n", "append floor", reporter.seconds["append/dbf"],
+              reporter.seconds["append/blocks"], reporter.ratio_text("append/dbf", "append/blocks").c_str());
   std::printf("resident memory growth while scanning: engine %ld KiB (shared %ld KiB), SQLite %ld KiB\n",
               g_rss_growth_kb["scan dbf"], g_rss_growth_kb["scan dbf shared"], g_rss_growth_kb["scan sqlite"]);
   std::filesystem::remove_all(g_dir);

@@ -11,6 +11,7 @@
 #include "runtime/error/runtime_error.h"
 #include "runtime/ui/transcript.h"
 #include "shell/dialogs/mess_box.h"
+#include "shell/tables/opener.h"
 #include "shell/tools/zarnadm/command.h"
 
 namespace {
@@ -87,12 +88,13 @@ int main(int argc, char** argv) {
   }
   if (!answers.empty()) zarn::ui::set_scripted_answers(QString::fromStdString(answers));
   print_boxes();
+  int status = 2;
   try {
-    return command->run(args);
-  } catch (const runtime::RuntimeError& e) {
-    std::fprintf(stderr, "zarnadm: %s\n", e.what());
+    status = command->run(args);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zarnadm: %s\n", e.what());
   }
-  return 2;
+  zarn::tables::close_all_tables();
+  zarn::ui::transcript_end(status);
+  return status;
 }

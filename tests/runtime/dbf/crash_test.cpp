@@ -1,8 +1,9 @@
 // A process killed while appending leaves a table that opens, or one that reports the damaged
-// header (2091) that the header repair fixes; every record before the kill is there.
+// header (2091) that the header repair fixes; every record the count covers is there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "runtime/dbf/table.h"
@@ -18,6 +19,55 @@ using runtime::dbf::Value;
 
 namespace {
 
+uint32_t stored_count_of(const std::string& path) {
+  char head[8] = {};
+  std::ifstream(path, std::ios::binary).read(head, sizeof head);
+  return uint8_t(head[4]) | uint8_t(head[5]) << 8 | uint8_t(head[6]) << 16 | uint32_t(uint8_t(head[7])) << 24;
+}
+
+// Record r holds ID r and the memo "zaznam r": the table opens with every record its count
+// covers complete, or reports the damaged header (2091) with the records of the block being
+// written beyond the count (the last perhaps cut short), which dbftool repair recovers.
+// Gives whether the header was damaged.
+bool check_killed_appender(const std::string& path) {
+  uint32_t count = 0;
+  bool damaged = false;
+  try {
+    auto t = Table::open(path);
+    count = t->record_count();
+    for (t->go_top(); !t->eof(); t->skip()) {
+      EXPECT_EQ(t->number(0), t->recno());
+      EXPECT_EQ(t->value(1).as_text(), "zaznam " + std::to_string(t->recno()));
+    }
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), runtime::error::kTableCorrupted) << e.what();
+    damaged = true;
+    std::string bytes = read_file_bytes(path);
+    uint32_t header = uint8_t(bytes[8]) | uint8_t(bytes[9]) << 8;
+    uint32_t length = uint8_t(bytes[10]) | uint8_t(bytes[11]) << 8;
+    uint32_t stored = stored_count_of(path);
+    uint32_t in_file = uint32_t((bytes.size() - header) / length);
+    EXPECT_GT(in_file, stored) << e.what();
+    for (uint32_t r = 1; r <= in_file; ++r)
+      EXPECT_EQ(std::stoi(bytes.substr(header + (r - 1) * length + 1, 8)), int(r));
+    ChildResult repair = run_child(bin_path("dbftool"), {"repair", path});
+    EXPECT_EQ(repair.exit_status, 0) << repair.err;
+    EXPECT_NE(repair.out.find("record count at offset 4: " + std::to_string(stored) + " -> " +
+                              std::to_string(in_file)), std::string::npos) << repair.out;
+    EXPECT_EQ(Table::open(path)->record_count(), in_file);
+    count = stored;
+  }
+  EXPECT_GT(count, 0u) << "the writer got going before the kill";
+  expect_sound(path);
+  return damaged;
+}
+
+// Waits until the first records are counted in the header (they come a block at a time).
+void wait_for_records(const std::string& path) {
+  for (int i = 0; i < 20000 && stored_count_of(path) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 TEST(Crash, KilledWhileAppendingLosesNoWrittenRecord) {
   TempDir dir;
   std::string input = dir.file("in.jsonl");
@@ -31,49 +81,53 @@ TEST(Crash, KilledWhileAppendingLosesNoWrittenRecord) {
   for (int delay_ms : {0, 3, 7, 15}) {
     std::string path = dir.file("CRASH" + std::to_string(delay_ms) + ".DBF");
     Table::create(path, {{"ID", 'N', 8, 0}, {"TEXT", 'M', 0, 0}});
-    uint64_t empty = std::filesystem::file_size(path);
+    // Open exclusively, the appender gathers its records and writes them in blocks.
     Background writer(bin_path("dbftool"), {"append", path}, input);
-    // Kill it at some moment after it got going (it starts slowly under the sanitizers).
-    for (int i = 0; i < 10000 && std::filesystem::file_size(path) < empty + 100 * 10; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    wait_for_records(path);
     std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
     writer.kill_now();
-
-    uint32_t count = 0;
-    bool opened = false;
-    try {
-      auto t = Table::open(path);
-      count = t->record_count();
-      for (t->go_top(); !t->eof(); t->skip()) {
-        ASSERT_EQ(t->number(0), t->recno());
-        ASSERT_EQ(t->value(1).as_text(), "zaznam " + std::to_string(t->recno()));
-      }
-      opened = true;
-    } catch (const RuntimeError& e) {
-      ASSERT_EQ(e.number(), runtime::error::kTableCorrupted) << e.what();
-      ++damaged;
-      // The header lags the records by the one being appended; what the file holds is intact.
-      std::string bytes = read_file_bytes(path);
-      uint32_t header = uint8_t(bytes[8]) | uint8_t(bytes[9]) << 8;
-      uint32_t length = uint8_t(bytes[10]) | uint8_t(bytes[11]) << 8;
-      uint32_t stored = uint8_t(bytes[4]) | uint8_t(bytes[5]) << 8 | uint8_t(bytes[6]) << 16;
-      uint32_t in_file = uint32_t((bytes.size() - header) / length);
-      EXPECT_EQ(in_file, stored + 1) << e.what();
-      for (uint32_t r = 1; r <= in_file; ++r)
-        ASSERT_EQ(std::stoi(bytes.substr(header + (r - 1) * length + 1, 8)), int(r));
-      // dbftool repair recovers the record the header lagged behind.
-      ChildResult repair = run_child(bin_path("dbftool"), {"repair", path});
-      EXPECT_EQ(repair.exit_status, 0) << repair.err;
-      EXPECT_NE(repair.out.find("record count at offset 4: " + std::to_string(stored) + " -> " +
-                                std::to_string(in_file)), std::string::npos) << repair.out;
-      EXPECT_EQ(Table::open(path)->record_count(), in_file);
-      opened = true;
-      count = stored;
-    }
-    EXPECT_GT(count, 0u) << "the writer got going before the kill";
-    if (opened) expect_sound(path);
+    damaged += check_killed_appender(path);
   }
-  // Either outcome is allowed; record how often the kill fell between record and count.
+  // Either outcome is allowed; record how often the kill fell between records and count.
+  RecordProperty("damaged_headers", damaged);
+}
+
+// Under its file lock a shared appender gathers as well: a reader in another process meanwhile
+// sees whole records up to the count, and a kill leaves what the kill of an exclusive one does.
+TEST(Crash, KilledWhileAppendingUnderAFileLockLosesNoWrittenRecord) {
+  TempDir dir;
+  int damaged = 0;
+  for (int delay_ms : {0, 5, 20}) {
+    std::string path = dir.file("LOCKED" + std::to_string(delay_ms) + ".DBF");
+    Table::create(path, {{"ID", 'N', 8, 0}, {"TEXT", 'M', 0, 0}});
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      try {
+        auto t = Table::open(path, runtime::dbf::OpenOptions{false, false});
+        if (!t->lock_file()) _exit(3);
+        for (int i = 1;; ++i) t->append({Value::number(i), Value::text("zaznam " + std::to_string(i))});
+      } catch (...) {
+      }
+      _exit(4);
+    }
+    wait_for_records(path);
+    {
+      auto reader = Table::open(path, runtime::dbf::OpenOptions{false, true});
+      uint32_t seen = reader->record_count();
+      EXPECT_GT(seen, 0u);
+      for (uint32_t r = 1; r <= seen; ++r) {
+        reader->go_to(r);
+        ASSERT_EQ(reader->number(0), r);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the appender stopped by itself: status " << status;
+    damaged += check_killed_appender(path);
+  }
   RecordProperty("damaged_headers", damaged);
 }
 
@@ -136,6 +190,20 @@ TEST(Crash, KilledAtEachStepOfPackLeavesTheOldPairOrTheNewOne) {
       EXPECT_FALSE(std::filesystem::exists(dir.file(leftover))) << c.step << ": " << leftover;
     expect_sound(path);
   }
+}
+
+TEST(Crash, LeftoversOfAPackThatNeverCommittedAreRemovedOnOpen) {
+  TempDir dir;
+  std::string path = dir.file("PACK.DBF");
+  Table::create(path, {{"ID", 'N', 8, 0}})->append({Value::number(1)});
+  const std::string table = read_file_bytes(path);
+  // Killed while writing the marker: the packed table and the marker's temporary file are left.
+  write_file_bytes(path + ".pack", "half a table");
+  write_file_bytes(path + ".pack-commit.~4242-0.tmp", "pack comm");
+  EXPECT_EQ(Table::open(path)->record_count(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(path + ".pack"));
+  EXPECT_FALSE(std::filesystem::exists(path + ".pack-commit.~4242-0.tmp"));
+  EXPECT_EQ(read_file_bytes(path), table);
 }
 
 TEST(Crash, AnUnreadableCommitMarkerIsDamageNotAGuess) {

@@ -73,7 +73,7 @@ for n, (a, fit) in enumerate(zip(AMOUNTS, fits)):
     if text != (f"{a:.4f}".rjust(20) if fit else " " * 20):
         failures.append(f"N(20,4) of record {n + 1} holds {text!r}, expected {a:.4f}")
 
-# Expressions: sums, differences, comparisons and display stay exact at the extremes
+# Expressions: sums, differences, comparisons, TRANSFORM and STR stay exact at the extremes
 # (records: 1 the amount above, 2 the highest, 3 the lowest).
 EXPRESSIONS = [
     (1, "CENA", "-922337203685.4775"),
@@ -86,6 +86,8 @@ EXPRESSIONS = [
     (3, "CENA - 0.0001", "error 39"),
     (3, "-CENA", "error 39"),
     (3, "TRANSFORM(CENA)", '"-922337203685477.5808"'),
+    (3, "STR(CENA, 22, 4)", '" -922337203685477.5808"'),
+    (2, "STR(CENA, 22, 4) + STR(CENA, 16, 2)", '"  922337203685477.5807 922337203685478"'),
 ]
 for recno, expression, want in EXPRESSIONS:
     r = subprocess.run([dbftool, "eval", expression, "--table", source, "--recno", str(recno)],

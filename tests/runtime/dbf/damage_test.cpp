@@ -158,12 +158,9 @@ TEST(Damage, ADamagedNextFreeBlockIsReportedAndNeverWrittenAt) {
   }
 }
 
-// Ten-digit memo pointers, as a table written by python3-dbf (DBT memo) holds them: header 97
+// A table with a DBT memo file as python3-dbf writes it: ten-digit memo pointers, header 97
 // bytes, records of 15, record 1's pointer at offset 102.
-TEST(Damage, TenDigitMemoPointersHaveOneReading) {
-  using namespace std::string_literals;
-  TempDir dir;
-  std::string path = dir.file("P3.DBF");
+void python_db3_table(const std::string& path) {
   ChildResult made = run_child("/usr/bin/python3",
                                {"-c",
                                 "import dbf, sys\n"
@@ -173,6 +170,35 @@ TEST(Damage, TenDigitMemoPointersHaveOneReading) {
                                 "t.close()\n",
                                 path});
   ASSERT_EQ(made.exit_status, 0) << made.err;
+}
+
+TEST(Damage, ADamagedNextFreeBlockOfADbtMemoIsNeverWrittenAt) {
+  TempDir dir;
+  std::string path = dir.file("P3.DBF"), memo_path = dir.file("P3.DBT");
+  ASSERT_NO_FATAL_FAILURE(python_db3_table(path));
+  for (uint32_t next_free : {0u, 0xFFFFFFFFu}) {
+    std::string memo = read_file_bytes(memo_path);
+    put32(memo, 0, next_free);  // little-endian in a DBT file
+    write_file_bytes(memo_path, memo);
+    std::string said;
+    for (const auto& p : runtime::dbf::check_table(path)) said += p + "\n";
+    EXPECT_NE(said.find("next free block " + std::to_string(next_free)), std::string::npos) << said;
+    try {
+      Table::open(path)->append({Value::text("A3"), Value::text("memo three")});
+      ADD_FAILURE() << next_free << ": written";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), error::kMemoInvalid) << e.what();
+    }
+    EXPECT_EQ(read_file_bytes(memo_path), memo) << next_free;
+  }
+}
+
+// Ten-digit memo pointers have one reading.
+TEST(Damage, TenDigitMemoPointersHaveOneReading) {
+  using namespace std::string_literals;
+  TempDir dir;
+  std::string path = dir.file("P3.DBF");
+  ASSERT_NO_FATAL_FAILURE(python_db3_table(path));
   const std::string good = read_file_bytes(path);
   ASSERT_EQ(good.substr(102, 10), "         1");
   struct Case {

@@ -344,14 +344,33 @@ TEST(Table, WritingWithoutTheIndexLayerIsRefusedUnlessAskedFor) {
 TEST(Table, FullDiskLeavesTheTableAsItWas) {
   TempDir dir;
   std::string path = dir.file("PLNY.DBF");
+  Table::create(path, {{"A", 'C', 100, 0}})->append({Value::text("one")});
   {
-    auto t = Table::create(path, {{"A", 'C', 100, 0}});
-    t->append({Value::text("one")});
+    // No room to set a block aside: the append writes at once, and fails at once.
+    auto t = Table::open(path);
     t->set_write_budget_for_testing(50);
     EXPECT_EQ(error_of([&] { t->append({Value::text("two")}); }), error::kDiskFull);
     EXPECT_EQ(t->record_count(), 1u);
   }
   auto t = Table::open(path);
+  EXPECT_EQ(t->record_count(), 1u);
+  EXPECT_EQ(t->value(0).as_text().substr(0, 3), "one");
+  t.reset();
+  expect_sound(path);
+}
+
+// A block of gathered appends that cannot be written after all (its space was set aside, so
+// an I/O error) is reported by close, and the table is as it was before the block.
+TEST(Table, AFailedBlockOfAppendsIsReportedAndLeavesTheTableAsItWas) {
+  TempDir dir;
+  std::string path = dir.file("BLOK.DBF");
+  Table::create(path, {{"A", 'C', 100, 0}})->append({Value::text("one")});
+  auto t = Table::open(path);
+  t->append({Value::text("two")});
+  t->append({Value::text("three")});
+  t->set_write_budget_for_testing(150);
+  EXPECT_EQ(error_of([&] { t->close(); }), error::kDiskFull);
+  t = Table::open(path);
   EXPECT_EQ(t->record_count(), 1u);
   EXPECT_EQ(t->value(0).as_text().substr(0, 3), "one");
   t.reset();

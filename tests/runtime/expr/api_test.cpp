@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cwctype>
 #include <new>
+#include <optional>
 
 #include "runtime/expr/command.h"
 #include "runtime/expr/expression.h"
@@ -95,6 +96,22 @@ TEST(Binding, NamesFollowTheTableWhenItsLayoutChanges) {
   }
   vars.set("NAZOV", Value::numeric(3));
   EXPECT_EQ(e.evaluate(ctx).number, 3);
+}
+
+TEST(Binding, ANewRegistryAtTheAddressOfAGoneOneIsNotTakenForIt) {
+  // The same steps on two registries made one after the other in the same storage: a binding
+  // kept from the first must not read its freed variables.
+  std::optional<VariableRegistry> vars;
+  Context ctx;
+  Expression e = Expression::compile("suma");
+  vars.emplace();
+  vars->set("suma", Value::numeric(1));
+  ctx.variables = &*vars;
+  EXPECT_EQ(e.evaluate(ctx).number, 1);
+  vars.reset();
+  vars.emplace();
+  vars->set("suma", Value::numeric(2));
+  EXPECT_EQ(e.evaluate(ctx).number, 2);
 }
 
 TEST(Reentrancy, RegisteredFunctionEvaluatesWhileAnotherEvaluationRuns) {

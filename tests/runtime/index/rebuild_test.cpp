@@ -107,15 +107,33 @@ TEST_F(TwoTags, AFullDiskDuringIndexOrReindexLeavesThePreviousFile) {
   EXPECT_EQ(ix.check(), 1u);
 }
 
+// Others sharing the file would go on writing a replaced one: with them, reindex is refused
+// and tags are added and removed in the file itself, which they follow.
 TEST_F(TwoTags, FilesAreReplacedOnlyUnderAnExclusiveSoleHandle) {
   auto shared = fixture::Table::open(dbf, {.exclusive = false});
+  auto other = fixture::Table::open(dbf, {.exclusive = false});
   TableIndexes ix(*shared);
-  EXPECT_THROW(ix.reindex(), runtime::RuntimeError);
+  TableIndexes other_ix(*other);
   try {
-    ix.create_tag({"c", "suma"});
+    ix.reindex();
+    ADD_FAILURE() << "reindex of a shared table";
   } catch (const runtime::RuntimeError& e) {
     EXPECT_EQ(e.number(), runtime::error::kExclusiveRequired);
   }
+  other_ix.set_order("a");
+  ix.create_tag({"c", "suma", "suma > 100"});
+  // The other handle's writes keep the tag it did not know of when it opened the file.
+  fixture::add(*other, "INY", 500);
+  other->go_to(1);
+  other->replace(1, fixture::Value::number(700));
+  EXPECT_EQ(ix.check(), 3u);
+  EXPECT_EQ(other_ix.check(), 3u);
+  EXPECT_TRUE(other_ix.seek(zarn::expr::Value::character("INY")));
+  ix.remove_tag("c");
+  fixture::add(*other, "DALSI", 800);
+  EXPECT_EQ(ix.check(), 2u);
+  EXPECT_EQ(other_ix.check(), 2u);
+  other.reset();
   shared.reset();
   auto first = fixture::Table::open(dbf);
   auto second = fixture::Table::open(dbf);

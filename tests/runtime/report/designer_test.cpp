@@ -119,3 +119,31 @@ TEST(Designer, BandsAddedAndRemovedCarryTheirObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Designer, DraggingAnObjectWithTheMouseMovesItInTheLayout) {
+  TempDir dir;
+  make_demo(dir.path(), 3);
+  DesignerWindow designer(dir.file("ZOZNAM.FRX"));
+  designer.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+  runtime::report::Layout& l = designer.layout();
+  size_t ulica = record_with_expr(l, "ulica");
+  double left = l.number(ulica, "HPOS"), top = runtime::report::top_in_band(l, ulica);
+  QGraphicsView* view = designer.canvas();
+  // The object's middle on the screen: 96 pixels an inch.
+  QPointF middle((left + l.number(ulica, "WIDTH") / 2) * 96 / 10000,
+                 (l.number(ulica, "VPOS") + l.number(ulica, "HEIGHT") / 2) * 96 / 10000);
+  QPoint from = view->mapFromScene(middle), to = from + QPoint(48, 0);  // half an inch to the right
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+  for (int step = 1; step <= 4; ++step) QTest::mouseMove(view->viewport(), from + QPoint(12 * step, 0));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+  QTest::qWait(20);
+  ulica = record_with_expr(l, "ulica");
+  EXPECT_NEAR(l.number(ulica, "HPOS"), left + 5000, 1);
+  EXPECT_NEAR(runtime::report::top_in_band(l, ulica), top, 1);
+  EXPECT_TRUE(designer.modified());
+}
+
+}  // namespace

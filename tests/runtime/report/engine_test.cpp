@@ -6,6 +6,7 @@
 
 #include "runtime/dbf/table.h"
 #include "runtime/expr/variables.h"
+#include "runtime/report/hand_over.h"
 #include "runtime/report/layout_edit.h"
 #include "runtime/report/layout_font.h"
 #include "runtime/report/outputs.h"
@@ -83,6 +84,29 @@ TEST_F(Engine, GroupPageBreakAndPageNumbersStartingAgain) {
   EXPECT_EQ(plain.texts(1).front(), "p2");
   l.set_logical(group, "RESETPAGE", true);
   EXPECT_EQ(run(l).texts(1).front(), "p1");
+}
+
+TEST_F(Engine, TitleAndSummaryOnPagesOfTheirOwn) {
+  Layout l = Layout::create_new(false);
+  size_t title = add_band(l, BandCode::kTitle, 2000);
+  size_t header = add_band(l, BandCode::kPageHeader, 2000);
+  size_t detail = add_band(l, BandCode::kDetail, 2000);
+  size_t summary = add_band(l, BandCode::kSummary, 2000);
+  field(l, title, "\"titul\"");
+  field(l, header, "\"p\" + ALLTRIM(STR(_PAGENO))");
+  field(l, detail, "ALLTRIM(text)");
+  field(l, summary, "\"koniec\"");
+  Keep together = run(l);
+  ASSERT_EQ(together.pages.size(), 1u);
+  EXPECT_EQ(together.texts(0).front(), "titul");
+  EXPECT_EQ(together.texts(0).back(), "koniec");
+  l.set_logical(title, "PAGEBREAK", true);
+  l.set_logical(summary, "PAGEBREAK", true);
+  Keep apart = run(l);
+  ASSERT_EQ(apart.pages.size(), 3u);
+  EXPECT_EQ(apart.texts(0), std::vector<std::string>{"titul"});
+  EXPECT_EQ(apart.texts(1).size(), 7u);
+  EXPECT_EQ(apart.texts(2), (std::vector<std::string>{"p3", "koniec"}));
 }
 
 TEST_F(Engine, PrintWhenStretchAndFloat) {
@@ -193,6 +217,53 @@ TEST_F(Engine, PlainTextPageKeepsCloseRowsApartAndOverflowsIntoMoreLines) {
   for (int i = 0; i < 100; ++i) EXPECT_NE(text.find("row " + std::to_string(i)), std::string::npos) << i;
   EXPECT_EQ(text.find('\x1b'), std::string::npos);
   EXPECT_EQ(text.find('\t'), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace runtime::report;
+
+TEST(LayoutTable, EveryByteOfAMemoAndEveryRecordSurviveWritingBack) {
+  TempDir dir;
+  Layout l = Layout::create_new(true);
+  std::string bytes;
+  for (int b = 1; b < 256; ++b) bytes += static_cast<char>(b);
+  l.set_text(0, "TAG2", bytes);  // the printer setup of the header: bytes, not text
+  size_t band = add_band(l, BandCode::kDetail, 1000);
+  l.records()[band].deleted = true;
+  std::string path = dir.file("BYTES.LBX");
+  l.write(path);
+  Layout back = Layout::read(path);
+  ASSERT_EQ(back.records().size(), 2u);
+  EXPECT_EQ(back.text(0, "TAG2"), bytes);
+  EXPECT_TRUE(back.records()[1].deleted);
+  EXPECT_TRUE(back.label());
+  EXPECT_TRUE(read_file_bytes(dir.file("BYTES.LBT")).size() > 0);
+}
+
+TEST(HandedValues, HeaderRowsFollowTheFlagsTheCallerSet) {
+  struct Case {
+    bool header, numbers, line_1, line_2;
+    int rows;
+  } cases[] = {
+      {true, true, false, false, 1},
+      {false, false, false, false, 0},
+      {false, true, true, false, 2},
+      {true, false, true, true, 3},
+  };
+  for (const Case& c : cases) {
+    zarn::expr::VariableRegistry v;
+    v.set("citlaczahl", zarn::expr::Value::boolean(c.header));
+    v.set("citlaccislostr", zarn::expr::Value::boolean(c.numbers));
+    v.set("print_1_x", zarn::expr::Value::boolean(c.line_1));
+    v.set("print_2_x", zarn::expr::Value::boolean(c.line_2));
+    runtime::report::hand_over_defaults(v, "zoznam.frx");
+    EXPECT_EQ(v.find("velk_zahl_r")->value.number, c.rows);
+    EXPECT_EQ(v.find("meno_obrazu")->value.text, "ZOZNAM.FRX");
+    EXPECT_EQ(v.find("pocet_stran")->value.number, 0);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QJsonObject>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -176,6 +177,7 @@ TEST(ZarnrepCommandLine, FailuresAreOneErrorLine) {
       {{frx, "--pdf", pdf, "--text", pdf, "--table", dbf}, "zarnrep: error 11: "},
       {{frx, "--pdf", pdf, "--table", dbf, "--pages", "3-2"}, "zarnrep: error 11: "},
       {{frx, "--pdf", pdf, "--table", dbf, "--set-number", "x=abc"}, "zarnrep: error 11: "},
+      {{frx, "--pdf", pdf, "--table", dbf, "--order", "MESTO", "--pages", "5-6"}, "zarnrep: error 11: "},
       {{dir.file("NONE.FRX"), "--pdf", pdf, "--table", dbf}, "zarnrep: error 1: "},
       {{frx, "--pdf", pdf, "--table", dir.file("NONE.DBF")}, "zarnrep: error 1: "},
       {{frx, "--pdf", pdf, "--table", dbf, "--order", "NOTAG"}, "zarnrep: error 1683: "},
@@ -188,6 +190,8 @@ TEST(ZarnrepCommandLine, FailuresAreOneErrorLine) {
     EXPECT_EQ(r.err.rfind(c.starts, 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
+  // A failed run leaves no output behind, not even an empty document.
+  EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "runtime/dbf/table.h"
 #include "runtime/disk/disk.h"
 #include "runtime/expr/variables.h"
+#include "runtime/ui/app_window.h"
 #include "runtime/ui/bound_control.h"
 #include "runtime/ui/file_list.h"
 #include "runtime/ui/key_codes.h"
@@ -262,4 +263,42 @@ TEST(FileListBox, ListsFoldersFilesAndDrivesAndMovesOnFolderRows) {
   EXPECT_TRUE(list.take("A.DBF"));
   for (const char* row : {"[..]", "[X]", "C:", "d:"}) EXPECT_TRUE(folder_or_drive_row(row)) << row;
   for (const char* row : {"A.DBF", "", "C"}) EXPECT_FALSE(folder_or_drive_row(row)) << row;
+}
+
+TEST(BoundControl, WhenStatusTextAndTheTwoKindsOfChange) {
+  Window w;
+  auto* first = w.add(new QLineEdit);
+  auto* closed = w.add(new QLineEdit);
+  auto* last = w.add(new QLineEdit);
+  expr::VariableRegistry vars;
+  expr::Context ctx;
+  ctx.variables = &vars;
+  vars.set("poznamka", Value::character("x"));
+  auto* bound = new BoundControl(closed, ctx,
+                                 {[closed] { return Value::character(to1250(closed->text())); },
+                                  [closed](const Value& v) { closed->setText(qs(v.text)); }});
+  bound->set_source("poznamka");
+  bool may_enter = false;
+  bound->when = [&] { return may_enter; };
+  bound->status_text = "... poznámka";
+  int typed = 0, by_program = 0;
+  QObject::connect(closed, &QLineEdit::textEdited, bound, &BoundControl::changed_by_user);
+  bound->interactive_change = [&] { ++typed; };
+  bound->programmatic_change = [&] { ++by_program; };
+  w.show(first);
+
+  QTest::keyClick(first, Qt::Key_Tab);  // When refuses: the focus passes on
+  QTest::qWait(20);
+  EXPECT_TRUE(last->hasFocus());
+  may_enter = true;
+  first->setFocus();
+  QTest::keyClick(first, Qt::Key_Tab);
+  QTest::qWait(20);
+  EXPECT_TRUE(closed->hasFocus());
+  EXPECT_EQ(status_text(), "... poznámka");
+  QTest::keyClicks(closed, "yz");
+  bound->set_value(Value::character("nove"));
+  EXPECT_EQ(typed, 2);
+  EXPECT_EQ(by_program, 1);
+  EXPECT_EQ(vars.find("poznamka")->value.text, "nove");
 }

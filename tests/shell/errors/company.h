@@ -3,12 +3,12 @@
 // fixed clock, the handler installed and every message box answered from a script.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "runtime/expr/value.h"
 #include "shell/core/call_chain.h"
@@ -31,15 +31,22 @@ inline int64_t fixed_now() {
 
 // Every flag a case may set, released after each.
 inline const std::vector<std::string> kFlags = {
-    "err_hand", "_no27", "num_over", "pt", "cichyba", "zmazat", "_novzxx_", "poc_opak_108", "zarnnaz",
-    "m_ciast", "m_chyba", "koncit", "noncopy", "nonhlavicka", "tlacparo", "_decl", "err_opak",
-    "_c_h_y_b_a", "c_v_e_r_z", "som_zac", "app_name", "ret_name"};
+    "err_hand",  "_no27",        "num_over", "pt",      "cichyba",  "zmazat",
+    "_novzxx_",  "poc_opak_108", "zarnnaz",  "m_ciast", "m_chyba",  "koncit",
+    "noncopy",   "nonhlavicka",  "tlacparo", "_decl",   "err_opak", "_c_h_y_b_a",
+    "c_v_e_r_z", "som_zac",      "app_name", "ret_name"};
+
+inline void install_handler_once() {
+  static const bool installed = (install_error_handler(), true);
+  (void)installed;
+}
 
 struct Company {
   TempDir dir;
 
   Company() {
-    for (const char* sub : {"jour", "data", "work", "pomocne"}) std::filesystem::create_directories(dir.file(sub));
+    for (const char* sub : {"jour", "data", "work", "pomocne"})
+      std::filesystem::create_directories(dir.file(sub));
     runtime::disk::DriveMap drives;
     drives.map_drive('C', dir.path());
     drives.map_drive('P', ZARN_BIN_DIR);
@@ -54,8 +61,7 @@ struct Company {
     s.zarn(5) = Value::boolean(false);
     s.zarn(6) = Value::character("tester  ");
     s.firmwork() = pad("LW0000", 36) + "FIRMA   WORK    2.60 " + pad("C:\\", 17);
-    static const bool installed = (install_error_handler(), true);
-    (void)installed;
+    install_handler_once();
     core::set_clock(fixed_now);
     MessBoxSeam::reset();
     MessBoxSeam::record(true);
@@ -73,7 +79,9 @@ struct Company {
   // The journal's records as python3-dbf reads them, each its fields in table order.
   std::vector<std::vector<std::string>> journal() const {
     if (!std::filesystem::exists(journal_file())) return {};
-    ChildResult r = run_child("/usr/bin/python3", {ZARN_SOURCE_DIR "/tests/shell/errors/read_journal.py", journal_file()});
+    ChildResult r =
+        run_child("/usr/bin/python3",
+                  {ZARN_SOURCE_DIR "/tests/shell/errors/read_journal.py", journal_file()});
     EXPECT_EQ(r.exit_status, 0) << r.err;
     std::vector<std::vector<std::string>> rows;
     std::size_t start = 0;

@@ -2,10 +2,7 @@
 // number where it cannot), the flags the caller set, the answers given to its boxes -> what
 // the statement came to, the first box's lines, code and title, and the journal's entry as
 // python3-dbf reads it.
-#include "shell/errors/zarn_err.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +13,12 @@
 #include "shell/core/procedures.h"
 #include "shell/errors/conditions.h"
 #include "shell/errors/journal.h"
+#include "shell/errors/zarn_err.h"
+#include "shell/tables/maintenance_session.h"
+#include "shell/tables/opener.h"
 #include "tests/runtime/dbf/background.h"
 #include "tests/shell/errors/company.h"
+#include "tests/support/installation_dir.h"
 
 namespace zarn::errors {
 namespace {
@@ -46,7 +47,9 @@ MakeFault raise(int number, std::string detail = {}, std::string name = {}) {
 }
 
 MakeFault direct(int number, std::string popis, std::string dopor) {
-  return [=](Company&) { return Fault{[=](int) { zarn_err(number, t1250(popis), t1250(dopor)); }, nullptr}; };
+  return [=](Company&) {
+    return Fault{[=](int) { zarn_err(number, t1250(popis), t1250(dopor)); }, nullptr};
+  };
 }
 
 std::string make_book(Company& c, int records = 3) {
@@ -99,8 +102,9 @@ MakeFault held_by_another(bool record) {
 MakeFault exclusive_refused() {
   return [](Company& c) {
     const std::string path = make_book(c);
-    auto holder = std::make_shared<Background>(bin_path("dbftool"), std::vector<std::string>{"lock", path, "--record",
-                                                                                            "2", "--hold", "30"});
+    auto holder = std::make_shared<Background>(
+        bin_path("dbftool"),
+        std::vector<std::string>{"lock", path, "--record", "2", "--hold", "30"});
     EXPECT_TRUE(holder->wait_for_line("locked"));
     // The other process ends before a repeated attempt.
     return Fault{[path, holder](int attempt) {
@@ -143,24 +147,16 @@ MakeFault permissions_removed() {
   };
 }
 
-// The header's bytes damaged; the repair (a stand-in registered as oprava15) writes the intact
-// file back, so that the repeated open succeeds.
+// The header's bytes damaged, as the opener names the table for the repair.
 MakeFault damaged_header(std::function<void(std::string&)> damage) {
   return [damage](Company& c) {
     const std::string path = make_book(c);
-    const std::string intact = read_file_bytes(path);
-    std::string bytes = intact;
+    std::string bytes = read_file_bytes(path);
     damage(bytes);
     write_file_bytes(path, bytes);
     publics().vars.set("zarnnaz", Value::character("KNIHA.DBF"));
     publics().vars.set("pt", Value::character("C:\\DATA\\"));
-    auto repair = std::make_shared<std::string>(intact);
-    core::procedures().remove("oprava15");
-    core::procedures().add("oprava15", [path, repair] { write_file_bytes(path, *repair); });
-    struct Unregister {
-      ~Unregister() { core::procedures().remove("oprava15"); }
-    };
-    return Fault{[path](int) { Table::open(path); }, std::make_shared<Unregister>()};
+    return Fault{[path](int) { Table::open(path); }, nullptr};
   };
 }
 
@@ -210,7 +206,7 @@ struct Case {
   std::vector<std::string> lines;  // the first box's first lines (UTF-8)
   int code;
   std::string title;
-  std::string journal;  // the report's journal note, "" when nothing was reported
+  std::vector<std::string> journal;  // the case's journal entries: place and note
 };
 
 const std::string kReport = "systém ZARNUC: správa o chybe";
@@ -222,91 +218,331 @@ Value C(std::string s) { return Value::character(t1250(s)); }
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> all = {
-      {"9999 direct, O.K.", direct(9999, "vlastný popis", "vlastné odporúčanie"), {}, {1}, "went on", 1,
-       {"chyba číslo: 9999", "popis chyby: vlastný popis", "doporučenie: vlastné odporúčanie"}, 305, kReport,
-       "9999    2: ZARN"},
-      {"9999 direct, Zrušiť", direct(9999, "vlastný popis", ""), {}, {2}, "ended", 1,
-       {"chyba číslo: 9999", "popis chyby: vlastný popis", "doporučenie: obráťte sa na dodávateľa"}, 305, kReport,
-       "9999    2: ZARN"},
-      {"9997 direct", direct(9997, "koniec", "x"), {}, {1}, "ended", 1, {"chyba číslo: 9997"}, 16, kReport,
-       "9997    2: ZARN"},
-      {"no row, empty texts: the run time's text", raise(error::kDataTypeMismatch), {}, {1}, "ended", 1,
-       {"chyba číslo: 9", "popis chyby: Data type mismatch.", "doporučenie: obráťte sa na dodávateľa"}, 16, kReport,
-       "9    2: ZARN"},
-      {"56 disk full", disk_full(), {}, {1}, "ended", 1,
-       {"chyba číslo: 56", "popis chyby: na disku málo miesta.", "doporučenie: uvoľniť priestor na disku."}, 16,
-       kReport, "56    2: ZARN"},
-      {"56 on a copy to floppy, O.K.", disk_full(), {{"pt", C("C:\\WORK\\")}}, {1}, "retried", 1,
-       {"Na diskete je málo miesta.", "Vymeňte disketu!"}, 65, kNotice, ""},
-      {"108 file held by another, O.K. then Zrušiť", held_by_another(false), {}, {1, 2}, "ended", 2,
+      {"9999 direct, O.K.",
+       direct(9999, "vlastný popis", "vlastné odporúčanie"),
+       {},
+       {1},
+       "went on",
+       1,
+       {"chyba číslo: 9999", "popis chyby: vlastný popis", "doporučenie: vlastné odporúčanie"},
+       305,
+       kReport,
+       {"err_out 9999    2: ZARN"}},
+      {"9999 direct, Zrušiť",
+       direct(9999, "vlastný popis", ""),
+       {},
+       {2},
+       "ended",
+       1,
+       {"chyba číslo: 9999", "popis chyby: vlastný popis", "doporučenie: obráťte sa na dodávateľa"},
+       305,
+       kReport,
+       {"err_out 9999    2: ZARN"}},
+      {"9997 direct",
+       direct(9997, "koniec", "x"),
+       {},
+       {1},
+       "ended",
+       1,
+       {"chyba číslo: 9997"},
+       16,
+       kReport,
+       {"err_out 9997    2: ZARN"}},
+      {"no row, empty texts: the run time's text",
+       raise(error::kDataTypeMismatch),
+       {},
+       {1},
+       "ended",
+       1,
+       {"chyba číslo: 9", "popis chyby: Data type mismatch.",
+        "doporučenie: obráťte sa na dodávateľa"},
+       16,
+       kReport,
+       {"err_out 9    2: ZARN"}},
+      {"56 disk full",
+       disk_full(),
+       {},
+       {1},
+       "ended",
+       1,
+       {"chyba číslo: 56", "popis chyby: na disku málo miesta.",
+        "doporučenie: uvoľniť priestor na disku."},
+       16,
+       kReport,
+       {"err_out 56    2: ZARN"}},
+      {"56 on a copy to floppy, O.K.",
+       disk_full(),
+       {{"pt", C("C:\\WORK\\")}},
+       {1},
+       "retried",
+       1,
+       {"Na diskete je málo miesta.", "Vymeňte disketu!"},
+       65,
+       kNotice,
+       {}},
+      {"108 file held by another, O.K. then Zrušiť",
+       held_by_another(false),
+       {},
+       {1, 2},
+       "ended",
+       2,
        {"chyba číslo: 108", "popis chyby: táto funkcia vyžaduje, aby ste pracovali na sieti sám",
         "doporučenie: odhláste ostatných užívateľov a zopakujte"},
-       305, kReport, "108    2: ZARN"},
-      {"109 record held by another, counted", held_by_another(true), {{"poc_opak_108", N(0)}}, {}, "went on", 0, {}, 0,
-       "", ""},
-      {"108 to a write-protected floppy", raise(error::kFileInUseByAnother), {{"_novzxx_", T(true)}}, {4}, "retried", 1,
-       {"Pokúšate sa kopírovať na disketu,", "ktorá je chránené proti zápisu.", "Skúste ju skontrolovať."}, 69,
-       "Kopírovanie súborov", ""},
-      {"1705 exclusive open refused, network", exclusive_refused(),
-       {{"zarnnaz", C("KNIHA.DBF")}, {"__network", T(true)}}, {2}, "went on", 1,
+       305,
+       kReport,
+       {"err_out 108    2: ZARN", "err_in        108", "err_out 108    2: ZARN"}},
+      {"109 record held by another, counted",
+       held_by_another(true),
+       {{"poc_opak_108", N(0)}},
+       {},
+       "went on",
+       0,
+       {},
+       0,
+       "",
+       {}},
+      {"108 to a write-protected floppy",
+       raise(error::kFileInUseByAnother),
+       {{"_novzxx_", T(true)}},
+       {4},
+       "retried",
+       1,
+       {"Pokúšate sa kopírovať na disketu,", "ktorá je chránené proti zápisu.",
+        "Skúste ju skontrolovať."},
+       69,
+       "Kopírovanie súborov",
+       {}},
+      {"1705 exclusive open refused, network",
+       exclusive_refused(),
+       {{"zarnnaz", C("KNIHA.DBF")}, {"__network", T(true)}},
+       {2},
+       "went on",
+       1,
        {"Súbor KNIHA.DBF sa nedá otvoriť", "exkluzívne - niekto s ním pracuje.", "",
         "Počkajte, až ostatní ukončia prácu so súborom."},
-       69, kOpening, ""},
-      {"1705 single-user, Opäť", exclusive_refused(), {}, {4}, "retried", 1,
-       {"Súbor KNIHA.DBF sa nedá otvoriť.", "Program máte spustený viackrát", "alebo potrebujete sieťovú verziu",
-        "programového systému ZARNUC."},
-       69, kOpening, ""},
-      {"1705 chmod 000, single-user, Opäť", permissions_removed(), {}, {4}, "retried", 1,
-       {"Súbor KNIHA.DBF sa nedá otvoriť.", "Program máte spustený viackrát"}, 69, kOpening, ""},
-      {"1705 module table, network", raise(error::kAccessDenied), {{"zarnnaz", C("ZARNMODS.PAR")}, {"__network", T(true)}},
-       {1}, "went on", 1,
+       69,
+       kOpening,
+       {}},
+      {"1705 single-user, Opäť",
+       exclusive_refused(),
+       {},
+       {4},
+       "retried",
+       1,
+       {"Súbor KNIHA.DBF sa nedá otvoriť.", "Program máte spustený viackrát",
+        "alebo potrebujete sieťovú verziu", "programového systému ZARNUC."},
+       69,
+       kOpening,
+       {}},
+      {"1705 chmod 000, single-user, Opäť",
+       permissions_removed(),
+       {},
+       {4},
+       "retried",
+       1,
+       {"Súbor KNIHA.DBF sa nedá otvoriť.", "Program máte spustený viackrát"},
+       69,
+       kOpening,
+       {}},
+      {"1705 module table, network",
+       raise(error::kAccessDenied),
+       {{"zarnnaz", C("ZARNMODS.PAR")}, {"__network", T(true)}},
+       {1},
+       "went on",
+       1,
        {"Súbor ZARNMODS.PAR sa nedá otvoriť.", "Zrejme nemáte vo WINDOWSe plné práva",
         "alebo je súbor otvorený exkluzívne.", "", "Kontaktujte vášho správcu siete."},
-       48, kOpening, ""},
-      {"1705 counted", raise(error::kAccessDenied), {{"poc_opak_108", N(3)}}, {}, "went on", 0, {}, 0, "", ""},
-      {"1705 deleting", raise(error::kAccessDenied), {{"zarnnaz", C("?del?")}}, {4}, "retried", 1,
-       {"Pokúšate sa zmazať súbor,"}, 69, "Mazanie súborov", ""},
-      {"1705 index in use, Zrušiť", raise(error::kAccessDenied), {{"zarnnaz", C("KNIHA.CDX")}}, {2}, "went on", 1,
-       {"Pokúšate sa zmazať súbor KNIHA.CDX", "a niekto ho používa.", "Opakovať pokus o zmazanie?"}, 291,
-       "Mazanie súborov.", ""},
-      {"15 damaged header, repaired and repeated", damaged_header([](std::string& b) { b.resize(20); }), {}, {1},
-       "retried", 1,
+       48,
+       kOpening,
+       {}},
+      {"1705 of an unnamed file", raise(error::kAccessDenied, "lock"), {}, {2}, "went on", 1,
+       {"Súbor ????????.??? sa nedá otvoriť."}, 69, kOpening, {}},
+      {"1705 counted",
+       raise(error::kAccessDenied),
+       {{"poc_opak_108", N(3)}},
+       {},
+       "went on",
+       0,
+       {},
+       0,
+       "",
+       {}},
+      {"1705 deleting",
+       raise(error::kAccessDenied),
+       {{"zarnnaz", C("?del?")}},
+       {4},
+       "retried",
+       1,
+       {"Pokúšate sa zmazať súbor,"},
+       69,
+       "Mazanie súborov",
+       {}},
+      {"1705 index in use, Zrušiť",
+       raise(error::kAccessDenied),
+       {{"zarnnaz", C("KNIHA.CDX")}},
+       {2},
+       "went on",
+       1,
+       {"Pokúšate sa zmazať súbor KNIHA.CDX", "a niekto ho používa.", "Opakovať pokus o zmazanie?"},
+       291,
+       "Mazanie súborov.",
+       {}},
+      {"15 a header beyond repair: reported again, the user ends",
+       damaged_header([](std::string& b) { b.resize(20); }),
+       {},
+       {1, 1, 2},
+       "ended",
+       3,
        {"chyba číslo: 15", "popis chyby: pokazená hlavička databázy KNIHA.DBF",
         "doporučenie: prebehne pokus o jej opravu - po nej zopakujte voľbu"},
-       305, kReport, "15    2: ZARN"},
-      {"2091 wrong record count, repaired and repeated", damaged_header([](std::string& b) { b[4] = 9; }), {}, {1},
-       "retried", 1,
-       {"chyba číslo: 2091", "popis chyby: pokazená databáza alebo hlavička databázy KNIHA.DBF"}, 305, kReport,
-       "2091    2: ZARN"},
-      {"2091 with nonhlavicka", damaged_header([](std::string& b) { b[4] = 9; }), {{"nonhlavicka", T(true)}}, {},
-       "went on", 0, {}, 0, "", ""},
-      {"41 memo file missing", memo_missing(), {}, {1}, "went on", 1,
-       {"chyba číslo: 41", "popis chyby: k súboru POZNAMKY.DBF neexistuje súbor .FPT alebo je pokazený",
+       305,
+       kReport,
+       {"err_out 15    2: ZARN", "err_in         15", "err_out 15    2: ZARN"}},
+      {"2091 wrong record count: repaired, repeated",
+       damaged_header([](std::string& b) { b[4] = 9; }),
+       {},
+       {1, 6, 1},
+       "retried",
+       3,
+       {"chyba číslo: 2091", "popis chyby: pokazená databáza alebo hlavička databázy KNIHA.DBF"},
+       305,
+       kReport,
+       {"err_out 2091    2: ZARN"}},
+      {"2091 with nonhlavicka",
+       damaged_header([](std::string& b) { b[4] = 9; }),
+       {{"nonhlavicka", T(true)}},
+       {},
+       "went on",
+       0,
+       {},
+       0,
+       "",
+       {}},
+      {"41 memo file missing",
+       memo_missing(),
+       {},
+       {1},
+       "went on",
+       1,
+       {"chyba číslo: 41",
+        "popis chyby: k súboru POZNAMKY.DBF neexistuje súbor .FPT alebo je pokazený",
         "doporučenie: obnovte si súbor z archívu"},
-       305, kReport, "41    2: ZARN"},
-      {"111 a journal opened read-only", read_only_journal(), {}, {1}, "went on", 1,
-       {"chyba číslo: 111", "popis chyby: žurnálový súboru je chránený proti zápisu"}, 305, kReport,
-       "111    2: ZARN"},
-      {"out of memory", out_of_memory(), {}, {1}, "ended", 1,
-       {"chyba číslo: 43", "popis chyby: nedostatok operačnej pamäte"}, 16, kReport, "43    2: ZARN"},
-      {"3 with err_hand", raise(error::kFileInUse), {{"err_hand", C("zarn")}}, {}, "ended", 0, {}, 0, "", ""},
-      {"39 with num_over", raise(error::kNumericOverflow), {{"num_over", T(true)}}, {}, "went on", 0, {}, 0, "", ""},
-      {"39", raise(error::kNumericOverflow), {}, {1}, "went on", 1, {"Numerická hodnota mimo rozsahu."}, 64, kNotice,
-       ""},
-      {"1707 repeated", raise(1707), {}, {}, "retried", 0, {}, 0, "", ""},
-      {"12 a changed index variable", raise(error::kVariableNotFound, {}, "_abc"), {}, {1}, "went on", 1,
-       {"chyba číslo: 12", "popis chyby: zmenené indexovanie (_abc)", "doporučenie: obnovte indexy v moduli RAZOVI"},
-       305, kReport, "12    2: ZARN"},
-      {"1105 write-protected disk", raise(error::kWriteError), {}, {1}, "ended", 1,
+       305,
+       kReport,
+       {"err_out 41    2: ZARN"}},
+      {"111 a journal opened read-only",
+       read_only_journal(),
+       {},
+       {1},
+       "went on",
+       1,
+       {"chyba číslo: 111", "popis chyby: žurnálový súboru je chránený proti zápisu"},
+       305,
+       kReport,
+       {"err_out 111    2: ZARN"}},
+      {"out of memory",
+       out_of_memory(),
+       {},
+       {1},
+       "ended",
+       1,
+       {"chyba číslo: 43", "popis chyby: nedostatok operačnej pamäte"},
+       16,
+       kReport,
+       {"err_out 43    2: ZARN"}},
+      {"3 with err_hand",
+       raise(error::kFileInUse),
+       {{"err_hand", C("zarn")}},
+       {},
+       "ended",
+       0,
+       {},
+       0,
+       "",
+       {}},
+      {"39 with num_over",
+       raise(error::kNumericOverflow),
+       {{"num_over", T(true)}},
+       {},
+       "went on",
+       0,
+       {},
+       0,
+       "",
+       {}},
+      {"39",
+       raise(error::kNumericOverflow),
+       {},
+       {1},
+       "went on",
+       1,
+       {"Numerická hodnota mimo rozsahu."},
+       64,
+       kNotice,
+       {}},
+      {"1707 repeated", raise(1707), {}, {}, "retried", 0, {}, 0, "", {}},
+      {"12 a changed index variable",
+       raise(error::kVariableNotFound, {}, "_abc"),
+       {},
+       {1},
+       "went on",
+       1,
+       {"chyba číslo: 12", "popis chyby: zmenené indexovanie (_abc)",
+        "doporučenie: obnovte indexy v moduli RAZOVI"},
+       305,
+       kReport,
+       {"err_out 12    2: ZARN"}},
+      {"1105 write-protected disk",
+       raise(error::kWriteError),
+       {},
+       {1},
+       "ended",
+       1,
        {"chyba číslo: 1105", "popis chyby: chyba na disku alebo je chránený proti zápisu",
         "doporučenie: skontrolujte disketu/disk"},
-       16, kReport, "1105    2: ZARN"},
-      {"114 damaged index", raise(error::kIndexDamaged), {}, {1}, "went on", 1,
-       {"chyba číslo: 114", "popis chyby: chyba v indexovaní"}, 305, kReport, "114    2: ZARN"},
-      {"1753 with _decl 0", raise(kLibraryMissing), {{"_decl", N(0)}}, {}, "went on", 0, {}, 0, "", ""},
-      {"1754 entry point", raise(kEntryPointMissing), {}, {1}, "ended", 1, {"chyba číslo: 1754"}, 16, kReport,
-       "1754    2: ZARN"},
-      {"1962", raise(1962), {}, {1}, "went on", 1, {"Mazanie adresára, ktorý nie je prázdny."}, 64, "PRIEČINKY", ""},
+       16,
+       kReport,
+       {"err_out 1105    2: ZARN"}},
+      {"114 damaged index",
+       raise(error::kIndexDamaged),
+       {},
+       {1},
+       "went on",
+       1,
+       {"chyba číslo: 114", "popis chyby: chyba v indexovaní"},
+       305,
+       kReport,
+       {"err_out 114    2: ZARN"}},
+      {"1753 with _decl 0",
+       raise(kLibraryMissing),
+       {{"_decl", N(0)}},
+       {},
+       "went on",
+       0,
+       {},
+       0,
+       "",
+       {}},
+      {"1754 entry point",
+       raise(kEntryPointMissing),
+       {},
+       {1},
+       "ended",
+       1,
+       {"chyba číslo: 1754"},
+       16,
+       kReport,
+       {"err_out 1754    2: ZARN"}},
+      {"1962",
+       raise(1962),
+       {},
+       {1},
+       "went on",
+       1,
+       {"Mazanie adresára, ktorý nie je prázdny."},
+       64,
+       "PRIEČINKY",
+       {}},
   };
   return all;
 }
@@ -318,8 +554,10 @@ TEST(ErrorHandler, RowsOfTheActionTable) {
     SCOPED_TRACE(k.label);
     publics().zarn(2) = Value::numeric(1200);
     for (const Flag& f : k.flags) {
-      if (f.name == "__network") publics().zarn(5) = f.value;
-      else publics().vars.set(f.name, f.value);
+      if (f.name == "__network")
+        publics().zarn(5) = f.value;
+      else
+        publics().vars.set(f.name, f.value);
     }
     MessBoxSeam::reset();
     for (int a : k.answers) MessBoxSeam::answer_next(a);
@@ -329,31 +567,28 @@ TEST(ErrorHandler, RowsOfTheActionTable) {
     ASSERT_EQ(static_cast<int>(MessBoxSeam::calls().size()), k.boxes);
     if (k.boxes > 0) {
       const MessBoxCall& box = MessBoxSeam::calls()[0];
-      for (std::size_t i = 0; i < k.lines.size(); ++i) EXPECT_EQ(box.lines[i], t1250(k.lines[i])) << "line " << i + 1;
+      for (std::size_t i = 0; i < k.lines.size(); ++i)
+        EXPECT_EQ(box.lines[i], t1250(k.lines[i])) << "line " << i + 1;
       EXPECT_EQ(box.code, k.code);
       EXPECT_EQ(box.title, t1250(k.title));
     }
     // An end of the shell leaves zarn(2) negative for the main procedure; a return elsewhere not.
     const bool shell_ends = k.how == "ended" && !(k.label == "3 with err_hand");
     EXPECT_EQ(publics().zarn(2).number < 0, shell_ends);
-    if (!k.journal.empty()) reported.push_back(k.journal);
-    for (int i = 1; i < k.boxes; ++i)
-      if (!k.journal.empty()) reported.push_back(k.journal);
+    reported.insert(reported.end(), k.journal.begin(), k.journal.end());
     fault = {};
     core::work_areas().close_all();
     publics().zarn(5) = Value::boolean(false);
     for (const std::string& flag : kFlags) publics().vars.release(flag);
   }
-  // Every report is one "err_out" entry with the call chain, in the order reported; an error
-  // that enters while the journal is open (the repeated 108) is an "err_in" entry first.
-  std::vector<std::string> notes, entering;
+  // Every report is an "err_out" entry with the call chain; an error that enters while the
+  // journal is open is an "err_in" entry first.
+  std::vector<std::string> entries;
   for (const auto& row : c.journal()) {
     ASSERT_EQ(row.size(), 12u);
-    if (row[5] == "err_in") entering.push_back(row[6]);
-    else notes.push_back(row[6]);
+    entries.push_back(row[5] + " " + row[6]);
   }
-  EXPECT_EQ(notes, reported);
-  EXPECT_EQ(entering, std::vector<std::string>{"       108"});
+  EXPECT_EQ(entries, reported);
 }
 
 TEST(ErrorHandler, FlagsTheRowsSet) {
@@ -368,13 +603,37 @@ TEST(ErrorHandler, FlagsTheRowsSet) {
     Value after;  // Logical .F. with null: undefined
   };
   const std::vector<FlagCase> flag_cases = {
-      {"56 floppy O.K.: the copy went on", disk_full(), {{"pt", C("C:\\WORK\\")}}, {1}, "cichyba", T(false)},
-      {"56 floppy Zrušiť: the copy failed", disk_full(), {{"pt", C("C:\\WORK\\")}}, {2}, "cichyba", T(true)},
+      {"56 floppy O.K.: the copy went on",
+       disk_full(),
+       {{"pt", C("C:\\WORK\\")}},
+       {1},
+       "cichyba",
+       T(false)},
+      {"56 floppy Zrušiť: the copy failed",
+       disk_full(),
+       {{"pt", C("C:\\WORK\\")}},
+       {2},
+       "cichyba",
+       T(true)},
       {"109 counted", held_by_another(true), {{"poc_opak_108", N(4)}}, {}, "poc_opak_108", N(5)},
-      {"1705 refused: m_chyba", exclusive_refused(), {{"zarnnaz", C("KNIHA.DBF")}}, {2}, "m_chyba", T(true)},
-      {"1705 index Zrušiť: koncit", raise(error::kAccessDenied), {{"zarnnaz", C("X.CDX")}}, {2}, "koncit", T(true)},
-      {"1705 index with m_ciast", raise(error::kAccessDenied), {{"zarnnaz", C("X.IDX")}, {"m_ciast", T(true)}}, {},
-       "m_chyba", T(true)},
+      {"1705 refused: m_chyba",
+       exclusive_refused(),
+       {{"zarnnaz", C("KNIHA.DBF")}},
+       {2},
+       "m_chyba",
+       T(true)},
+      {"1705 index Zrušiť: koncit",
+       raise(error::kAccessDenied),
+       {{"zarnnaz", C("X.CDX")}},
+       {2},
+       "koncit",
+       T(true)},
+      {"1705 index with m_ciast",
+       raise(error::kAccessDenied),
+       {{"zarnnaz", C("X.IDX")}, {"m_ciast", T(true)}},
+       {},
+       "m_chyba",
+       T(true)},
       {"1753 _decl", raise(kLibraryMissing), {{"_decl", N(0)}}, {}, "_decl", N(-2)},
       {"1238", raise(1238), {{"_c_h_y_b_a", C("")}}, {}, "_c_h_y_b_a", C("1238")},
       {"1958 counted", raise(1958), {{"err_opak", N(3)}}, {}, "err_opak", N(4)},
@@ -408,8 +667,9 @@ TEST(ErrorHandler, JournalEntriesAsAnotherReaderSeesThem) {
   const auto rows = c.journal();
   ASSERT_EQ(rows.size(), 4u);
   // aplik rokmes ver d_ver c_ver miesto pozn chyba novap kodik datik casik
-  const std::vector<std::string> first = {"ZARNMY", "2026.11", "2.6", rows[0][3], "2.60", "err_out", "9999    2: ZARN",
-                                          "T", "T", "tester", "2026-12-24", "10:11:12"};
+  const std::vector<std::string> first = {
+      "ZARNMY",          "2026.11", "2.6", rows[0][3], "2.60",       "err_out",
+      "9999    2: ZARN", "T",       "T",   "tester",   "2026-12-24", "10:11:12"};
   EXPECT_EQ(rows[0], first);
   EXPECT_EQ(rows[1][5], "err_in");
   EXPECT_EQ(rows[1][6], "      9999");
@@ -433,7 +693,30 @@ TEST(ErrorHandler, AJournalThatCannotBeWrittenStillLetsTheErrorBeReported) {
     EXPECT_EQ(MessBoxSeam::calls().size(), 1u);
     EXPECT_FALSE(journal_open());
   }
-  EXPECT_EQ(read_file_bytes(c.journal_file()), "not a table") << "a damaged journal is left as it is";
+  EXPECT_EQ(read_file_bytes(c.journal_file()), "not a table")
+      << "a damaged journal is left as it is";
+}
+
+TEST(ErrorHandler, AJournalLockedByAnotherWorkstationAsksAndThenGoesWithoutTheEntry) {
+  Company c;
+  publics().zarn(5) = Value::boolean(true);  // network: the journal is shared
+  MessBoxSeam::answer_next(1);
+  run_in_shell([](int) { zarn_err(9999, "prvá", ""); });
+  core::work_areas().close_all();
+  ASSERT_EQ(c.journal().size(), 1u);
+
+  Background other(bin_path("dbftool"), {"lock", c.journal_file(), "--hold", "30"});
+  ASSERT_TRUE(other.wait_for_line("locked"));
+  MessBoxSeam::reset();
+  MessBoxSeam::answer_next(1);  // the report: O.K.
+  MessBoxSeam::answer_next(6);  // the lock's question: stop waiting
+  EXPECT_EQ(run_in_shell([](int) { zarn_err(9999, "druhá", ""); }).how, "went on");
+  ASSERT_EQ(MessBoxSeam::calls().size(), 2u);
+  EXPECT_EQ(MessBoxSeam::calls()[1].lines[0], t1250("so súborom XJOURNAL sa pracuje"));
+  other.kill_now();
+  core::work_areas().close_all();
+  EXPECT_EQ(c.journal().size(), 1u) << "not journalled, nothing half written";
+  publics().zarn(5) = Value::boolean(false);
 }
 
 TEST(ErrorHandler, RepeatingBoundedForError1707) {
@@ -453,42 +736,61 @@ TEST(ErrorHandler, StartUpRowsActOnlyOnTheUserTable) {
     ~Restore() { set_starting(false); }
   } restore;
   // A denied file that is not the user table: the opener reports it; the user table ends the start.
-  EXPECT_EQ(run_in_shell([](int a) { if (a == 1) throw RuntimeError(error::kAccessDenied, "/x/zarnmods.par"); }).how,
+  EXPECT_EQ(run_in_shell([](int a) {
+              if (a == 1) throw RuntimeError(error::kAccessDenied, "/x/zarnmods.par");
+            }).how,
             "went on");
   EXPECT_TRUE(MessBoxSeam::calls().empty());
   MessBoxSeam::answer_next(1);
-  EXPECT_EQ(run_in_shell([](int a) { if (a == 1) throw RuntimeError(error::kAccessDenied, "/x/uzivatel.dbf"); }).how,
+  EXPECT_EQ(run_in_shell([](int a) {
+              if (a == 1) throw RuntimeError(error::kAccessDenied, "/x/uzivatel.dbf");
+            }).how,
             "ended");
   ASSERT_EQ(MessBoxSeam::calls().size(), 1u);
   EXPECT_EQ(MessBoxSeam::calls()[0].lines[0], t1250("chyba číslo: 1705"));
 
-  // A damaged index of the open user table: closed, its index deleted, opened again through the
-  // opener, without a message.
-  std::filesystem::create_directories(c.dir.file("vavuvuza"));
-  publics().pathik(0) = "C:\\VAVUVUZA\\";
-  const std::string users = c.dir.file("vavuvuza/uzivatel.dbf");
-  runtime::dbf::Table::create(users, {{"KOD", 'C', 8, 0}})->append({DbfValue::text("tester")});
-  write_file_bytes(c.dir.file("vavuvuza/uziv.cdx"), "damaged");
-  core::work_areas().select(0);
-  core::work_areas().use(users, {.alias = "UZIVATEL"});
-  std::vector<std::string> opened;
-  core::procedures().add("zarn_ot_", [&](std::span<const Value> args) { opened.push_back(args[0].text); });
-  MessBoxSeam::reset();
-  EXPECT_EQ(run_in_shell([&](int a) { if (a == 1) throw RuntimeError(error::kIndexDamaged, c.dir.file("vavuvuza/uziv.cdx")); }).how,
-            "went on");
-  core::procedures().remove("zarn_ot_");
-  EXPECT_TRUE(MessBoxSeam::calls().empty());
-  EXPECT_FALSE(std::filesystem::exists(c.dir.file("vavuvuza/uziv.cdx")));
-  EXPECT_FALSE(core::work_areas().used("UZIVATEL"));
-  EXPECT_EQ(opened, std::vector<std::string>{"uzivatel"});
-
   // A damaged index of another table at start: the index row reports it, nothing is deleted.
   MessBoxSeam::reset();
   MessBoxSeam::answer_next(1);
-  EXPECT_EQ(run_in_shell([](int a) { if (a == 1) throw RuntimeError(error::kIndexDamaged, "/x/faktury.cdx"); }).how,
+  EXPECT_EQ(run_in_shell([](int a) {
+              if (a == 1) throw RuntimeError(error::kIndexDamaged, "/x/faktury.cdx");
+            }).how,
             "went on");
   ASSERT_EQ(MessBoxSeam::calls().size(), 1u);
   EXPECT_EQ(MessBoxSeam::calls()[0].lines[1], t1250("popis chyby: chyba v indexovaní"));
+}
+
+// On an installation: the open user table's damaged index at start-up is deleted and built
+// anew by the shell's opener, without a message.
+TEST(ErrorHandler, AtStartUpTheUserTablesDamagedIndexIsBuiltAnew) {
+  TempDir tmp;
+  InstallationDir inst(tmp.path());
+  runtime::disk::DriveMap drives;
+  drives.map_drive('C', tmp.path());
+  tables::start_maintenance_session(Installation{}, drives);
+  tables::enter_company("FIRMA", "WORK");
+  install_handler_once();
+  ASSERT_TRUE(tables::zarn_ot_("uzivatel").open());
+  const std::string index = inst.host("VAVUVUZA/UZIV.CDX");
+  ASSERT_TRUE(std::filesystem::exists(index));
+  write_file_bytes(index, "damaged");  // what the run time found
+
+  set_starting(true);
+  MessBoxSeam::reset();
+  MessBoxSeam::record(true);
+  const Outcome o = run_in_shell([&](int a) {
+    if (a == 1) throw RuntimeError(error::kIndexDamaged, index);
+  });
+  set_starting(false);
+  EXPECT_EQ(o.how, "went on");
+  EXPECT_TRUE(MessBoxSeam::calls().empty());
+  EXPECT_TRUE(core::work_areas().used("UZIVATEL")) << "open again";
+  ASSERT_TRUE(std::filesystem::exists(index));
+  const std::string rebuilt = read_file_bytes(index);
+  EXPECT_GE(rebuilt.size(), 1024u) << "built anew: a header page and a tag";
+  EXPECT_NE(rebuilt.substr(0, 7), "damaged");
+  core::work_areas().close_all();
+  MessBoxSeam::record(false);
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ TEST(Kontrola, PeriodAboveItsMaximumIsPutBackAndTheMenuRestored) {
   Variables& vars = publics().vars;
   std::vector<std::string> hooks;
   core::ModuleProcedures module("IM");
-  module.add("zobimmnu.obnovmnu", [&](std::span<const Value> args) { hooks.push_back("obnovmnu " + std::to_string(static_cast<int>(args[0].number))); });
+  module.add("zobimmnu.obnovmnu", [&](std::span<const Value> args) {
+    hooks.push_back("obnovmnu " + std::to_string(static_cast<int>(args[0].number)));
+  });
   module.add("im_uvbox", [&] { hooks.push_back("im_uvbox"); });
   struct Case {
     int year, month;  // the period before
@@ -24,7 +26,7 @@ TEST(Kontrola, PeriodAboveItsMaximumIsPutBackAndTheMenuRestored) {
     int want_year, want_month;
     std::string hook;
   } cases[] = {
-      {2027, 1, false, 2026, 12, "obnovmnu 0"},  // a later year
+      {2027, 1, false, 2026, 12, "obnovmnu 0"},   // a later year
       {2026, 12, false, 2026, 12, "obnovmnu 0"},  // the maximum itself
       {2025, 12, true, 2025, 12, "im_uvbox"},     // an earlier year with a later month is inside
       {2026, 13, false, 2026, 12, "obnovmnu 0"},
@@ -43,7 +45,8 @@ TEST(Kontrola, PeriodAboveItsMaximumIsPutBackAndTheMenuRestored) {
     EXPECT_EQ(vars.find("zpmes")->value.number, k.want_month);
     EXPECT_EQ(hooks, std::vector<std::string>{k.hook});
   }
-  for (const char* name : {"app_name", "zprokmax", "zpmesmax", "zprok", "zpmes", "stare_pop"}) vars.release(name);
+  for (const char* name : {"app_name", "zprokmax", "zpmesmax", "zprok", "zpmes", "stare_pop"})
+    vars.release(name);
 }
 
 TEST(VypisChyb, WhetherTheUserMayGoOn) {

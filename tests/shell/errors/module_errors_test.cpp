@@ -1,13 +1,14 @@
 // Errors and the module interface on the demo module DM, loaded from the program directory as a
 // tile would start it: an end inside the module returns to the frame the shell started it in,
 // an end in the shell to the shell's main procedure, a repeated statement goes on after itself.
-#include <QApplication>
-#include <QDialog>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+
 #include "runtime/ui/forms.h"
-#include "runtime/ui/wait_window.h"
 #include "runtime/ui/qt_text.h"
+#include "runtime/ui/wait_window.h"
 #include "shell/core/procedures.h"
 #include "shell/dialogs/key_handlers.h"
 #include "shell/mainwin/module_interface.h"
@@ -87,13 +88,16 @@ TEST(ModuleErrors, WithSomZacOrInTheShellTheEndReturnsToTheShellsMainProcedure) 
     }
     vars().set("robflt_por", Value::numeric(1));
     main.run([&] {
-      if (in_module) mainwin::run_module("DM");
-      else core::guard([] { throw RuntimeError(6); });
+      if (in_module)
+        mainwin::run_module("DM");
+      else
+        core::guard([] { throw RuntimeError(6); });
       main.trail.push_back("shell goes on");
     });
     EXPECT_EQ(main.trail, (std::vector<std::string>{"main returned to", "zarnkon"}));
     EXPECT_LT(publics().zarn(2).number, 0);
-    EXPECT_EQ(vars().defined("robflt_por"), in_module) << "the shell's end releases the browse publics";
+    EXPECT_EQ(vars().defined("robflt_por"), in_module)
+        << "the shell's end releases the browse publics";
     EXPECT_FALSE(vars().defined("dm_obnovmnu")) << "no module restore when returning to the shell";
     EXPECT_FALSE(core::procedures().registered("zarndmot"));
     vars().release("som_zac");
@@ -118,7 +122,8 @@ TEST(ModuleErrors, ARepeatThatSucceedsGoesOnAfterTheStatement) {
 
 TEST(ModuleErrors, TheShellCallsTheModulesOpenerByName) {
   Company c;
-  const mainwin::ModuleLibrary& dm = mainwin::load_module(publics().disk(), publics().pathik(7), "DM");
+  const mainwin::ModuleLibrary& dm =
+      mainwin::load_module(publics().disk(), publics().pathik(7), "DM");
   core::ModuleProcedures scope(dm.code);
   dm.entry(scope);
   const std::string opener = mainwin::opener_of("DM");
@@ -149,7 +154,8 @@ TEST(ModuleErrors, AModuleNameThatLeavesTheProgramDirectoryIsAMissingModuleFile)
     EXPECT_FALSE(finished) << "reported and ended, as a missing file is";
     ASSERT_EQ(MessBoxSeam::calls().size(), 1u);
     EXPECT_EQ(MessBoxSeam::calls()[0].lines[0], t1250("chyba číslo: 1"));
-    EXPECT_NE(MessBoxSeam::calls()[0].lines[1].find(mainwin::module_file_name(code)), std::string::npos)
+    EXPECT_NE(MessBoxSeam::calls()[0].lines[1].find(mainwin::module_file_name(code)),
+              std::string::npos)
         << MessBoxSeam::calls()[0].lines[1];
     EXPECT_FALSE(core::procedures().registered("zarntt"));
   }
@@ -164,7 +170,8 @@ TEST(ModuleErrors, AnEndReleasesEveryFormAboveItsFrame) {
     QDialog form;
     ui::ModalScript::push([&, level](QDialog&) {
       core::slot([&] {
-        if (level < kDepth) open(level + 1);
+        if (level < kDepth)
+          open(level + 1);
         else {
           deepest = level;
           zarn_err(kReportAndEnd, "koniec", "");
@@ -192,7 +199,8 @@ TEST(ModuleErrors, AddOnProgramsRunWhenTheirFileIsThere) {
   EXPECT_FALSE(mainwin::addon_present("ge_ctf12")) << "not in the program directory of the build";
   ui::clear_wait_window();
   dialogs::kontr();
-  EXPECT_EQ(ui::wait_window_text(), ui::inert_note(ui::qs(t1250("tento kláves je pre tento prípad nefunkčný"))));
+  EXPECT_EQ(ui::wait_window_text(),
+            ui::inert_note(ui::qs(t1250("tento kláves je pre tento prípad nefunkčný"))));
   EXPECT_FALSE(vars().defined("ctf12_ran"));
 
   runtime::disk::DriveMap drives = publics().disk().drives();
@@ -202,7 +210,8 @@ TEST(ModuleErrors, AddOnProgramsRunWhenTheirFileIsThere) {
   EXPECT_TRUE(mainwin::addon_present("GE_CTF12"));
   dialogs::kontr();  // Ctrl+F12
   EXPECT_EQ(num("ctf12_ran"), 0);
-  const std::optional<Value> result = mainwin::run_addon("ge_ctf12", std::vector<Value>{Value::numeric(1), Value::numeric(2)});
+  const std::optional<Value> result =
+      mainwin::run_addon("ge_ctf12", std::vector<Value>{Value::numeric(1), Value::numeric(2)});
   ASSERT_TRUE(result);
   EXPECT_EQ(result->text, "ge_ctf12");
   EXPECT_EQ(num("ctf12_ran"), 2);

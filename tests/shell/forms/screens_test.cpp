@@ -20,6 +20,7 @@
 #include "shell/forms/text_entry.h"
 #include "shell/forms/tile_classes.h"
 #include "shell/mainwin/module_loader.h"
+#include "tests/shell/errors/company.h"
 #include "tests/shell/forms/fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
@@ -32,25 +33,6 @@ namespace {
 
 std::string artifact(const char* name) { return std::string(ZARN_TEST_ARTIFACTS) + "/" + name; }
 
-// A company on drive C: with its data directory, the program directory (the build's bin) on P:.
-struct Company {
-  TempDir dir;
-  Company() {
-    std::filesystem::create_directories(dir.file("data"));
-    write_file_bytes(dir.file("data/faktura.pdf"), "%PDF-1.4\n");
-    runtime::disk::DriveMap drives;
-    drives.map_drive('C', dir.path());
-    drives.map_drive('P', ZARN_BIN_DIR);
-    Session& s = publics();
-    s.set_disk(drives);
-    s.pathik(1) = "C:\\DATA\\";
-    s.pathik(7) = "P:\\";
-    s.zarn(5) = Value::boolean(false);
-    s.zarn(6) = Value::character("tester  ");
-  }
-  ~Company() { core::work_areas().close_all(); }
-};
-
 QWidget* child(QWidget* form, const char* type_name, int nth = 0) {
   int n = 0;
   for (QWidget* w : form->findChildren<QWidget*>())
@@ -61,7 +43,8 @@ QWidget* child(QWidget* form, const char* type_name, int nth = 0) {
 }  // namespace
 
 TEST(DemoModule, TheEditFormWritesTheEntryThroughItsControls) {
-  Company company;
+  errors::testing::Company company;
+  write_file_bytes(company.dir.file("data/faktura.pdf"), "%PDF-1.4\n");
   const mainwin::ModuleLibrary& dm = mainwin::load_module(publics().disk(), "P:\\", "DM");
   core::ModuleProcedures scope("DM");
   dm.entry(scope);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "shell/core/session.h"
 #include "shell/dialogs/mess_box.h"
 #include "shell/tables/header_repair_dialog.h"
 #include "shell/tables/opener_state.h"
@@ -152,4 +153,21 @@ TEST_F(TablesTest, ZarnadmRepairPrintsItsChangesAndRefusesWhatItCannotRepair) {
   r = run_child(bin_path("zarnadm"), {"repair", path});
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_NE(r.err.find("record length 0"), std::string::npos) << r.err;
+}
+
+// The caller's bytes go in first: here the right count, so nothing is left to ask.
+TEST_F(TablesTest, BytesTheCallerPreparedAreWrittenBeforeTheRepairLooks) {
+  const std::string path = table_of(*this, 12);
+  std::string bytes = read_file_bytes(path);
+  put_le32(bytes, 4, 10);
+  write_file_bytes(path, bytes);
+  point_opener_at("DAMAGED");
+  auto& vars = zarn::publics().vars;
+  vars.set("prep", zarn::Value::boolean(true));
+  vars.set("buf", zarn::Value::character(std::string("\x0C\0\0\0", 4)));
+  vars.set("bbeg", zarn::Value::numeric(4));
+  zarn::tables::oprava15();
+  ASSERT_EQ(zarn::MessBoxSeam::calls().size(), 1u);
+  EXPECT_EQ(zarn::MessBoxSeam::calls()[0].lines[0], "Koniec opravy");
+  EXPECT_EQ(le32(read_file_bytes(path), 4), 12u);
 }

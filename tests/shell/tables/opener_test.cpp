@@ -211,3 +211,32 @@ TEST_F(TablesTest, NewTablesOfA852InstallationCarryItsMarkAndThePlainTypeWhereIt
       "print(t.field_names[3], t.field_info('cas_od')[0])\n");
   EXPECT_EQ(out, "cas_od 84\n");  // 'T'
 }
+
+TEST_F(TablesTest, ModuleTableWithoutAWorkspaceIsIndexedInAFileOfItsOwnThatGoesWithIt) {
+  write_table(host("VAVUVUZA/zarnmods.par"), {{"win_porad", 'N', 3}}, {{Value::number(2)}, {Value::number(1)}});
+  std::filesystem::remove_all(host("FIRMA/WORK"));
+  const auto r = open("zarnmods");
+  ASSERT_EQ(r.outcome, Outcome::opened) << r.error;
+  const auto files = area("zarnmods").indexes().open_files();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(files[0]).parent_path(), std::filesystem::path(host("VAVUVUZA")));
+  EXPECT_TRUE(std::filesystem::exists(files[0]));
+  zarn::tables::close_table("zarnmods");
+  EXPECT_FALSE(std::filesystem::exists(files[0]));
+}
+
+// A module's rights column: the first user, who has rights beside the special modules, gets
+// them all; list entries stay empty; the table is open again with its index.
+TEST_F(TablesTest, RightsColumnOfANewModuleIsAppendedAndFilled) {
+  ASSERT_TRUE(open("uzivatel").open());
+  ASSERT_TRUE(zarn::tables::add_user_column("ZARNUC", 100, 'C', 90));
+  auto& users = area("uzivatel");
+  ASSERT_EQ(users.table().field_count(), 16);
+  EXPECT_EQ(users.table().field(15).name, "ZARNUC");
+  users.table().go_to(1);
+  EXPECT_EQ(users.table().value("zarnuc").as_text(), std::string(90, 'A'));
+  users.table().go_to(2);
+  EXPECT_TRUE(users.table().is_blank(users.table().field_index("zarnuc")));
+  EXPECT_EQ(users.indexes().check(), 14u);
+  EXPECT_TRUE(zarn::tables::uzhladaj("uzivatel", 1, "zarnuc"));
+}

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "runtime/disk/drive_map.h"
 #include "shell/core/run_context.h"
+#include "shell/tables/maintenance_session.h"
 #include "shell/tables/opener_state.h"
 #include "shell/tables/redirect.h"
 #include "tests/shell/tables/tables_fixture.h"
@@ -78,4 +80,21 @@ TEST_F(TablesTest, KeyWithoutAnEntryKeepsTheCompanysOwnDirectories) {
   const auto p = zarn::tables::cestar("firma");
   EXPECT_EQ(p.pt, "C:\\ZARN\\FIRMA\\DATA\\");
   EXPECT_EQ(p.pt2, "C:\\ZARN\\FIRMA\\INDEXY\\");
+}
+
+// A drive letter before the company name: the same root on that drive.
+TEST_F(TablesTest, RedirectWithADriveUsesThatDriveWithTheSameRoot) {
+  TempDir other;
+  InstallationDir on_d(other.path(), {.companies = {"FIRMB"}});
+  zarn::Installation i;
+  runtime::disk::DriveMap drives;
+  drives.map_drive('C', tmp.path());
+  drives.map_drive('D', other.path());
+  zarn::tables::start_maintenance_session(i, drives);
+  zarn::tables::enter_company("FIRMA", "WORK");
+  write_cesty(*this, "FIRMA", "D:FIRMB");
+  const auto r = open("ge_nazov");
+  ASSERT_EQ(r.outcome, Outcome::created) << r.error;
+  EXPECT_EQ(r.path, "D:\\ZARN\\FIRMB\\DATA\\GE_NAZOV.DBF");
+  EXPECT_TRUE(std::filesystem::exists(on_d.host("FIRMB/DATA/ge_nazov.dbf")));
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "runtime/disk/replace_file.h"
@@ -132,4 +133,54 @@ TEST_F(TablesTest, KilledUpgradeNeverLeavesTheNameMissing) {
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_TRUE(runtime::disk::temporaries_beside(path).empty());
   RecordProperty("upgraded_before_kill", upgraded);
+}
+
+// Each older structure is brought to the catalogue's, the records kept; the rates and the
+// archive list are indexed anew, the company data gets its new switches.
+TEST_F(TablesTest, OlderStructuresOfTheCatalogueAreUpgraded) {
+  struct Case {
+    std::string alias, file;
+    int drop;  // fields left out at the end of the current structure
+  } cases[] = {
+      {"valdev", "", 3},
+      {"_ar_fi", "VAVUVUZA/_ar_fi.dbf", 3},
+      {"ge_nazov", "FIRMA/DATA/ge_nazov.dbf", 1},
+      {"uzivjour", "VAVUVUZA/uziv0000.dbf", 1},
+  };
+  std::map<std::string, std::string> index_of;
+  auto area_index_path = [&](const std::string& alias) { return index_of[alias]; };
+  for (const auto& c : cases) {
+    const auto first = open(c.alias);
+    ASSERT_TRUE(first.open()) << c.alias;
+    if (!first.index_path.empty()) index_of[c.alias] = area(c.alias).indexes().open_files().front();
+    auto& t = area(c.alias).table();
+    const std::string path = t.path();
+    auto fields = t.structure();
+    const int full = t.field_count();
+    std::vector<Value> row(static_cast<size_t>(full));
+    row[0] = fields[0].type == 'D' ? Value::date(runtime::dbf::julian_day(2026, 3, 1)) : Value::text("X");
+    if (c.alias == "uzivjour") row[0] = Value::number(2.6);
+    zarn::tables::close_table(c.alias);
+    fields.resize(fields.size() - static_cast<size_t>(c.drop));
+    row.resize(fields.size());
+    write_table(path, fields, {row, row});
+    // An older program's table comes without the index of this one.
+    const auto index = area_index_path(c.alias);
+    if (!index.empty()) std::filesystem::remove(index);
+    ASSERT_EQ(open(c.alias).outcome, Outcome::upgraded) << c.alias;
+    auto& again = area(c.alias);
+    EXPECT_EQ(again.table().field_count(), full) << c.alias;
+    EXPECT_EQ(again.table().record_count(), 2u) << c.alias;
+    if (!again.indexes().tags().empty()) {
+      EXPECT_GT(again.indexes().check(), 0u) << c.alias;
+    }
+    if (c.alias == "ge_nazov") {
+      again.table().go_to(1);
+      EXPECT_EQ(again.table().value("pof94").as_text(), "A");
+      EXPECT_EQ(again.table().value("pof125").as_text(), "N");
+      EXPECT_EQ(again.table().value("pof131").as_text(), "A");
+      EXPECT_EQ(again.table().value("pof132").as_text(), "N");
+    }
+    zarn::tables::close_table(c.alias);
+  }
 }
