@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 #include "runtime/ui/fonts.h"
@@ -258,4 +260,28 @@ TEST(Zarnfitform, InitCommandOnceAndCommentCommandOnClosing) {
   form.done(0);
   EXPECT_EQ(koniec.calls, 1);
   vars().release("proc_koniec");
+}
+
+TEST(ObrazObj, TheWheelScrollsUpOrWithAModifierLeft) {
+  struct Case {
+    Qt::KeyboardModifiers mods;
+    bool sideways;
+  };
+  for (const Case& c : {Case{Qt::NoModifier, false}, Case{Qt::ShiftModifier, true}, Case{Qt::ControlModifier, true},
+                        Case{Qt::AltModifier, true}}) {
+    ObrazObj picture;
+    picture.resize(100, 100);
+    QPixmap big(400, 400);
+    big.fill(Qt::white);
+    picture.set_picture(big);
+    picture.show();
+    settle();
+    picture.horizontalScrollBar()->setValue(200);
+    picture.verticalScrollBar()->setValue(200);
+    QWheelEvent wheel(QPointF(50, 50), picture.mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 120), Qt::NoButton,
+                      c.mods, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(picture.viewport(), &wheel);
+    EXPECT_EQ(picture.horizontalScrollBar()->value(), c.sideways ? 80 : 200);
+    EXPECT_EQ(picture.verticalScrollBar()->value(), c.sideways ? 200 : 80);
+  }
 }
