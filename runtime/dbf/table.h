@@ -76,8 +76,7 @@ struct OpenOptions {
 };
 
 // The index layer makes the observer that keeps a table's indexes in step with it; the table
-// engine cannot know indexes, so that layer registers its maker when it is loaded. The maker
-// gives nullptr for a table without a structural index.
+// engine cannot know indexes, so that layer registers its maker when it is loaded.
 using IndexUpkeepMaker = std::unique_ptr<TableObserver> (*)(Table& table);
 void set_index_upkeep_maker(IndexUpkeepMaker maker);
 
