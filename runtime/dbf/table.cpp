@@ -573,10 +573,6 @@ void Table::write_gathered() {
   gathered_.clear();
 }
 
-void Table::see_gathered() const {
-  if (claim_) claim_->write_out_held();
-}
-
 void Table::require_sole_handle() const {
   if (!exclusive_) throw RuntimeError(error::kExclusiveRequired, path_);
   if (!sole_handle()) throw RuntimeError(error::kFileInUse, path_ + " (open again in this process)");
