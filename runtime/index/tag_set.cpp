@@ -62,10 +62,10 @@ namespace {
 
 const zarn::expr::Context* default_context = nullptr;
 
+// Also without a structural index yet: one that another handle makes later is kept from this
+// handle's next write on (TagSet::adopt_structural).
 std::unique_ptr<dbf::TableObserver> make_upkeep(dbf::Table& table) {
-  auto set = std::make_unique<TagSet>(table, default_context);
-  if (set->open_files().empty()) return nullptr;
-  return set;
+  return std::make_unique<TagSet>(table, default_context);
 }
 
 // Tables opened for writing keep their structural index from the moment this library is in
@@ -130,10 +130,23 @@ TagSet::OpenFile* TagSet::file_at(const std::string& path) {
 }
 
 void TagSet::open_structural() {
+  structural_closed_ = false;
   if (has_structural()) open_index(structural_path());
 }
 
+// A structural index that another handle or process made after this one opened the table is
+// kept from the next write on; its tags are new here (see follow_tags). Not when this handle
+// closed it on purpose.
+void TagSet::adopt_structural() {
+  if (structural_closed_) return;
+  std::string path = structural_path();
+  if (file_at(path) || !host_file_exists(path)) return;
+  open_index(path);
+  for (auto& t : file_at(path)->tags) fresh_.insert(t.get());
+}
+
 void TagSet::open_index(const std::string& path) {
+  if (path == structural_path()) structural_closed_ = false;
   if (file_at(path)) return;
   add_open_file(path, ends_with_ci(path, ".idx") ? IndexFile::Kind::Single : IndexFile::Kind::Compound);
 }
@@ -197,6 +210,7 @@ std::vector<TagSet::Tag*> TagSet::all_tags() const {
 }
 
 void TagSet::close_index(const std::string& path) {
+  if (path == structural_path()) structural_closed_ = true;
   for (auto it = files_.begin(); it != files_.end(); ++it) {
     if ((*it)->path != path) continue;
     for (auto& t : (*it)->tags) tell_replaced(t.get(), nullptr);
@@ -206,6 +220,7 @@ void TagSet::close_index(const std::string& path) {
 }
 
 void TagSet::close_all() {
+  structural_closed_ = true;
   for (Tag* t : all_tags()) tell_replaced(t, nullptr);
   files_.clear();
 }
@@ -399,11 +414,16 @@ uint32_t TagSet::first_other_with_key(Tag& tag, const std::string& key, uint32_t
 template <class F>
 void TagSet::change_all(F&& f) {
   size_t begun = 0;
+  fresh_.clear();
+  const bool shared = !table_.sole_handle();
+  if (shared) adopt_structural();
   try {
     for (auto& file : files_) {
       file->index->begin_change();
       ++begun;
     }
+    if (shared)
+      for (auto& file : files_) follow_tags(*file);
     f();
   } catch (...) {
     for (size_t i = 0; i < begun; ++i) {
@@ -655,12 +675,43 @@ void TagSet::tell_rebuilt() {
 
 // ---- upkeep ----------------------------------------------------------------------------------
 
+// Another handle (or process) sharing the file may have added or removed tags since this one
+// read it; the file was refreshed by begin_change. The tags are read again, and those that are
+// new here are noted: a write cannot know what they held for its record before.
+void TagSet::follow_tags(OpenFile& f) {
+  std::vector<std::string> names = f.index->tag_names();
+  bool same = names.size() == f.tags.size();
+  for (size_t i = 0; same && i < names.size(); ++i) same = names[i] == f.tags[i]->name;
+  if (same) return;
+  std::vector<std::unique_ptr<Tag>> old = std::move(f.tags);
+  f.tags.clear();
+  load_tags(f);
+  for (auto& t : f.tags) {
+    auto was = std::find_if(old.begin(), old.end(), [&](auto& o) { return o->name == t->name; });
+    if (was == old.end()) fresh_.insert(t.get());
+  }
+  for (auto& o : old) {
+    Tag* now = nullptr;
+    for (auto& t : f.tags)
+      if (t->name == o->name) now = t.get();
+    tell_replaced(o.get(), now);
+  }
+}
+
+// A tag new to this handle gets the record's current key whatever it held for the record.
+void TagSet::set_entry(Tag& tag, uint32_t recno, const KeyOf& now) {
+  for (const IndexEntry& e : tag.tree().entries())
+    if (e.recno == recno) remove(tag, e.key, recno);
+  if (now.in) insert(tag, now.key, recno);
+}
+
 void TagSet::after_append(dbf::Table&, uint32_t recno) {
-  if (files_.empty()) return;
+  if (files_.empty() && table_.sole_handle()) return;
   change_all([&] {
     for (Tag* t : all_tags()) {
       KeyOf k = key_of_current(*t);
-      if (k.in) insert(*t, k.key, recno);
+      if (fresh_.count(t)) set_entry(*t, recno, k);
+      else if (k.in) insert(*t, k.key, recno);
     }
   });
 }
@@ -668,22 +719,27 @@ void TagSet::after_append(dbf::Table&, uint32_t recno) {
 void TagSet::before_replace(dbf::Table&, uint32_t recno) {
   before_.clear();
   before_recno_ = recno;
-  for (Tag* t : all_tags()) before_.push_back(key_of_current(*t));
+  for (Tag* t : all_tags()) before_.push_back({t->file->path, t->name, key_of_current(*t)});
 }
 
 void TagSet::after_replace(dbf::Table&, uint32_t recno) {
-  if (files_.empty()) return;
-  std::vector<Tag*> tags = all_tags();
-  if (before_recno_ != recno || before_.size() != tags.size())
+  if (files_.empty() && table_.sole_handle()) return;
+  if (before_recno_ != recno)
     throw std::logic_error("index upkeep: a replace without its before_replace");
   change_all([&] {
-    for (size_t i = 0; i < tags.size(); ++i) {
-      KeyOf now = key_of_current(*tags[i]);
-      const KeyOf& was = before_[i];
-      for (TagSetListener* l : listeners_) l->key_changed(tags[i], recno, now.key);
-      if (now == was) continue;
-      if (was.in) remove(*tags[i], was.key, recno);
-      if (now.in) insert(*tags[i], now.key, recno);
+    for (Tag* t : all_tags()) {
+      KeyOf now = key_of_current(*t);
+      for (TagSetListener* l : listeners_) l->key_changed(t, recno, now.key);
+      auto was = std::find_if(before_.begin(), before_.end(), [&](const Before& b) {
+        return b.name == t->name && b.file == t->file->path;
+      });
+      if (was == before_.end() || fresh_.count(t)) {
+        set_entry(*t, recno, now);
+        continue;
+      }
+      if (now == was->key) continue;
+      if (was->key.in) remove(*t, was->key.key, recno);
+      if (now.in) insert(*t, now.key, recno);
     }
   });
   before_.clear();

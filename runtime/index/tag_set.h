@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,6 +158,9 @@ class TagSet : public dbf::TableObserver {
   std::unique_ptr<IndexFile> copy_of(OpenFile& f, std::unique_ptr<BlockFile> block);
   void rebuild_file(OpenFile& f);
   void add_in_place(OpenFile& f, const std::string& name, const TagDefinition& def);
+  void follow_tags(OpenFile& f);
+  void adopt_structural();
+  void set_entry(Tag& tag, uint32_t recno, const KeyOf& now);
   void load_tags(OpenFile& f);
   std::unique_ptr<Tag> make_tag(OpenFile& f, const std::string& name, const TagDefinition& def,
                                 const TagHeader* header);
@@ -176,8 +180,14 @@ class TagSet : public dbf::TableObserver {
   zarn::expr::Context context_;
   std::vector<std::unique_ptr<OpenFile>> files_;
   std::vector<TagSetListener*> listeners_;
-  std::vector<KeyOf> before_;
+  struct Before {
+    std::string file, name;
+    KeyOf key;
+  };
+  std::vector<Before> before_;  // the keys of the record being replaced, by tag
   uint32_t before_recno_ = 0;
+  std::set<const Tag*> fresh_;  // tags read again by the change under way
+  bool structural_closed_ = false;  // closed by a caller: not adopted again
   int64_t write_budget_ = -1;
 };
 

@@ -125,7 +125,9 @@ CBox::CBox(QWidget* parent) : QComboBox(parent) {
   });
 }
 
-LBox::LBox(QWidget* parent) : QListWidget(parent) {
+LBox::LBox(QWidget* parent) : LBox(parent, {kBlack, kWhite}) {}
+
+LBox::LBox(QWidget* parent, const Colours& disabled) : QListWidget(parent) {
   setFont(ui::run_font("Arial", 10));
   control_ = attach(this,
                     {[this] { return item_value(type_, currentRow(), currentItem() ? currentItem()->text() : QString()); },
@@ -135,7 +137,7 @@ LBox::LBox(QWidget* parent) : QListWidget(parent) {
                        for (int i = 0; i < count(); ++i) items << item(i)->text();
                        setCurrentRow(item_row(v, items));
                      }},
-                    {Surface::field, {kBlack, kWhite}, {kBlack, kWhite}});
+                    {Surface::field, {kBlack, kWhite}, disabled});
   QPalette p = palette();
   p.setColor(QPalette::Highlight, kBlue);
   p.setColor(QPalette::HighlightedText, kWhite);

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "runtime/ui/bound_control.h"
+#include "shell/forms/control_colours.h"
 
 namespace zarn::forms {
 
@@ -83,6 +84,8 @@ class LBox : public QListWidget {
   ui::BoundControl& control() { return *control_; }
 
  protected:
+  // A list box of other disabled colours.
+  LBox(QWidget* parent, const Colours& disabled);
   ui::BoundControl* control_;
   expr::Type type_ = expr::Type::Character;
 };

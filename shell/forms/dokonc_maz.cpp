@@ -2,40 +2,15 @@
 
 #include "runtime/error/error_table.h"
 #include "runtime/error/runtime_error.h"
-#include "runtime/expr/table_source.h"
-#include "shell/core/procedures.h"
 #include "shell/core/run_context.h"
 #include "shell/dialogs/mess_box.h"
+#include "shell/tables/history.h"
 #include "shell/util/text.h"
 
 namespace zarn::forms {
 namespace {
 
 using runtime::workarea::WorkArea;
-
-// Copies the current record into the journal: through the history copy of the table layer
-// when it is there, else field by field into the journal's fields of the same names.
-bool copy_to_journal(WorkArea& area, const std::string& journal) {
-  auto& procs = core::procedures();
-  if (procs.registered("zapamata")) {
-    Value ok = procs.call("zapamata", {Value::character(journal), Value::boolean(false)});
-    core::work_areas().select(area.alias());
-    return ok.type == expr::Type::Logical && ok.logical;
-  }
-  auto& areas = core::work_areas();
-  WorkArea* target = areas.find(journal);
-  if (!target) return false;
-  runtime::dbf::Table& from = area.table();
-  runtime::dbf::Table& to = target->table();
-  std::vector<std::pair<int, runtime::dbf::Value>> values;
-  for (int i = 0; i < to.field_count(); ++i) {
-    int source = from.field_index(to.field(i).name);
-    if (source >= 0) values.emplace_back(i, from.value(source));
-  }
-  to.append_blank();
-  to.replace(values);
-  return true;
-}
 
 }  // namespace
 
@@ -67,7 +42,7 @@ bool dokonc_maz(const std::string& journal) {
     for (uint32_t r = 1; r <= n; ++r) {
       areas.select(alias);
       t.go_to(r);
-      if (t.deleted() && !copy_to_journal(area, journal)) {
+      if (t.deleted() && !tables::zapamata(journal)) {
         areas.select(alias);
         mess_box(t1250("Záznamy nebolo možné zapísať do denníka ") + journal + ".",
                  t1250("Nič nebolo vymazané."), "", "", "", "", 16, "MAZANIE");

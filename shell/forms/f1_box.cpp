@@ -83,7 +83,7 @@ void ukonc() {
   if (QWidget* list = find_named(form, ui::qs("abcd" + (abcd ? *abcd : s)))) list->hide();
 }
 
-F1Box::F1Box(QWidget* parent) : LBox(parent) {
+F1Box::F1Box(QWidget* parent) : LBox(parent, {kBlack, kLightYellow}) {
   hide();
   control_->store_on_leave = false;  // only a chosen row is a value
   viewport()->installEventFilter(this);

@@ -11,6 +11,7 @@
 #include "runtime/error/runtime_error.h"
 #include "runtime/workarea/work_areas.h"
 #include "shell/core/guard.h"
+#include "shell/core/private_variables.h"
 #include "shell/core/procedures.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
@@ -381,6 +382,10 @@ void dos_file(const std::string& dir, const std::string& name, const std::string
 }
 
 OpenResult zarn_ot_(std::string_view al, bool ex, bool ag, std::string_view al_agp) {
+  // The names the error handler and the repair read while the opener runs; its own until it
+  // returns, so that a later error of another procedure does not take a table's directory in
+  // `pt` for its own.
+  core::PrivateVariables privates(publics().vars, {"zarnnaz", "pt", "pt2", "al", "al_ag", "ag"});
   Call c;
   c.again = ag;
   c.alias = upper(ag && !al_agp.empty() ? std::string(al_agp) : std::string(al));

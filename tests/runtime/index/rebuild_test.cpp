@@ -121,12 +121,16 @@ TEST_F(TwoTags, FilesAreReplacedOnlyUnderAnExclusiveSoleHandle) {
     EXPECT_EQ(e.number(), runtime::error::kExclusiveRequired);
   }
   other_ix.set_order("a");
-  ix.create_tag({"c", "suma"});
-  fixture::add(*shared, "INY", 5);
-  EXPECT_EQ(ix.tag_entries("c").size(), 601u);
-  EXPECT_EQ(other_ix.order_entries().size(), 601u) << "the other handle reads the changed file";
+  ix.create_tag({"c", "suma", "suma > 100"});
+  // The other handle's writes keep the tag it did not know of when it opened the file.
+  fixture::add(*other, "INY", 500);
+  other->go_to(1);
+  other->replace(1, fixture::Value::number(700));
+  EXPECT_EQ(ix.check(), 3u);
+  EXPECT_EQ(other_ix.check(), 3u);
   EXPECT_TRUE(other_ix.seek(zarn::expr::Value::character("INY")));
   ix.remove_tag("c");
+  fixture::add(*other, "DALSI", 800);
   EXPECT_EQ(ix.check(), 2u);
   EXPECT_EQ(other_ix.check(), 2u);
   other.reset();
@@ -140,6 +144,30 @@ TEST_F(TwoTags, FilesAreReplacedOnlyUnderAnExclusiveSoleHandle) {
   } catch (const runtime::RuntimeError& e) {
     EXPECT_EQ(e.number(), runtime::error::kFileInUse);
   }
+}
+
+// A handle that opened the table before its structural index existed keeps the index that
+// another handle then made, from its next write on.
+TEST(SharedIndex, AStructuralIndexMadeByAnotherHandleIsKeptByThisOne) {
+  TempDir dir;
+  const std::string dbf = dir.file("neskor.dbf");
+  {
+    auto t = fixture::people(dbf);
+    for (int i = 0; i < 50; ++i) fixture::add(*t, "M" + std::to_string(i), i);
+  }
+  const runtime::dbf::OpenOptions shared{.exclusive = false};
+  auto early = fixture::Table::open(dbf, shared);  // no index yet
+  auto maker = fixture::Table::open(dbf, shared);
+  TableIndexes made(*maker);
+  made.create_tag({"meno", "meno"});
+  fixture::add(*early, "NESKORO", 1);
+  early->go_to(3);
+  early->replace(0, fixture::Value::text("ZMENENY"));
+  EXPECT_EQ(made.check(), 1u);
+  made.set_order("meno");
+  EXPECT_TRUE(made.seek(zarn::expr::Value::character("NESKORO")));
+  EXPECT_TRUE(made.seek(zarn::expr::Value::character("ZMENENY")));
+  EXPECT_EQ(made.recno(), 3u);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace {
 int64_t jd(int y, int m, int d) { return runtime::dbf::julian_day(y, m, d); }
 
 // The colours the classes are described with.
-const QColor kWhite(255, 255, 255), kBlue(0, 0, 255), kLightYellow(255, 255, 128), kGreen(0, 255, 0);
+const QColor kWhiteRgb(255, 255, 255), kBlueRgb(0, 0, 255), kLightYellowRgb(255, 255, 128), kGreenRgb(0, 255, 0);
 
 }  // namespace
 
@@ -39,12 +39,12 @@ TEST(ControlColours, FocusedWhiteOnBlueRestingAndDisabledByClass) {
   vars().set("l", Value::boolean(true));
   const Case cases[] = {
       {"textear", [] { auto* t = new Textear(nullptr, "XXX"); t->control().set_source("x"); return t; },
-       kWhite, kBlue, kLightYellow},
-      {"text_check", [] { return new TextCheck(nullptr, "l"); }, kWhite, kBlue, kLightYellow},
-      {"mesiac", [] { return new Mesiac; }, kWhite, kBlue, kLightYellow},
-      {"editmemo", [] { return new Editmemo; }, kWhite, kBlue, kLightYellow},
-      {"c_box", [] { auto* c = new CBox; c->addItems({"a", "b"}); return c; }, kWhite, kBlue, kLightYellow},
-      {"textinvti", [] { return new Textinvti; }, kGreen, kGreen, kGreen},
+       kWhiteRgb, kBlueRgb, kLightYellowRgb},
+      {"text_check", [] { return new TextCheck(nullptr, "l"); }, kWhiteRgb, kBlueRgb, kLightYellowRgb},
+      {"mesiac", [] { return new Mesiac; }, kWhiteRgb, kBlueRgb, kLightYellowRgb},
+      {"editmemo", [] { return new Editmemo; }, kWhiteRgb, kBlueRgb, kLightYellowRgb},
+      {"c_box", [] { auto* c = new CBox; c->addItems({"a", "b"}); return c; }, kWhiteRgb, kBlueRgb, kLightYellowRgb},
+      {"textinvti", [] { return new Textinvti; }, kGreenRgb, kGreenRgb, kGreenRgb},
   };
   for (const Case& c : cases) {
     Window w;

@@ -60,19 +60,26 @@ TEST(DokoncMaz, RefusedWhileAnotherProgramHasTheTableOpenThenPacksOnceFree) {
 
 TEST(DokoncMaz, CopiesToTheJournalFirstAndPacksNothingWhenACopyFails) {
   Tovar t("bc");
-  Boxes boxes;
-  // No journal table open under that name: the copy fails, and every record stays.
-  MessBoxSeam::answer_next(1);
-  core::work_areas().select("TOVAR");
-  EXPECT_FALSE(dokonc_maz("ZMAZANE"));
-  EXPECT_EQ(read_with_python_dbf(t.path), kAllThree);
-  ASSERT_EQ(boxes.calls().size(), 1u);
-
   std::string journal = t.dir.file("ZMAZANE.DBF");
   runtime::dbf::Table::create(journal, {{"NAZOV", 'C', 10}, {"CENA", 'N', 8, 2}});
   auto& areas = core::work_areas();
   areas.select(0);
   areas.use(journal, {.alias = "ZMAZANE", .exclusive = false});
+  Boxes boxes;
+  {
+    // Another program holds the journal locked: the copy of the first marked record fails.
+    Background other(bin_path("dbftool"), {"lock", journal, "--hold", "30"});
+    ASSERT_TRUE(other.wait_for_line("locked"));
+    MessBoxSeam::answer_next(6);  // the lock's question: stop waiting
+    MessBoxSeam::answer_next(1);
+    areas.select("TOVAR");
+    EXPECT_FALSE(dokonc_maz("ZMAZANE"));
+    EXPECT_EQ(read_with_python_dbf(t.path), kAllThree);
+    EXPECT_EQ(read_with_python_dbf(journal), "");
+    ASSERT_EQ(boxes.calls().size(), 2u);
+    EXPECT_EQ(boxes.calls()[1].lines[1], sk("Nič nebolo vymazané."));
+    other.kill_now();
+  }
   areas.select("TOVAR");
   EXPECT_TRUE(dokonc_maz("ZMAZANE"));
   EXPECT_EQ(read_with_python_dbf(t.path), "a 1.00 False\n");

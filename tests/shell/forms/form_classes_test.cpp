@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 #include "runtime/ui/fonts.h"
@@ -38,6 +40,20 @@ struct Counted {
                            }));
   }
   ~Counted() { core::procedures().remove(name); }
+};
+
+// A handler that lets the program go on after each error, counting them.
+struct GoOn : core::ErrorHandler {
+  int errors = 0;
+  core::ErrorHandler* was = core::error_handler();
+  GoOn() { core::set_error_handler(this); }
+  ~GoOn() override { core::set_error_handler(was); }
+  int last = 0;
+  core::Decision handle(const runtime::RuntimeError& e) override {
+    ++errors;
+    last = e.number();
+    return core::Decision::next();
+  }
 };
 
 void on_next_form(std::function<void(QDialog&)> script) {
@@ -75,14 +91,11 @@ TEST(FormCommand, RunsAProcedureOrAnAssignmentAndNothingElse) {
   run_form_command("m.vysledok = 2 + 3");
   EXPECT_EQ(proc.calls, 2);
   EXPECT_EQ(vars().find("vysledok")->value.number, 5);
-  // Free text is refused (error 16), reaching the caller when no handler takes it.
-  bool refused = false;
-  try {
-    run_form_command("QUIT");
-  } catch (const runtime::RuntimeError& e) {
-    refused = e.number() == 16;
-  }
-  EXPECT_TRUE(refused);
+  // Free text is refused: error 16 goes to the handler, and the program goes on after it.
+  GoOn handler;
+  run_form_command("QUIT");
+  EXPECT_EQ(handler.errors, 1);
+  EXPECT_EQ(handler.last, 16);
 }
 
 TEST(Fedit, ButtonsInOneRowLastInTabOrderAndTheActivationCommands) {
@@ -152,18 +165,6 @@ TEST(Combut1, ClosesOnlyWhenTheProgramsCheckAgreesAndTellsTheBrowse) {
     for (const char* name : {"co", "robflt_por", "robflt0"}) vars().release(name);
   }
 }
-
-// A handler that lets the program go on after each error, counting them.
-struct GoOn : core::ErrorHandler {
-  int errors = 0;
-  core::ErrorHandler* was = core::error_handler();
-  GoOn() { core::set_error_handler(this); }
-  ~GoOn() override { core::set_error_handler(was); }
-  core::Decision handle(const runtime::RuntimeError&) override {
-    ++errors;
-    return core::Decision::next();
-  }
-};
 
 TEST(MyTimer, RunsItsCommandAndStopsAfterAFailure) {
   GoOn handler;
@@ -259,4 +260,28 @@ TEST(Zarnfitform, InitCommandOnceAndCommentCommandOnClosing) {
   form.done(0);
   EXPECT_EQ(koniec.calls, 1);
   vars().release("proc_koniec");
+}
+
+TEST(ObrazObj, TheWheelScrollsUpOrWithAModifierLeft) {
+  struct Case {
+    Qt::KeyboardModifiers mods;
+    bool sideways;
+  };
+  for (const Case& c : {Case{Qt::NoModifier, false}, Case{Qt::ShiftModifier, true}, Case{Qt::ControlModifier, true},
+                        Case{Qt::AltModifier, true}}) {
+    ObrazObj picture;
+    picture.resize(100, 100);
+    QPixmap big(400, 400);
+    big.fill(Qt::white);
+    picture.set_picture(big);
+    picture.show();
+    settle();
+    picture.horizontalScrollBar()->setValue(200);
+    picture.verticalScrollBar()->setValue(200);
+    QWheelEvent wheel(QPointF(50, 50), picture.mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 120), Qt::NoButton,
+                      c.mods, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(picture.viewport(), &wheel);
+    EXPECT_EQ(picture.horizontalScrollBar()->value(), c.sideways ? 80 : 200);
+    EXPECT_EQ(picture.verticalScrollBar()->value(), c.sideways ? 200 : 80);
+  }
 }

@@ -6,6 +6,7 @@
 #include "runtime/dbf/codepage.h"
 #include "shell/core/procedures.h"
 #include "shell/core/run_context.h"
+#include "shell/core/session.h"
 #include "shell/dialogs/mess_box.h"
 #include "shell/tables/catalogue.h"
 #include "shell/tables/opener_state.h"
@@ -239,4 +240,16 @@ TEST_F(TablesTest, RightsColumnOfANewModuleIsAppendedAndFilled) {
   EXPECT_TRUE(users.table().is_blank(users.table().field_index("zarnuc")));
   EXPECT_EQ(users.indexes().check(), 14u);
   EXPECT_TRUE(zarn::tables::uzhladaj("uzivatel", 1, "zarnuc"));
+}
+
+TEST_F(TablesTest, TheOpenersOwnNamesAreGoneWhenItReturnsAndTheCallersAreKept) {
+  // pt is the opener's own: a caller's pt (the archive's floppy directory) comes back, and
+  // without one an error after the open does not find a table's directory in it.
+  zarn::Variables& vars = zarn::publics().vars;
+  vars.set("al", zarn::Value::character("caller's"));
+  ASSERT_TRUE(open("uzivatel").open());
+  EXPECT_FALSE(vars.defined("pt"));
+  EXPECT_FALSE(vars.defined("zarnnaz"));
+  EXPECT_EQ(vars.find("al")->value.text, "caller's");
+  vars.release("al");
 }

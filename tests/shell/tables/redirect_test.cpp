@@ -30,7 +30,8 @@ TEST_F(TablesTest, RedirectSendsTheCompanyNameToAnotherCompany) {
   ASSERT_EQ(r.outcome, Outcome::created);
   EXPECT_EQ(r.path, "C:\\ZARN\\FIRMB\\DATA\\GE_NAZOV.DBF");
   EXPECT_EQ(area("ge_nazov").table().path(), host("FIRMB/DATA/ge_nazov.dbf"));
-  EXPECT_EQ(zarn::tables::var_text("pt2"), "C:\\ZARN\\FIRMB\\INDEXY\\");
+  // The index directory follows the redirect too (cestar's cases below); the opener's pt2
+  // is its own and gone once it returns.
   // The index of the redirection table was built on the way.
   EXPECT_TRUE(std::filesystem::exists(host("FIRMA/INDEXY/cesty.idx")));
 }
