@@ -27,7 +27,8 @@ EuroResult euro_rate(int64_t today, const std::optional<EuroSetting>& setting,
     if (out.rate.type == 2) {
       const DayRate* todays = nullptr;
       const DayRate* latest = nullptr;
-      for (const DayRate& d : rates ? *rates : std::vector<DayRate>{}) {
+      static const std::vector<DayRate> kNone;
+      for (const DayRate& d : rates ? *rates : kNone) {
         if (d.mena != setting->k_mena || d.dev_stred <= 0 || d.mnoz <= 0 || d.datum > today) continue;
         if (d.datum == today) todays = &d;
         else if (!latest || d.datum > latest->datum) latest = &d;
