@@ -36,7 +36,8 @@ inline SideBySideOptions parse_side_by_side(int argc, char** argv, long records,
 }
 
 // Seconds of real time per run, by the run's name and arguments ("scan/dbf/shared:1"): each
-// repetition's in times, their median in seconds.
+// repetition's in times (CPU time in cpu_times, the steadier on a loaded machine), their
+// median in seconds.
 class TimesReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -46,6 +47,7 @@ class TimesReporter : public benchmark::ConsoleReporter {
       const std::string& args = run.run_name.args;
       const std::string key = run.run_name.function_name + (args.empty() ? "" : "/" + args);
       times[key].push_back(run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
+      cpu_times[key].push_back(run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
       seconds[key] = spread(times[key]).median;
     }
   }
@@ -82,6 +84,7 @@ class TimesReporter : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, std::vector<double>> times;
+  std::map<std::string, std::vector<double>> cpu_times;  // user + system of the process
   std::map<std::string, double> seconds;
 };
 

@@ -23,8 +23,6 @@ namespace runtime::dbf {
 
 using namespace layout;
 
-namespace {
-
 // N and F fields hold ASCII numbers right-aligned in blanks: the common "  -123.45" is read
 // digit by digit; anything else (exponents, commas, "****" of an overflowed field) by strtod.
 double parse_number(std::string_view s) {
@@ -67,6 +65,8 @@ double parse_number(std::string_view s) {
   if (end == buffer || !std::isfinite(d)) return 0;
   return d;
 }
+
+namespace {
 
 // Writes value right-aligned with decimals into width bytes; false when it does not fit.
 // Rounds half away from zero, as the xBase family does.
@@ -130,11 +130,6 @@ void Table::blank_record(char* out) const {
   for (const Field& f : fields_)
     if (binary_storage(f) || (f.is_memo() && f.width == 4) || f.type == '0')
       std::memset(out + f.offset, 0, f.width);
-}
-
-std::string_view Table::record_bytes() const {
-  read_current();
-  return std::string_view(current_, record_length_);
 }
 
 bool Table::is_blank(int index) const {

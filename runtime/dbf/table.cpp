@@ -156,7 +156,7 @@ bool Table::sole_handle() const { return exclusive_ && claim_ && claim_->handles
 
 uint32_t Table::record_count() {
   // While this handle gathers appends nobody else can add to the table.
-  if (!sole_handle() && gathered_first_ == 0) {
+  if (gathered_first_ == 0 && !sole_handle()) {
     uint32_t count = stored_count();
     if (count != count_) {
       count_ = count;
@@ -477,7 +477,7 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
   uint32_t recno = 0;
   std::string record(record_length_ + 1, ' ');
   try {
-    uint32_t count = sole_handle() || gathered_first_ != 0 ? count_ : stored_count();
+    uint32_t count = gathered_first_ != 0 || sole_handle() ? count_ : stored_count();
     if (count >= kMaxRecords) throw RuntimeError(error::kInvalidArgument, "table is full");
     recno = count + 1;
     if (!exclusive_ && !file_locked_ && !record_locks_.count(recno)) {
@@ -571,10 +571,6 @@ void Table::write_gathered() {
     throw;
   }
   gathered_.clear();
-}
-
-void Table::see_gathered() const {
-  if (claim_) claim_->write_out_held();
 }
 
 void Table::require_sole_handle() const {

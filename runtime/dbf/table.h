@@ -76,8 +76,7 @@ struct OpenOptions {
 };
 
 // The index layer makes the observer that keeps a table's indexes in step with it; the table
-// engine cannot know indexes, so that layer registers its maker when it is loaded. The maker
-// gives nullptr for a table without a structural index.
+// engine cannot know indexes, so that layer registers its maker when it is loaded.
 using IndexUpkeepMaker = std::unique_ptr<TableObserver> (*)(Table& table);
 void set_index_upkeep_maker(IndexUpkeepMaker maker);
 
@@ -140,7 +139,10 @@ class Table : public RecordView {
   std::string raw(int index) const;
   // Fast paths for scans: the field's bytes in the record buffer, and a numeric field's value.
   std::string_view bytes(int index) const;
-  std::string_view record_bytes() const;  // the whole record, deletion flag first
+  std::string_view record_bytes() const {  // the whole record, deletion flag first
+    if (!record_valid_) read_current();
+    return std::string_view(current_, record_length_);
+  }
   double number(int index) const;
   // The memo block the current record's memo field points at (0: no memo); a damaged pointer
   // is error 2091 naming the file and the offset.
@@ -231,7 +233,9 @@ class Table : public RecordView {
   uint64_t append_block_bytes() const;  // a block's records and the end-of-file byte
   void cut_back(uint64_t at) noexcept;  // the file ends at at, as before a failed append
   void write_gathered();
-  void see_gathered() const;
+  void see_gathered() const {
+    if (claim_ && claim_->writes_held()) claim_->write_out_held();
+  }
   void encode(const Field& field, const Value& value, char* out);
   // Runs a change of the current record under its lock (taken for the change when this handle
   // holds none), with the observers told before and after; edit changes a copy of the record
@@ -299,5 +303,8 @@ class Table : public RecordView {
   std::vector<TableObserver*> observers_;
   std::unique_ptr<TableObserver> upkeep_;
 };
+
+// The value of an N or F field's stored text, as Table::number reads it.
+double parse_number(std::string_view text);
 
 }  // namespace runtime::dbf

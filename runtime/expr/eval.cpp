@@ -298,6 +298,134 @@ void Evaluator::eval_compare(const Node& n, const Value& a, const Value& b, Valu
   out.set_logical(r);
 }
 
+namespace {
+
+// The shape of a comparison for field tests: 1 a name and a constant, 2 a constant and a name.
+int8_t test_shape(const Program& p, const Node& n) {
+  if (n.op == Op::Contains || n.count != 2) return 0;
+  const Op a = p.nodes[p.child(n, 0)].op, b = p.nodes[p.child(n, 1)].op;
+  if (a == Op::Name && b == Op::Constant) return 1;
+  if (a == Op::Constant && b == Op::Name) return 2;
+  return 0;
+}
+
+Relation relation_of(Op op) {
+  switch (op) {
+    case Op::Equal: return Relation::kEqual;
+    case Op::ExactEqual: return Relation::kExactEqual;
+    case Op::NotEqual: return Relation::kNotEqual;
+    case Op::Less: return Relation::kLess;
+    case Op::LessEqual: return Relation::kLessEqual;
+    case Op::Greater: return Relation::kGreater;
+    default: return Relation::kGreaterEqual;
+  }
+}
+
+// Whether the tree at index is comparisons of names with constants and names, joined by
+// .AND. and .OR.
+bool field_tests_only(const Program& p, uint32_t index) {
+  const Node& n = p.nodes[index];
+  switch (n.op) {
+    case Op::Name: return true;
+    case Op::And:
+    case Op::Or: return field_tests_only(p, p.child(n, 0)) && field_tests_only(p, p.child(n, 1));
+    case Op::Equal: case Op::ExactEqual: case Op::NotEqual: case Op::Less:
+    case Op::LessEqual: case Op::Greater: case Op::GreaterEqual: return test_shape(p, n) != 0;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// A name standing alone is tested as a logical field equal to .T.: true, false or null as its
+// value is; a field of another type has no such test and is evaluated (error 107).
+void Evaluator::bind_field_test(const Node& n, const RecordSource* src) {
+  static const Value kTrue = Value::boolean(true);
+  if (n.op == Op::Name) {
+    const int slot = src->field_slot(n.name);
+    n.field_test = slot < 0 ? nullptr : src->field_test(slot, Relation::kEqual, kTrue, false);
+  } else {
+    const bool constant_first = n.test_shape == 2;
+    const Node& name = prog_.nodes[prog_.child(n, constant_first ? 1 : 0)];
+    const Node& constant = prog_.nodes[prog_.child(n, constant_first ? 0 : 1)];
+    const int slot = src->field_slot(name.name);
+    // No such field: the name is a variable, compared as a value.
+    n.field_test = slot < 0 ? nullptr : src->field_test(slot, relation_of(n.op), constant.constant, constant_first);
+  }
+  n.test_source = src;
+  n.test_layout = src->layout_version();
+}
+
+// The field test of a comparison or name for the current area (nullptr: none).
+const FieldTest* Evaluator::field_test_of(const Node& n) {
+  const RecordSource* src = ctx_.areas != nullptr ? ctx_.areas->current() : nullptr;
+  return src == nullptr ? nullptr : field_test_of(n, src);
+}
+
+bool Evaluator::plan_steps(uint32_t index, const RecordSource* src) {
+  const Node& n = prog_.nodes[index];
+  std::vector<Program::TestStep>& plan = prog_.test_plan;
+  const auto at = static_cast<uint32_t>(plan.size());
+  plan.emplace_back();
+  if (n.op != Op::And && n.op != Op::Or) {
+    if (n.op != Op::Name && n.test_shape < 0) n.test_shape = test_shape(prog_, n);
+    if (field_test_of(n, src) == nullptr) return false;
+    plan[at].test = n.field_test;
+    return true;
+  }
+  plan[at].is_and = n.op == Op::And;
+  plan[at].a = at + 1;
+  if (!plan_steps(prog_.child(n, 0), src)) return false;
+  plan[at].b = static_cast<uint32_t>(plan.size());
+  return plan_steps(prog_.child(n, 1), src);
+}
+
+namespace {
+
+// As the evaluator's .AND. and .OR.: short circuit, null unless the other operand decides.
+FieldTest::Outcome run_plan(const std::vector<Program::TestStep>& plan, uint32_t at, bool exact) {
+  const Program::TestStep& step = plan[at];
+  if (step.test) return step.test->test(exact);
+  const FieldTest::Outcome decides = step.is_and ? FieldTest::kFalse : FieldTest::kTrue;
+  const FieldTest::Outcome a = run_plan(plan, step.a, exact);
+  if (a == decides) return decides;
+  const FieldTest::Outcome b = run_plan(plan, step.b, exact);
+  return b == decides ? decides : (a == FieldTest::kNull || b == FieldTest::kNull) ? FieldTest::kNull : b;
+}
+
+}  // namespace
+
+bool Evaluator::test_outcome(FieldTest::Outcome& out) {
+  if (prog_.field_tests_only < 0) prog_.field_tests_only = field_tests_only(prog_, prog_.root) ? 1 : 0;
+  if (prog_.field_tests_only == 0 || ctx_.areas == nullptr) return false;
+  const RecordSource* src = ctx_.areas->current();
+  if (src == nullptr) return false;
+  if (src != prog_.plan_source || src->layout_version() != prog_.plan_layout) {
+    prog_.test_plan.clear();
+    if (!plan_steps(prog_.root, src)) prog_.test_plan.clear();
+    prog_.plan_source = src;
+    prog_.plan_layout = src->layout_version();
+  }
+  if (prog_.test_plan.empty()) return false;
+  out = run_plan(prog_.test_plan, 0, ctx_.settings.exact);
+  return true;
+}
+
+// A field of the current area compared with a constant, on the field's bytes when its source
+// has a test for it; false: the values are compared.
+bool Evaluator::eval_field_test(const Node& n, Value& out) {
+  if (n.test_shape < 0) n.test_shape = test_shape(prog_, n);
+  if (n.test_shape == 0) return false;
+  const FieldTest* t = field_test_of(n);
+  if (t == nullptr) return false;
+  switch (t->test(ctx_.settings.exact)) {
+    case FieldTest::kTrue: out.set_logical(true); break;
+    case FieldTest::kFalse: out.set_logical(false); break;
+    case FieldTest::kNull: out.set_null(Type::Logical); break;
+  }
+  return true;
+}
+
 const Value& Evaluator::eval(uint32_t index) {
   const Node& n = prog_.nodes[index];
   Value& out = frame_.regs[index];
@@ -358,6 +486,7 @@ const Value& Evaluator::eval(uint32_t index) {
       return out;
     }
     default: {
+      if (n.test_shape != 0 && eval_field_test(n, out)) return out;
       const Value& a = arg(n, 0);
       const Value& b = arg(n, 1);
       if (a.type == Type::Numeric && b.type == Type::Numeric && !a.null && !b.null && !a.currency && !b.currency) {
@@ -460,6 +589,13 @@ Value Expression::evaluate(Context& ctx) const {
 }
 
 bool Expression::test(Context& ctx) const {
+  // A condition made only of field tests is run as such, without values.
+  if (program_ && program_->field_tests_only != 0) {
+    FrameLease lease(*program_);
+    Evaluator ev(*program_, lease.frame(), ctx);
+    FieldTest::Outcome outcome;
+    if (ev.test_outcome(outcome)) return outcome == FieldTest::kTrue;
+  }
   return with_result(program_, ctx, [](const Value& r) {
     if (r.type != Type::Logical)
       raise(kOperandMismatch, {}, "a condition must be logical, not " + std::string(1, static_cast<char>(r.type)));

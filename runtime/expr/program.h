@@ -9,6 +9,7 @@
 
 #include "runtime/expr/context.h"
 #include "runtime/expr/lexer.h"
+#include "runtime/expr/record_source.h"
 #include "runtime/expr/value.h"
 
 namespace zarn::expr {
@@ -48,6 +49,13 @@ struct Node {
   mutable const void* bound_registry = nullptr;
   mutable uint64_t bound_generation = 0;
   mutable const void* bound_target = nullptr;
+  // A comparison of a name with a constant (or a name standing as a condition): the field
+  // test its source made (or none), for the source and layout it was made for. test_shape:
+  // -1 not looked at yet, 0 no such comparison, 1 the name first, 2 the constant first.
+  mutable int8_t test_shape = -1;
+  mutable const RecordSource* test_source = nullptr;
+  mutable uint64_t test_layout = 0;
+  mutable std::shared_ptr<const FieldTest> field_test;
 };
 
 // Registers of one evaluation: one value per node, plus argument lists of registered calls.
@@ -62,6 +70,19 @@ struct Program {
   std::vector<uint32_t> children;
   uint32_t root = 0;
   uint32_t call_count = 0;  // nodes of kind Call, each with an argument list in the frame
+  // 1: the whole program is comparisons of names with constants and names, joined by .AND.
+  // and .OR., which a condition may run as field tests; 0: it is not; -1: not looked at yet.
+  mutable int8_t field_tests_only = -1;
+  // Such a program as the field tests of one source and layout, the root first: a step with
+  // a test is a leaf, one without joins steps a and b. Empty when some part has no test.
+  struct TestStep {
+    std::shared_ptr<const FieldTest> test;
+    uint32_t a = 0, b = 0;
+    bool is_and = false;
+  };
+  mutable std::vector<TestStep> test_plan;
+  mutable const RecordSource* plan_source = nullptr;
+  mutable uint64_t plan_layout = 0;
 
   // The frame of the outermost evaluation; a nested evaluation of the same program (from a
   // function it calls) takes a free frame of the pool and gives it back.
@@ -78,6 +99,9 @@ class Evaluator {
   Evaluator(const Program& p, Frame& f, Context& ctx) : prog_(p), frame_(f), ctx_(ctx) {}
 
   const Value& eval(uint32_t index);
+  // The outcome of the program as a condition run as field tests (see Program::test_plan);
+  // false when it has none, and the condition must be evaluated.
+  bool test_outcome(FieldTest::Outcome& out);
   // Argument i of a node, evaluated now; constants without a call.
   const Value& arg(const Node& n, uint32_t i) {
     uint32_t c = prog_.child(n, i);
@@ -99,6 +123,15 @@ class Evaluator {
   const Variable* lookup_variable(const Node& n, const std::string& name);
   [[gnu::noinline]] void eval_arith(const Node& n, const Value& a, const Value& b, Value& out);
   [[gnu::noinline]] void eval_compare(const Node& n, const Value& a, const Value& b, Value& out);
+  bool eval_field_test(const Node& n, Value& out);
+  const FieldTest* field_test_of(const Node& n);
+  const FieldTest* field_test_of(const Node& n, const RecordSource* src) {
+    if (src != n.test_source || src->layout_version() != n.test_layout) bind_field_test(n, src);
+    return n.field_test.get();
+  }
+  // Adds the steps of the tree at index to the plan; false when some part has no test.
+  bool plan_steps(uint32_t index, const RecordSource* src);
+  [[gnu::noinline]] void bind_field_test(const Node& n, const RecordSource* src);
 
   const Program& prog_;
   Frame& frame_;

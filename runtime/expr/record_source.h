@@ -2,12 +2,26 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "runtime/expr/value.h"
 
 namespace zarn::expr {
+
+// The relation of a comparison of a field with a constant.
+enum class Relation : uint8_t { kEqual, kExactEqual, kNotEqual, kLess, kLessEqual, kGreater, kGreaterEqual };
+
+// A comparison of a field of the current record with a constant, made on the field's stored
+// bytes: what reading the field and comparing the values gives, to the letter.
+class FieldTest {
+ public:
+  enum Outcome : uint8_t { kFalse, kTrue, kNull };
+  virtual ~FieldTest() = default;
+  // exact: the setting that `=` and the orderings of texts follow.
+  virtual Outcome test(bool exact) const = 0;
+};
 
 // One work area as seen from an expression. Field names are looked up once; the slot is then
 // read for every record, so a scan pays a virtual call and a conversion per field, nothing more.
@@ -23,6 +37,14 @@ class RecordSource {
   // Writes the field of the current record into `out` (reusing its text buffer). At end of
   // file the fields read as blank values of their types.
   virtual void read_field(int slot, Value& out) const = 0;
+  // `field relation constant` (constant_first: `constant relation field`) as a test on the
+  // stored bytes, for the fields and constants whose types allow one; nullptr: the values are
+  // read and compared. The test reads the source's current record whenever it runs.
+  virtual std::unique_ptr<FieldTest> field_test(int slot, Relation relation, const Value& constant,
+                                                bool constant_first) const {
+    (void)slot, (void)relation, (void)constant, (void)constant_first;
+    return nullptr;
+  }
 
   virtual bool deleted() const = 0;
   virtual int64_t recno() const = 0;

@@ -17,6 +17,9 @@ class TableSource : public RecordSource {
 
   int field_slot(std::string_view upper_name) const override;
   void read_field(int slot, Value& out) const override;
+  // Character fields of a table read without conversion, numeric, date and logical fields.
+  std::unique_ptr<FieldTest> field_test(int slot, Relation relation, const Value& constant,
+                                        bool constant_first) const override;
   bool deleted() const override;
   int64_t recno() const override;
   int64_t reccount() const override;

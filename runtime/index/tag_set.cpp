@@ -62,10 +62,10 @@ namespace {
 
 const zarn::expr::Context* default_context = nullptr;
 
+// Also without a structural index yet: one that another handle makes later is kept from this
+// handle's next write on (TagSet::adopt_structural).
 std::unique_ptr<dbf::TableObserver> make_upkeep(dbf::Table& table) {
-  auto set = std::make_unique<TagSet>(table, default_context);
-  if (set->open_files().empty()) return nullptr;
-  return set;
+  return std::make_unique<TagSet>(table, default_context);
 }
 
 // Tables opened for writing keep their structural index from the moment this library is in
@@ -130,10 +130,23 @@ TagSet::OpenFile* TagSet::file_at(const std::string& path) {
 }
 
 void TagSet::open_structural() {
+  structural_closed_ = false;
   if (has_structural()) open_index(structural_path());
 }
 
+// A structural index that another handle or process made after this one opened the table is
+// kept from the next write on; its tags are new here (see follow_tags). Not when this handle
+// closed it on purpose.
+void TagSet::adopt_structural() {
+  if (structural_closed_) return;
+  std::string path = structural_path();
+  if (file_at(path) || !host_file_exists(path)) return;
+  open_index(path);
+  for (auto& t : file_at(path)->tags) fresh_.insert(t.get());
+}
+
 void TagSet::open_index(const std::string& path) {
+  if (path == structural_path()) structural_closed_ = false;
   if (file_at(path)) return;
   add_open_file(path, ends_with_ci(path, ".idx") ? IndexFile::Kind::Single : IndexFile::Kind::Compound);
 }
@@ -197,6 +210,7 @@ std::vector<TagSet::Tag*> TagSet::all_tags() const {
 }
 
 void TagSet::close_index(const std::string& path) {
+  if (path == structural_path()) structural_closed_ = true;
   for (auto it = files_.begin(); it != files_.end(); ++it) {
     if ((*it)->path != path) continue;
     for (auto& t : (*it)->tags) tell_replaced(t.get(), nullptr);
@@ -206,6 +220,7 @@ void TagSet::close_index(const std::string& path) {
 }
 
 void TagSet::close_all() {
+  structural_closed_ = true;
   for (Tag* t : all_tags()) tell_replaced(t, nullptr);
   files_.clear();
 }
@@ -399,13 +414,15 @@ uint32_t TagSet::first_other_with_key(Tag& tag, const std::string& key, uint32_t
 template <class F>
 void TagSet::change_all(F&& f) {
   size_t begun = 0;
+  fresh_.clear();
+  const bool shared = !table_.sole_handle();
+  if (shared) adopt_structural();
   try {
     for (auto& file : files_) {
       file->index->begin_change();
       ++begun;
     }
-    fresh_.clear();
-    if (!table_.sole_handle())
+    if (shared)
       for (auto& file : files_) follow_tags(*file);
     f();
   } catch (...) {
@@ -689,7 +706,7 @@ void TagSet::set_entry(Tag& tag, uint32_t recno, const KeyOf& now) {
 }
 
 void TagSet::after_append(dbf::Table&, uint32_t recno) {
-  if (files_.empty()) return;
+  if (files_.empty() && table_.sole_handle()) return;
   change_all([&] {
     for (Tag* t : all_tags()) {
       KeyOf k = key_of_current(*t);
@@ -706,7 +723,7 @@ void TagSet::before_replace(dbf::Table&, uint32_t recno) {
 }
 
 void TagSet::after_replace(dbf::Table&, uint32_t recno) {
-  if (files_.empty()) return;
+  if (files_.empty() && table_.sole_handle()) return;
   if (before_recno_ != recno)
     throw std::logic_error("index upkeep: a replace without its before_replace");
   change_all([&] {

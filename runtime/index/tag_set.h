@@ -159,6 +159,7 @@ class TagSet : public dbf::TableObserver {
   void rebuild_file(OpenFile& f);
   void add_in_place(OpenFile& f, const std::string& name, const TagDefinition& def);
   void follow_tags(OpenFile& f);
+  void adopt_structural();
   void set_entry(Tag& tag, uint32_t recno, const KeyOf& now);
   void load_tags(OpenFile& f);
   std::unique_ptr<Tag> make_tag(OpenFile& f, const std::string& name, const TagDefinition& def,
@@ -186,6 +187,7 @@ class TagSet : public dbf::TableObserver {
   std::vector<Before> before_;  // the keys of the record being replaced, by tag
   uint32_t before_recno_ = 0;
   std::set<const Tag*> fresh_;  // tags read again by the change under way
+  bool structural_closed_ = false;  // closed by a caller: not adopted again
   int64_t write_budget_ = -1;
 };
 

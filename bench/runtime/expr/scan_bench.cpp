@@ -6,7 +6,7 @@
 //   scan/sqlite/where   SELECT count(*) ... WHERE suma > 5000 AND plati = 1
 // After the runs it prints the ratio of the whole scans and what the condition adds on each side.
 //
-//   build/bench/runtime_expr_bench --benchmark_filter=scan [--records=N] [--dir=DIRECTORY]
+//   build/bench/runtime_expr_scan_bench [--records=N] [--dir=DIRECTORY] [--benchmark_repetitions=N]
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -141,9 +141,23 @@ int main(int argc, char** argv) {
   std::printf("\n%ld records; matches: engine %ld, SQLite %ld%s\n", g_records, g_matches["dbf"], g_matches["sqlite"],
               g_matches["dbf"] == g_matches["sqlite"] ? "" : "  ** DISAGREE **");
   if (dbf > 0 && sql > 0) {
-    std::printf("whole scan with the condition: engine %.3f s, SQLite %.3f s, ratio %.2f\n", dbf, sql, dbf / sql);
+    std::printf("whole scan with the condition: engine %.3f s, SQLite %.3f s, %s\n", dbf, sql,
+                reporter.ratio_text("scan/dbf/condition", "scan/sqlite/where").c_str());
     std::printf("what the condition adds: engine %.1f ns/record, SQLite %.1f ns/record\n",
                 (dbf - dbf_plain) * 1e9 / g_records, (sql - sql_plain) * 1e9 / g_records);
+    // The condition alone, engine over SQLite, within each repetition: by real and CPU time.
+    for (const auto* t : {&reporter.times, &reporter.cpu_times}) {
+      std::vector<double> ratios;
+      const auto& cond = t->at("scan/dbf/condition");
+      const auto& plain = t->at("scan/dbf/plain");
+      const auto& where = t->at("scan/sqlite/where");
+      const auto& sql_rows = t->at("scan/sqlite/plain");
+      for (size_t i = 0; i < cond.size() && i < where.size(); ++i)
+        if (where[i] > sql_rows[i]) ratios.push_back((cond[i] - plain[i]) / (where[i] - sql_rows[i]));
+      bench::TimesReporter::Spread r = bench::TimesReporter::spread(ratios);
+      std::printf("the condition alone (%s): ratio %.2f (%.2f - %.2f, %zu repetitions)\n",
+                  t == &reporter.times ? "real time" : "CPU time", r.median, r.low, r.high, r.n);
+    }
   }
   std::filesystem::remove_all(g_dir);
   return g_matches["dbf"] == g_matches["sqlite"] ? 0 : 1;

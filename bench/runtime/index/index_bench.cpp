@@ -2,6 +2,9 @@
 // key (CREATE INDEX), and 100 000 seeks of random existing keys that each read the record
 // found (an indexed SELECT). Both run on files in one temporary directory, neither syncs to
 // disk (SQLite with synchronous=OFF and no journal: our index writes do not sync either).
+// SQLite is used as a careful program uses it: prepared statements, and the seeks inside one
+// transaction (without it each lookup is a transaction of its own, with its locking and
+// checks of the file, about nine system calls).
 //
 //   build/bench/index_bench --benchmark_filter=Build   (or Seek)
 #include <benchmark/benchmark.h>
@@ -146,12 +149,14 @@ void seek_sqlite(benchmark::State& state, bool read_record) {
   std::vector<int> targets = seek_targets();
   for (auto _ : state) {
     double total = 0;
+    sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
     for (int i : targets) {
       sqlite3_bind_text(q, 1, d.names[i].data(), int(d.names[i].size()), SQLITE_STATIC);
       if (sqlite3_step(q) != SQLITE_ROW) std::abort();
       total += sqlite3_column_double(q, 0);
       sqlite3_reset(q);
     }
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
     benchmark::DoNotOptimize(total);
   }
   sqlite3_finalize(q);

@@ -146,4 +146,28 @@ TEST_F(TwoTags, FilesAreReplacedOnlyUnderAnExclusiveSoleHandle) {
   }
 }
 
+// A handle that opened the table before its structural index existed keeps the index that
+// another handle then made, from its next write on.
+TEST(SharedIndex, AStructuralIndexMadeByAnotherHandleIsKeptByThisOne) {
+  TempDir dir;
+  const std::string dbf = dir.file("neskor.dbf");
+  {
+    auto t = fixture::people(dbf);
+    for (int i = 0; i < 50; ++i) fixture::add(*t, "M" + std::to_string(i), i);
+  }
+  const runtime::dbf::OpenOptions shared{.exclusive = false};
+  auto early = fixture::Table::open(dbf, shared);  // no index yet
+  auto maker = fixture::Table::open(dbf, shared);
+  TableIndexes made(*maker);
+  made.create_tag({"meno", "meno"});
+  fixture::add(*early, "NESKORO", 1);
+  early->go_to(3);
+  early->replace(0, fixture::Value::text("ZMENENY"));
+  EXPECT_EQ(made.check(), 1u);
+  made.set_order("meno");
+  EXPECT_TRUE(made.seek(zarn::expr::Value::character("NESKORO")));
+  EXPECT_TRUE(made.seek(zarn::expr::Value::character("ZMENENY")));
+  EXPECT_EQ(made.recno(), 3u);
+}
+
 }  // namespace
