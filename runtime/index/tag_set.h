@@ -149,6 +149,7 @@ class TagSet : public dbf::TableObserver {
   void after_zap(dbf::Table& table) override;
 
  private:
+  static bool file_exists(const std::string& path);
   std::unique_ptr<IndexFile> open_file(const std::string& path, IndexFile::Kind kind);
   OpenFile& add_open_file(const std::string& path, IndexFile::Kind kind);
   void replace_index_file(const std::string& path,
