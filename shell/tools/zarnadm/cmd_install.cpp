@@ -112,18 +112,21 @@ void write_zarnmods() {
               {"win_naz", DbfValue::text("koniec")}, {"win_oznac", DbfValue::text("\\<KONIEC")}});
 }
 
-void write_templates() {
+// The templates are in the installation's code page, as the tables copied from them will be.
+void write_templates(int code_page) {
   zarn::Session& s = zarn::publics();
+  runtime::dbf::CreateOptions options;
+  options.code_page = code_page;
   const auto* users = zarn::tables::find_table("uzivatel");
   {
-    auto t = Table::create(host(s.pathik(6) + "_SYSZARN.DBO"), zarn::tables::structure_of(*users));
+    auto t = Table::create(host(s.pathik(6) + "_SYSZARN.DBO"), zarn::tables::structure_of(*users), options);
     t->close();
     runtime::dbf::OpenOptions raw;
     raw.raw_fields = {"meno", "kod", "heslo", "firma", "work"};
     auto open = Table::open(host(s.pathik(6) + "_SYSZARN.DBO"), raw);
     zarn::tables::add_first_records(*open);
   }
-  auto t = Table::create(host(s.pathik(6) + "GEEXPIMP.DBO"), zarn::tables::structure_of(*zarn::tables::find_table("geexpimp")));
+  auto t = Table::create(host(s.pathik(6) + "GEEXPIMP.DBO"), zarn::tables::structure_of(*zarn::tables::find_table("geexpimp")), options);
   append(*t, {{"riad1", DbfValue::number(1)}, {"por_min", DbfValue::number(0)}, {"por_max", DbfValue::number(15)}});
 }
 
@@ -199,7 +202,7 @@ int run_install(const Args& args) {
   write_text(zarn::publics().pathik(0) + "ZARNTXTW.PAR",
              std::string("PRIV:A\r\nROKY:1950\r\n") + (inst.kind == zarn::Installation::Kind::single_user ? "" : "WORK:W\r\n"));
   write_zarnmods();
-  write_templates();
+  write_templates(inst.code_page);
   copy_shipped_files();
   fill_tables();
   print_line({conf});
