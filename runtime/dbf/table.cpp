@@ -513,6 +513,7 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
     throw;
   }
   if (append_locked) file_.unlock(kAppendLock, 1);
+  if (file_locked_) ++appends_under_lock_;
   record.resize(record_length_);
   record_ = std::move(record);
   current_ = record_.data();
@@ -603,6 +604,7 @@ bool Table::lock_file() {
   if (file_locked_) return true;
   if (!file_.try_lock(kFileLockStart, kFileLockSize, disk::LockKind::kExclusive)) return false;
   file_locked_ = true;
+  appends_under_lock_ = 0;
   record_count();
   record_valid_ = false;
   invalidate_cache();
@@ -643,6 +645,7 @@ void Table::unlock_all() {
   if (!exclusive_ && (file_locked_ || !record_locks_.empty()))
     file_.unlock(kFileLockStart, kFileLockSize);
   file_locked_ = false;
+  appends_under_lock_ = 0;
   record_locks_.clear();
   if (failed) std::rethrow_exception(failed);
 }

@@ -21,6 +21,7 @@
 #include "shell/startup/paths.h"
 #include "shell/startup/sequence/disky.h"
 #include "shell/startup/sequence/euro_rate.h"
+#include "shell/startup/sequence/first_user.h"
 #include "shell/startup/sequence/launch_checks.h"
 #include "shell/startup/sequence/occupancy.h"
 #include "shell/startup/sequence/start_window.h"
@@ -206,7 +207,7 @@ void zarninit(const std::string& line, core::InstallationSettings settings, cons
   tables::set_exist_f(true);                                               // 10
   s.vars.set("uz_exist_f", Value::boolean(true));
   if (!tables::zarn_ot_("uzivatel").open()) return zarnkon_start();
-  if (!has_active_user()) core::procedures().call("prvy_uziv");            // 11
+  if (!has_active_user()) first_user();                                    // 11
   if (!running()) return;
   const std::optional<std::string> code = login();                         // 12
   if (!code) return zarnkon_start();
