@@ -81,6 +81,8 @@ Browse::Browse(const BrowseSetup& s) : path(dir.file("cennik.dbf")) {
   vars.element("robflt0", 1, 1) = zarn::Value::numeric(2);
   vars.set("proc_def", zarn::Value::character("tstdef"));
   vars.set("proc_grid", zarn::Value::character("tstgrid"));
+  // Closing the browse keeps the tables open, so that the case can read them after Esc.
+  vars.set("proc_koniec", zarn::Value::numeric(1));
   zarn::MessBoxSeam::reset();
   zarn::MessBoxSeam::record(true);
 
@@ -105,13 +107,15 @@ Browse::~Browse() {
   zarn::MessBoxSeam::record(false);
   zarn::MessBoxSeam::reset();
   for (const char* name : {"robflt0", "robflt1", "robflt2", "robflt3", "robflt4", "pomocne_ro",
-                           "robflt_poc", "robflt_por", "proc_def", "proc_grid", "co", "presmer_esc"})
+                           "robflt_poc", "robflt_por", "proc_def", "proc_grid", "proc_koniec", "co",
+                           "presmer_esc"})
     if (publics().vars.defined(name)) publics().vars.release(name);
   zarn::ui::KeyTrap::instance().map().clear_all();
 }
 
 std::string Browse::marks() {
   auto* a = zarn::core::work_areas().find("CENNIK");
+  if (!a) return "closed";
   auto& t = a->table();
   uint32_t at = t.recno();
   std::string m;
@@ -129,6 +133,7 @@ std::string Browse::marks() {
 
 uint32_t Browse::recno() {
   auto* a = zarn::core::work_areas().find("CENNIK");
+  if (!a) return 0;
   return a->eof() ? 0 : a->recno();
 }
 

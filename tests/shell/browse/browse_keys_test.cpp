@@ -42,6 +42,7 @@ class BrowseKeys : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(BrowseKeys, PointerMarksModuleAndForm) {
   const KeyCase& c = GetParam();
   Browse b(BrowseSetup().with(c.commands, c.deletion, c.records));
+  if (c.records == 0) zarn::MessBoxSeam::answer_next(1);  // the note on the empty table
   for (const char* k : c.keys) b.key(k);
   std::string log = b.log;
   for (const auto& box : zarn::MessBoxSeam::calls()) log += "box:" + box.lines[2] + " ";
