@@ -132,15 +132,21 @@ std::optional<std::string> login() {
   return typed.text;
 }
 
+// A table of the start opened without creating it: nothing when it is missing; when it is there
+// but cannot be opened, the start ends (the error handler has reported it).
+runtime::dbf::Table* open_or_end(std::string_view alias) {
+  tables::set_exist_f(false);
+  const tables::OpenResult r = tables::zarn_ot_(alias);
+  if (r.open()) return &core::work_areas().find(alias)->table();
+  if (r.outcome != tables::Outcome::missing) zarnkon_start();
+  return nullptr;
+}
+
 void company_name() {
   Session& s = publics();
-  tables::set_exist_f(false);
-  const tables::OpenResult r = tables::zarn_ot_("ge_nazov");
-  if (!r.open()) {
-    if (r.outcome != tables::Outcome::missing) zarnkon_start();
-    return;
-  }
-  runtime::dbf::Table& t = core::work_areas().find("ge_nazov")->table();
+  runtime::dbf::Table* names = open_or_end("ge_nazov");
+  if (!names) return;
+  runtime::dbf::Table& t = *names;
   const int64_t today = core::today();
   for (uint32_t rec = 1; rec <= t.record_count(); ++rec) {
     t.go_to(rec);
@@ -155,13 +161,9 @@ void company_name() {
 
 void mark_archive_list() {
   Session& s = publics();
-  tables::set_exist_f(false);
-  const tables::OpenResult r = tables::zarn_ot_("_ar_fi");
-  if (!r.open()) {
-    if (r.outcome != tables::Outcome::missing) zarnkon_start();
-    return;
-  }
-  runtime::dbf::Table& t = core::work_areas().find("_ar_fi")->table();
+  runtime::dbf::Table* list = open_or_end("_ar_fi");
+  if (!list) return;
+  runtime::dbf::Table& t = *list;
   const std::string firma = trim(s.firmwork().substr(36, 8)), work = trim(s.firmwork().substr(44, 8));
   if (tables::tesklock(true, "_ar_fi")) {
     for (uint32_t rec = 1; rec <= t.record_count(); ++rec) {

@@ -40,18 +40,6 @@ void journal_record(int number, bool end_by_error) {
   });
 }
 
-// "n_cislo datik" of each journal record, as python3-dbf reads them.
-std::string journal(const std::string& file) {
-  const ChildResult r = run_child("/usr/bin/python3",
-                                  {"-c",
-                                   "import dbf, sys\n"
-                                   "t = dbf.Table(sys.argv[1]); t.open()\n"
-                                   "for r in t: print(int(r.n_cislo), 'open' if r.datik is None else 'closed')\n",
-                                   file});
-  EXPECT_EQ(r.exit_status, 0) << r.err;
-  return r.out;
-}
-
 TEST(End, JournalRecordClosedStateResetAndASecondRunStartsClean) {
   static bool installed = false;
   if (!installed) {
@@ -83,7 +71,9 @@ TEST(End, JournalRecordClosedStateResetAndASecondRunStartsClean) {
     EXPECT_FALSE(zarn::errors::starting());
   }
   QDir::setCurrent(before);
-  EXPECT_EQ(journal(dir.path() + "/inst/zarn/vavuvuza/uziv0001.dbf"), "7 closed\n8 closed\n9 closed\n");
+  EXPECT_EQ(python_dbf("for r in t: print(int(r.n_cislo), 'open' if r.datik is None else 'closed')\n",
+                       dir.path() + "/inst/zarn/vavuvuza/uziv0001.dbf"),
+            "7 closed\n8 closed\n9 closed\n");
 }
 
 }  // namespace
