@@ -178,6 +178,22 @@ void mark_archive_list() {
   tables::close_table("_ar_fi");
 }
 
+// The service entry: launch fields 1 to 3 equal to the installation's service values and the
+// program "gexxuziv" in the program directory. It leaves the user table on a user, whose code
+// becomes field 1 of the launch line; fields 2 and 3 are emptied.
+void service_entry(const std::optional<core::ServiceEntry>& service) {
+  Session& s = publics();
+  const std::string line = s.zarn.text(14).substr(30);
+  if (!service || !service->matches(launch_field(line, 1), launch_field(line, 2), launch_field(line, 3))) return;
+  if (!s.disk().exists(s.pathik(7) + "GEXXUZIV.APP")) return;
+  core::procedures().call("gexxuziv");
+  if (!core::work_areas().used("uzivatel")) return;
+  std::string rest;
+  for (int f = 4; f <= 7; ++f) rest += "\t" + launch_field(line, f);
+  const std::string z14 = s.zarn.text(14);
+  s.zarn(14) = Value::character("ANN" + z14.substr(3, 27) + unscrambled(2, "kod") + "\t\t" + rest);
+}
+
 }  // namespace
 
 void zarninit(const std::string& line, core::InstallationSettings settings, const StartLocation& where) {
@@ -209,6 +225,7 @@ void zarninit(const std::string& line, core::InstallationSettings settings, cons
   tables::set_exist_f(true);                                               // 10
   s.vars.set("uz_exist_f", Value::boolean(true));
   if (!tables::zarn_ot_("uzivatel").open()) return zarnkon_start();
+  service_entry(settings.service);
   if (!has_active_user()) first_user();                                    // 11
   if (!running()) return;
   const std::optional<std::string> code = login();                         // 12

@@ -9,6 +9,7 @@
 #include "runtime/ui/app_window.h"
 #include "shell/core/clipboard.h"
 #include "shell/core/clock.h"
+#include "shell/core/installation_settings.h"
 #include "shell/core/procedures.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
@@ -117,6 +118,46 @@ TEST(End, TheRunKeepsItsLaunchLineAndItsWindowAndReturnsToItsStartDirectory) {
     EXPECT_EQ(size, c.size) << c.position_file;
     EXPECT_EQ(zarn::publics().disk().current_directory(), "C:\\");
   }
+}
+
+// The service entry: with the installation's user, word and number as the first three fields
+// and "gexxuziv" in the program directory, that program chooses the user and the launch line
+// keeps only his code and the fields from the fourth on. Anything else leaves the line alone.
+TEST(End, TheServiceEntryHandsTheLoginTheUserItChose) {
+  install_once();
+  TempDir dir;
+  const std::string inst = dir.path() + "/inst";
+  install_demo(inst);
+  auto settings = zarn::core::read_settings(inst + "/zarn.conf");
+  settings.service = zarn::core::ServiceEntry::make("zarnuc", "SERVIS", "4321");
+  zarn::core::write_settings(inst + "/zarn.conf", settings);
+  write_file_bytes(inst + "/zarn/proghlav/gexxuziv.app", "");
+  int chosen = 0;
+  zarn::core::procedures().add("gexxuziv", [&] {
+    ++chosen;
+    zarn::core::work_areas().find("uzivatel")->go_to(1);
+  });
+  struct Case {
+    const char* number;
+    int runs;
+    const char* line;
+  } cases[] = {{"4321", 1, "zarnuc\t\t\tfour\t\t\t"}, {"4322", 0, "zarnuc\tSERVIS\t4322\tfour\t\t\t"}};
+  for (const Case& c : cases) {
+    std::string line;
+    zarn::core::procedures().remove("zarnproc");
+    zarn::core::procedures().add("zarnproc", [&] { line = zarn::publics().zarn.text(14).substr(30); });
+    chosen = 0;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(inst + "/zarn/proghlav"));
+    zarn::MessBoxSeam::reset();
+    EXPECT_EQ(zarn::startup::zarn(std::vector<Value>{Value::character("zarnuc,SERVIS"), Value::character(c.number),
+                                                      Value::character("four")}),
+              zarn::startup::kEndedNormally);
+    QDir::setCurrent(before);
+    EXPECT_EQ(chosen, c.runs) << c.number;
+    EXPECT_EQ(line, c.line) << c.number;
+  }
+  zarn::core::procedures().remove("gexxuziv");
 }
 
 }  // namespace
