@@ -40,9 +40,16 @@ namespace {
 
 IndexUpkeepMaker index_upkeep_maker = nullptr;
 
+std::function<void()>& block_hook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 }  // namespace
 
 void set_index_upkeep_maker(IndexUpkeepMaker maker) { index_upkeep_maker = maker; }
+
+void Table::set_block_hook_for_testing(std::function<void()> hook) { block_hook() = std::move(hook); }
 
 std::unique_ptr<Table> Table::open(const std::string& path, const OpenOptions& options) {
   finish_interrupted_pack(path);
@@ -513,6 +520,7 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
     throw;
   }
   if (append_locked) file_.unlock(kAppendLock, 1);
+  if (file_locked_) ++appends_under_lock_;
   record.resize(record_length_);
   record_ = std::move(record);
   current_ = record_.data();
@@ -559,6 +567,7 @@ void Table::write_gathered() {
     // records beyond the count, which the header repair recovers, never a count over a record
     // that is not all there.
     file_.write_at(gathered_.data(), gathered_.size(), at);
+    if (block_hook()) block_hook()();
     write_count(count_);
   } catch (...) {
     // The space was set aside, so this is no full disk; the table stays as it was before
@@ -603,6 +612,7 @@ bool Table::lock_file() {
   if (file_locked_) return true;
   if (!file_.try_lock(kFileLockStart, kFileLockSize, disk::LockKind::kExclusive)) return false;
   file_locked_ = true;
+  appends_under_lock_ = 0;
   record_count();
   record_valid_ = false;
   invalidate_cache();
@@ -643,6 +653,7 @@ void Table::unlock_all() {
   if (!exclusive_ && (file_locked_ || !record_locks_.empty()))
     file_.unlock(kFileLockStart, kFileLockSize);
   file_locked_ = false;
+  appends_under_lock_ = 0;
   record_locks_.clear();
   if (failed) std::rethrow_exception(failed);
 }

@@ -204,6 +204,8 @@ class Table : public RecordView {
   // Test seam: called after each step of a pack ("started", "synced", "committed", "memo
   // replaced", "table replaced", "done"), so a test can kill the process there.
   static void set_pack_hook_for_testing(std::function<void(const char* step)> hook);
+  // Test seam: called when a block of gathered appends is written and its count not yet.
+  static void set_block_hook_for_testing(std::function<void()> hook);
   // Test seam: the table file's writes fail as on a full disk after this many bytes.
   void set_write_budget_for_testing(int64_t bytes) { file_.set_write_budget_for_testing(bytes); }
 
@@ -227,7 +229,9 @@ class Table : public RecordView {
   void write_count(uint32_t count);
   // Appends gathered into blocks: whether this append may be gathered, the block written
   // (with the count after it), and what any handle of this process gathered written out.
-  bool may_gather() const { return !read_only_ && (exclusive_ || file_locked_); }
+  // Shared, a file lock taken for one append (a journal entry) writes it at once: gathering
+  // begins with the second append under the same lock.
+  bool may_gather() const { return !read_only_ && (exclusive_ || (file_locked_ && appends_under_lock_ > 0)); }
   bool gathers(uint32_t recno) const { return gathered_first_ != 0 && recno >= gathered_first_; }
   void gather(const std::string& record, uint32_t recno);
   uint64_t append_block_bytes() const;  // a block's records and the end-of-file byte
@@ -296,6 +300,7 @@ class Table : public RecordView {
   // header's count and the file end before them.
   std::vector<char> gathered_;
   uint32_t gathered_first_ = 0;
+  uint32_t appends_under_lock_ = 0;  // since this handle took its file lock
 
   bool file_locked_ = false;
   std::set<uint32_t> record_locks_;

@@ -38,6 +38,7 @@ size_t check_tags(TagSet& tags) {
   for (auto& f : tags.files()) {
     check_structure(*f);
     for (auto& t : f->tags) {
+      if (!t->unusable.empty()) throw IndexError(error::kIndexDoesNotMatch, t->unusable);
       check_entries(tags, *t);
       ++checked;
     }
@@ -55,6 +56,10 @@ std::vector<std::string> tag_problems(TagSet& tags) {
       continue;  // its entries cannot be read reliably
     }
     for (auto& t : f->tags) {
+      if (!t->unusable.empty()) {
+        out.push_back("not checked: " + t->unusable);
+        continue;
+      }
       try {
         check_entries(tags, *t);
       } catch (const RuntimeError& e) {

@@ -180,8 +180,16 @@ std::unique_ptr<TagSet::Tag> TagSet::make_tag(OpenFile& f, const std::string& na
       t->filter = zarn::expr::Expression::compile(def.filter, context_.settings);
     v = t->key.evaluate(context_);
   } catch (const zarn::expr::ExprError& e) {
-    throw IndexError(error::kIndexDoesNotMatch, where + ": key \"" + def.key + "\" or FOR \"" +
-                                               def.filter + "\" does not fit the table: " + e.what());
+    std::string why = where + ": key \"" + def.key + "\" or FOR \"" + def.filter +
+                      "\" does not fit the table: " + e.what();
+    // A program that only reads the table may lack a function that another tag of the file
+    // is built on (the shell's collation key): the file's other tags stay usable, and this one
+    // gives the error when it is asked for. Nothing is written, so nothing falls out of step.
+    if (header == nullptr || !table_.read_only() || e.number() != error::kFileNotFound)
+      throw IndexError(error::kIndexDoesNotMatch, why);
+    t->unusable = std::move(why);
+    t->length = header->key_length;
+    return t;
   }
   t->type = key_type_of(v.type);
   if (t->type == KeyType::Character) {
@@ -271,6 +279,7 @@ void TagSet::append_key(const Tag& tag, const zarn::expr::Value& v, std::string&
 }
 
 TagSet::KeyOf TagSet::key_of_current(Tag& tag) {
+  if (!tag.unusable.empty()) throw IndexError(error::kIndexDoesNotMatch, tag.unusable);
   KeyOf k;
   try {
     k.in = tag.filter.empty() || tag.filter.test(context_);
@@ -295,6 +304,7 @@ void TagSet::restore_position(uint32_t recno, bool eof) {
 // The entries a fresh build gives: every record passing the FOR condition with its key, in key
 // order, for a unique tag only the first record of each key.
 TagSet::Sorted TagSet::expected_entries(Tag& tag) {
+  if (!tag.unusable.empty()) throw IndexError(error::kIndexDoesNotMatch, tag.unusable);
   uint32_t saved = table_.recno();
   bool saved_eof = table_.eof();
   uint32_t n = table_.record_count();
@@ -438,8 +448,11 @@ void TagSet::change_all(F&& f) {
 
 TagSet::Tag& TagSet::find_tag(std::string_view name) {
   std::string n = IndexFile::normalize_tag_name(name);
-  for (Tag* t : all_tags())
-    if (t->name == n) return *t;
+  for (Tag* t : all_tags()) {
+    if (t->name != n) continue;
+    if (!t->unusable.empty()) throw IndexError(error::kIndexDoesNotMatch, t->unusable);
+    return *t;
+  }
   throw IndexError(error::kTagNotFound, table_.path() + ": no tag " + std::string(name));
 }
 

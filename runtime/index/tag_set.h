@@ -51,6 +51,9 @@ class TagSet : public dbf::TableObserver {
     uint16_t length = 0;
     zarn::expr::Expression key;
     zarn::expr::Expression filter;
+    // Why the tag cannot be used in this open (a read-only open lacking a function its key
+    // calls); empty when it can.
+    std::string unusable;
     TagTree& tree();
     // "<file> tag <name>" for messages.
     std::string where() const;

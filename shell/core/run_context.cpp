@@ -1,5 +1,6 @@
 #include "shell/core/run_context.h"
 
+#include "runtime/index/tag_set.h"
 #include "shell/core/clock.h"
 #include "shell/core/procedures.h"
 #include "shell/core/session.h"
@@ -19,6 +20,7 @@ expr::Context make_context() {
 // The context and its work areas are made together, so that no expression of the run is
 // evaluated without the areas.
 struct Run {
+  Run() { runtime::index::TagSet::set_default_context(&ctx); }
   expr::Context ctx = make_context();
   runtime::workarea::WorkAreas areas{ctx};
 };

@@ -1,5 +1,6 @@
 // The table engine side by side with SQLite on the same data, in one run:
-//   append  1 000 000 records of a ten-field table (SQLite: one transaction, prepared insert),
+//   append  1 000 000 records of a ten-field table, open exclusively (gathered into blocks) and
+//           shared (each record written at once); SQLite: one transaction, prepared insert;
 //           and the floor: writing the bytes of the table the engine made in 1 MiB blocks
 //   scan    count the records with SUMA > 5000 and PLATI true, reading the whole table
 // After the runs it prints the engine/SQLite time ratios and how much the resident memory
@@ -86,13 +87,19 @@ Row make_row(long i) {
 std::string dbf_path() { return g_dir + "/BENCH.DBF"; }
 std::string sqlite_path() { return g_dir + "/bench.sqlite"; }
 
-void append_dbf(benchmark::State& state) {
-  for (auto _ : state) {
+// Open exclusively the engine gathers the records and writes them in blocks; shared (without
+// a file lock) it writes each record and the count at once.
+void append_dbf_once(bool shared = false) {
+  {
     std::filesystem::remove(dbf_path());
     auto t = Table::create(dbf_path(), {{"ID", 'N', 8, 0},    {"MENO", 'C', 30, 0}, {"MESTO", 'C', 20, 0},
                                         {"SUMA", 'N', 12, 2}, {"DATUM", 'D', 0, 0}, {"PLATI", 'L', 0, 0},
                                         {"KOD", 'C', 8, 0},   {"POCET", 'N', 5, 0}, {"POZN", 'C', 40, 0},
                                         {"KURZ", 'N', 10, 4}});
+    if (shared) {
+      t.reset();
+      t = Table::open(dbf_path(), runtime::dbf::OpenOptions{false, false});
+    }
     std::vector<Value> values(10);
     for (long i = 1; i <= g_records; ++i) {
       Row r = make_row(i);
@@ -109,6 +116,10 @@ void append_dbf(benchmark::State& state) {
       t->append(values);
     }
   }
+}
+
+void append_dbf(benchmark::State& state) {
+  for (auto _ : state) append_dbf_once(state.range(0) != 0);
 }
 
 // The same bytes as the table the engine appended, written into a new file in 1 MiB blocks.
@@ -138,8 +149,8 @@ void check(int rc, sqlite3* db, int want = SQLITE_OK) {
   }
 }
 
-void append_sqlite(benchmark::State& state) {
-  for (auto _ : state) {
+void append_sqlite_once() {
+  {
     std::filesystem::remove(sqlite_path());
     sqlite3* db = nullptr;
     check(sqlite3_open(sqlite_path().c_str(), &db), db);
@@ -172,6 +183,10 @@ void append_sqlite(benchmark::State& state) {
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_close(db);
   }
+}
+
+void append_sqlite(benchmark::State& state) {
+  for (auto _ : state) append_sqlite_once();
 }
 
 void scan_dbf(benchmark::State& state) {
@@ -217,13 +232,16 @@ int main(int argc, char** argv) {
   bench::SideBySideOptions options = bench::parse_side_by_side(argc, argv, g_records, "dbf-bench");
   g_records = options.records;
   g_dir = options.dir;
+  // Both stores exist before any run, whatever order the runs take.
+  append_dbf_once();
+  append_sqlite_once();
   using Fn = void (*)(benchmark::State&);
   const std::pair<const char*, Fn> runs[] = {
       {"append/dbf", append_dbf},   {"append/blocks", write_blocks}, {"append/sqlite", append_sqlite},
       {"scan/dbf", scan_dbf},       {"scan/sqlite", scan_sqlite}};
   for (const auto& [name, fn] : runs) {
     auto* b = benchmark::RegisterBenchmark(name, fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-    if (fn == scan_dbf) b->ArgName("shared")->Arg(0)->Arg(1);
+    if (fn == scan_dbf || fn == append_dbf) b->ArgName("shared")->Arg(0)->Arg(1);
   }
   int n = int(options.rest.size());
   benchmark::Initialize(&n, options.rest.data());
@@ -238,14 +256,19 @@ int main(int argc, char** argv) {
   };
   std::printf("\n%ld records; table %.1f MB, SQLite database %.1f MB\n", g_records,
               megabytes(dbf_path()), megabytes(sqlite_path()));
-  const char* rows[][3] = {{"append", "append/dbf", "append/sqlite"},
+  const char* rows[][3] = {{"append", "append/dbf/shared:0", "append/sqlite"},
+                           {"append shared", "append/dbf/shared:1", "append/sqlite"},
                            {"scan", "scan/dbf/shared:0", "scan/sqlite"},
                            {"scan shared", "scan/dbf/shared:1", "scan/sqlite"}};
   for (const auto& row : rows)
     std::printf("%-12s engine %.3f s, SQLite %.3f s, %s\n", row[0], reporter.seconds[row[1]],
                 reporter.seconds[row[2]], reporter.ratio_text(row[1], row[2]).c_str());
-  std::printf("%-12s engine %.3f s, 1 MiB blocks %.3f s, %s\n", "append floor", reporter.seconds["append/dbf"],
-              reporter.seconds["append/blocks"], reporter.ratio_text("append/dbf", "append/blocks").c_str());
+  std::printf("%-12s engine %.3f s, 1 MiB blocks %.3f s, %s\n", "append floor",
+              reporter.seconds["append/dbf/shared:0"], reporter.seconds["append/blocks"],
+              reporter.ratio_text("append/dbf/shared:0", "append/blocks").c_str());
+  std::printf("%-12s shared %.3f s, 1 MiB blocks %.3f s, %s\n", "append floor",
+              reporter.seconds["append/dbf/shared:1"], reporter.seconds["append/blocks"],
+              reporter.ratio_text("append/dbf/shared:1", "append/blocks").c_str());
   std::printf("resident memory growth while scanning: engine %ld KiB (shared %ld KiB), SQLite %ld KiB\n",
               g_rss_growth_kb["scan dbf"], g_rss_growth_kb["scan dbf shared"], g_rss_growth_kb["scan sqlite"]);
   std::filesystem::remove_all(g_dir);

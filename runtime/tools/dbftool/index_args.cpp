@@ -21,8 +21,10 @@ bool is_idx(const std::string& s) {
 }  // namespace
 
 std::unique_ptr<runtime::index::TableIndexes> indexes_in_order(runtime::dbf::Table& table,
-                                                               const std::string& order) {
+                                                               const std::string& order,
+                                                               const std::string& index_file) {
   auto ix = std::make_unique<runtime::index::TableIndexes>(table);
+  if (!index_file.empty()) ix->open_index(index_file);
   if (is_idx(order)) {
     ix->open_index(order);
     ix->set_order_file(order);

@@ -13,7 +13,8 @@ namespace dbftool {
 
 // The table's indexes with the order set: TAG, or FILE.IDX (opened for the purpose).
 std::unique_ptr<runtime::index::TableIndexes> indexes_in_order(runtime::dbf::Table& table,
-                                                               const std::string& order);
+                                                               const std::string& order,
+                                                               const std::string& index_file = {});
 
 // A key typed on the command line as a value of the order's key type: text (UTF-8), a number,
 // a date as YYYY-MM-DD or YYYYMMDD, a logical as T/F. Error 11 when it is none.

@@ -15,7 +15,11 @@
 #include "shell/dialogs/key_handlers.h"
 #include "shell/dialogs/mess_box.h"
 #include "shell/errors/zarn_err.h"
+#include "shell/startup/sequence/archive_reminder.h"
+#include "shell/startup/sequence/disky.h"
+#include "shell/startup/sequence/euro_rate.h"
 #include "shell/startup/sequence/launch_parameters.h"
+#include "shell/startup/sequence/occupancy.h"
 #include "shell/startup/sequence/start_location.h"
 #include "shell/startup/sequence/zarninit.h"
 #include "shell/startup/sequence/zarnkon.h"
@@ -46,6 +50,23 @@ std::optional<core::InstallationSettings> settings_of(const std::string& host_di
 }
 
 }  // namespace
+
+void install_start_procedures() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  core::Procedures& procs = core::procedures();
+  auto flag = [](std::span<const Value> args, std::size_t i) {
+    return i < args.size() && args[i].type == expr::Type::Logical && args[i].logical;
+  };
+  procs.add("app_euro", [flag](std::span<const Value> args) { app_euro(flag(args, 0), flag(args, 1)); });
+  procs.add("upozarch", [] { upozarch(); });
+  procs.add("wo_obsad", [] { wo_obsad(); });
+  procs.add("chybaadr", [](std::span<const Value> args) {
+    if (args.size() >= 2 && args[0].type == expr::Type::Character) chybaadr(args[0].text, static_cast<int>(args[1].number));
+  });
+  procs.add("zarnkon", [] { zarnkon(); });
+}
 
 int zarn(std::span<const Value> params) {
   reset_termination();
@@ -88,6 +109,7 @@ int run_program(int argc, char** argv, const std::function<void()>& install_abov
   core::register_core_procedures();
   core::install_slot_guard();
   install_termination_signals();
+  install_start_procedures();
   if (install_above) install_above();
   try {
     core::check_required();

@@ -17,6 +17,10 @@ inline constexpr int kHandlerEnded = 2;    // the error handler ended the progra
 // left out (.F.). Runs the start, the main window and the end; returns the exit status.
 int zarn(std::span<const Value> params);
 
+// The start's procedures by name, for the main window and the module applications: app_euro,
+// upozarch, wo_obsad, chybaadr, zarnkon. Once per process.
+void install_start_procedures();
+
 // The program: the command-line arguments are the launch parameters. `install_above` registers
 // the procedures of the layers above the start (the main window, the module interface).
 int run_program(int argc, char** argv, const std::function<void()>& install_above = {});

@@ -13,6 +13,7 @@
 #include "shell/tables/uzhladaj.h"
 #include "shell/util/text.h"
 #include "tests/shell/tables/tables_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 using runtime::dbf::FieldSpec;
@@ -73,6 +74,19 @@ TEST_F(TablesTest, DeletedUserIndexIsRebuiltWithAllItsTags) {
   const auto workw = xbase_tag(host("VAVUVUZA/uzivatel.dbf"), host("VAVUVUZA/uziv.cdx"), "_WORKW", "C", "FIRMA");
   ASSERT_EQ(workw.size(), 2u);
   EXPECT_EQ(workw[1].substr(0, 2), "2\t");
+  // dbftool, which knows none of the shell's functions that other tags of the file call, finds
+  // the system user by its stored code under _kodw.
+  std::string stored;
+  {
+    auto users = runtime::dbf::Table::open(host("VAVUVUZA/uzivatel.dbf"), {.exclusive = false, .read_only = true});
+    users->go_to(1);
+    stored = users->raw(users->field_index("kod"));
+  }
+  const ChildResult r = run_child(bin_path("dbftool"),
+                                  {"seek", host("VAVUVUZA/uzivatel.dbf"), "--index", host("VAVUVUZA/uziv.cdx"),
+                                   "--order", "_kodw", runtime::dbf::to_utf8(stored, 1250)});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("{\"_recno\": 1,", 0), 0u) << r.out;
 }
 
 TEST_F(TablesTest, UserTableWithoutVymazatGetsTheFieldAtItsPlace) {
