@@ -1,8 +1,8 @@
 // zarn: the shell's program. The command-line arguments are the launch parameters.
-#include "shell/mainwin/module_interface.h"
-#include "shell/startup/login/kont.h"
 #include "shell/help/help_pdf.h"
+#include "shell/mainwin/module_interface.h"
 #include "shell/print/print_procedures.h"
+#include "shell/startup/login/kont.h"
 #include "shell/startup/sequence/zarn_main.h"
 #include "shell/tables/table_procedures.h"
 

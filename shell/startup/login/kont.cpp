@@ -169,26 +169,6 @@ void logged_in(const std::string& code) {
 
 }  // namespace
 
-void prvy_uziv() {
-  if (!tables::tesklock(true, kUsers)) return;
-  const Template tmpl = open_template();
-  if (!tmpl.ok) {
-    table_of(kUsers).unlock_all();
-    return zarnkon_start();
-  }
-  tables::NewUser user{t1250("S Y S T É M"), "zarnuc", "FIRMA", "WORK", 0};
-  if (tmpl.open) {
-    user.meno = template_field(1, "meno", 1);
-    user.kod = template_field(1, "kod", 2);
-    user.firma = template_field(1, "firma", 4);
-    user.work = template_field(1, "work", 5);
-    tables::close_table(kTemplate);
-  }
-  tables::append_user(table_of(kUsers), user);
-  table_of(kUsers).unlock_all();
-  core::work_areas().select(kUsers);
-}
-
 bool rebuild_user_indexes() {
   Session& s = publics();
   const std::string path = table_of(kUsers).path();
@@ -251,7 +231,6 @@ std::string kont() {
 }
 
 void install_login() {
-  core::procedures().add("prvy_uziv", [] { prvy_uziv(); });
   core::procedures().add("kont", [] {
     const std::string code = kont();
     return code.empty() ? Value::boolean(false) : Value::character(code);

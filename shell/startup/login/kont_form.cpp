@@ -15,6 +15,7 @@
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/key_map.h"
 #include "runtime/ui/qt_text.h"
+#include "runtime/ui/transcript.h"
 #include "runtime/ui/wait_window.h"
 #include "shell/core/guard.h"
 #include "shell/startup/sequence/start_window.h"
@@ -156,6 +157,9 @@ void KontForm::showEvent(QShowEvent* event) {
   map.bind("F3", "ind", [this] { ind->show(); });
   map.bind("Home", "ok", [this] { ok->setFocus(Qt::OtherFocusReason); });
   map.bind("Esc", "ne", [this] { ne->click(); });
+  // A scripted run answers the form as it answers boxes: 1 "OK", any other "ZRUŠ".
+  if (const std::optional<int> answer = ui::next_scripted_answer())
+    QTimer::singleShot(0, this, [this, a = *answer] { (a == 1 ? ok : ne)->click(); });
 }
 
 // The close box is "ZRUŠ".
