@@ -40,9 +40,16 @@ namespace {
 
 IndexUpkeepMaker index_upkeep_maker = nullptr;
 
+std::function<void()>& block_hook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 }  // namespace
 
 void set_index_upkeep_maker(IndexUpkeepMaker maker) { index_upkeep_maker = maker; }
+
+void Table::set_block_hook_for_testing(std::function<void()> hook) { block_hook() = std::move(hook); }
 
 std::unique_ptr<Table> Table::open(const std::string& path, const OpenOptions& options) {
   finish_interrupted_pack(path);
@@ -560,6 +567,7 @@ void Table::write_gathered() {
     // records beyond the count, which the header repair recovers, never a count over a record
     // that is not all there.
     file_.write_at(gathered_.data(), gathered_.size(), at);
+    if (block_hook()) block_hook()();
     write_count(count_);
   } catch (...) {
     // The space was set aside, so this is no full disk; the table stays as it was before

@@ -204,6 +204,8 @@ class Table : public RecordView {
   // Test seam: called after each step of a pack ("started", "synced", "committed", "memo
   // replaced", "table replaced", "done"), so a test can kill the process there.
   static void set_pack_hook_for_testing(std::function<void(const char* step)> hook);
+  // Test seam: called when a block of gathered appends is written and its count not yet.
+  static void set_block_hook_for_testing(std::function<void()> hook);
   // Test seam: the table file's writes fail as on a full disk after this many bytes.
   void set_write_budget_for_testing(int64_t bytes) { file_.set_write_budget_for_testing(bytes); }
 

@@ -32,7 +32,8 @@ class RecordSource {
   // The slot of a field, -1 when the table has no such field. `upper_name` is upper case.
   virtual int field_slot(std::string_view upper_name) const = 0;
   // Changes whenever the slots may mean other fields (another table opened in the area);
-  // read on every field access, so it is a plain member.
+  // read on every field access, so it is a plain member. Versions are unique in the process,
+  // so a source made where another one was (at its address) never passes for it.
   uint64_t layout_version() const { return layout_version_; }
   // Writes the field of the current record into `out` (reusing its text buffer). At end of
   // file the fields read as blank values of their types.
@@ -54,10 +55,12 @@ class RecordSource {
   virtual bool found() const { return false; }
 
  protected:
-  void layout_changed() { ++layout_version_; }
+  RecordSource() : layout_version_(next_layout_version()) {}
+  void layout_changed() { layout_version_ = next_layout_version(); }
 
  private:
-  uint64_t layout_version_ = 0;
+  static uint64_t next_layout_version();
+  uint64_t layout_version_;
 };
 
 // The work areas of a session. Aliases are passed in upper case.

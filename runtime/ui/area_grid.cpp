@@ -125,8 +125,7 @@ AreaGrid::AreaGrid(AreaGridModel* model, QWidget* parent)
 int AreaGrid::active_column() const { return column_ - model_->first_data_column() + 1; }
 
 void AreaGrid::set_active_column(int column) {
-  column_ = std::clamp(column - 1 + model_->first_data_column(), 0,
-                       std::max(model_->columnCount() - 1, 0));
+  column_ = std::max(column - 1 + model_->first_data_column(), 0);
   page_changed();
 }
 
@@ -154,10 +153,9 @@ void AreaGrid::moved(uint32_t before_recno, int before_row) {
 
 void AreaGrid::page_changed() {
   syncing_ = true;
-  if (model_->current_row() >= 0) {
-    column_ = std::clamp(column_, 0, std::max(model_->columnCount() - 1, 0));
-    view_->setCurrentIndex(model_->index(model_->current_row(), column_));
-  }
+  // The cursor's column is kept as asked while the model has fewer columns (columns come later).
+  if (model_->current_row() >= 0 && model_->columnCount() > 0)
+    view_->setCurrentIndex(model_->index(model_->current_row(), std::min(column_, model_->columnCount() - 1)));
   syncing_ = false;
   // The thumb is worked out once the movement is over, never while painting.
   if (!thumb_pending_) {

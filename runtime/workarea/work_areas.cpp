@@ -46,6 +46,12 @@ class WorkAreas::Slot : public zarn::expr::RecordSource {
     return fields_ ? fields_->field_slot(upper_name) : -1;
   }
   void read_field(int slot, zarn::expr::Value& out) const override { fields_->read_field(slot, out); }
+  // A new table in the area changes the layout, so no test outlives the table it reads.
+  std::unique_ptr<zarn::expr::FieldTest> field_test(int slot, zarn::expr::Relation relation,
+                                                    const zarn::expr::Value& constant,
+                                                    bool constant_first) const override {
+    return fields_ ? fields_->field_test(slot, relation, constant, constant_first) : nullptr;
+  }
   bool deleted() const override { return fields_ && fields_->deleted(); }
   int64_t recno() const override { return area ? area->recno() : 0; }
   int64_t reccount() const override { return area ? area->table().record_count() : 0; }

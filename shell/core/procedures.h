@@ -136,6 +136,8 @@ inline constexpr std::string_view kHelpPdf = "help_pdf";  // Ctrl+F1: context he
 inline constexpr std::string_view kIkona = "ikona";        // a shell path of a picture to its host file ("": none)
 inline constexpr std::string_view kNastroj1 = "nastroj1";  // the browse toolbar: shown with .T., hidden with .F.
 inline constexpr std::string_view kGeCtf12 = "ge_ctf12";   // Ctrl+F12: the installation's own check program
+// The help topic of a form that has no focused control with a topic of its own (a Qt property).
+inline constexpr const char* kHelpTopicProperty = "zarn_help_topic";
 
 // The names that must be registered before the shell starts its work (the start-up check). The
 // others have the empty default until the part that provides them registers them; each such part

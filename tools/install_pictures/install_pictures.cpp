@@ -4,6 +4,7 @@
 //
 // usage: install_pictures <output directory>
 #include <QGuiApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -52,13 +53,17 @@ QImage draw(const Picture& pic) {
   p.fillRect(img.rect(), g);
   const qreal side = std::min(pic.width, pic.height) * 0.7;
   draw_mark(p, QRectF(pic.height * 0.15, (pic.height - side) / 2, side, side));
+  // The words on one line, in the largest size that fits beside the mark.
+  const QRectF room(pic.height * 0.15 + side + 8, 0, pic.width - side - pic.height * 0.3 - 8, pic.height);
+  const QString words = QString::fromUtf8(pic.words);
   QFont f("Liberation Sans");
   f.setBold(true);
-  f.setPixelSize(std::max(10, pic.height / 4));
+  int size = std::max(8, pic.height / 4);
+  for (f.setPixelSize(size); size > 8 && QFontMetricsF(f).horizontalAdvance(words) > room.width(); f.setPixelSize(--size)) {
+  }
   p.setFont(f);
   p.setPen(kDeep);
-  p.drawText(QRectF(pic.height * 0.15 + side + 8, 0, pic.width - side - pic.height * 0.3 - 8, pic.height),
-             Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, QString::fromUtf8(pic.words));
+  p.drawText(room, Qt::AlignVCenter | Qt::AlignLeft, words);
   return img;
 }
 

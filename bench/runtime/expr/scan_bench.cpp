@@ -2,6 +2,8 @@
 // SQLite evaluating the same WHERE clause over the same million rows:
 //   scan/dbf/plain      go_top .. skip over every record, reading its deletion flag
 //   scan/dbf/condition  the same with "suma > 5000 .AND. plati" compiled once, tested per record
+//   scan/dbf/values     the same condition with its fields read as values and compared (what
+//                       it costs without the tests on the record's bytes)
 //   scan/sqlite/plain   SELECT count(*) ... WHERE +rowid > 0 (every row visited, no column read)
 //   scan/sqlite/where   SELECT count(*) ... WHERE suma > 5000 AND plati = 1
 // After the runs it prints the ratio of the whole scans and what the condition adds on each side.
@@ -79,12 +81,29 @@ void make_data() {
   sqlite3_close(db);
 }
 
-void scan_dbf(benchmark::State& state, bool with_condition) {
+// The table with no tests on the bytes of its records: every field is read as a value.
+class ValuesOnly : public zarn::expr::RecordSource {
+ public:
+  explicit ValuesOnly(const zarn::expr::TableSource& s) : s_(s) {}
+  int field_slot(std::string_view upper_name) const override { return s_.field_slot(upper_name); }
+  void read_field(int slot, zarn::expr::Value& out) const override { s_.read_field(slot, out); }
+  bool deleted() const override { return s_.deleted(); }
+  int64_t recno() const override { return s_.recno(); }
+  int64_t reccount() const override { return s_.reccount(); }
+  bool eof() const override { return s_.eof(); }
+  bool bof() const override { return s_.bof(); }
+
+ private:
+  const zarn::expr::TableSource& s_;
+};
+
+void scan_dbf(benchmark::State& state, bool with_condition, bool values_only = false) {
   long count = 0;
   for (auto _ : state) {
     auto t = Table::open(dbf_path(), runtime::dbf::OpenOptions{true, true});
     zarn::expr::TableSource source(*t);
-    zarn::expr::SingleArea area(source, "scan");
+    ValuesOnly values(source);
+    zarn::expr::SingleArea area(values_only ? static_cast<zarn::expr::RecordSource&>(values) : source, "scan");
     zarn::expr::Context ctx;
     ctx.areas = &area;
     zarn::expr::Expression condition = zarn::expr::Expression::compile("suma > 5000 .AND. plati");
@@ -95,7 +114,7 @@ void scan_dbf(benchmark::State& state, bool with_condition) {
     }
   }
   state.counters["matches"] = static_cast<double>(count);
-  g_matches[with_condition ? "dbf" : "dbf plain"] = count;
+  g_matches[values_only ? "dbf values" : with_condition ? "dbf" : "dbf plain"] = count;
 }
 
 void scan_sqlite(benchmark::State& state, const char* sql, const char* key) {
@@ -127,6 +146,7 @@ int main(int argc, char** argv) {
   };
   reg("scan/dbf/plain", [](benchmark::State& s) { scan_dbf(s, false); });
   reg("scan/dbf/condition", [](benchmark::State& s) { scan_dbf(s, true); });
+  reg("scan/dbf/values", [](benchmark::State& s) { scan_dbf(s, true, true); });
   reg("scan/sqlite/plain", [](benchmark::State& s) { scan_sqlite(s, "SELECT count(*) FROM t WHERE +rowid > 0", "sqlite plain"); });
   reg("scan/sqlite/where",
       [](benchmark::State& s) { scan_sqlite(s, "SELECT count(*) FROM t WHERE suma > 5000 AND plati = 1", "sqlite"); });
@@ -145,20 +165,25 @@ int main(int argc, char** argv) {
                 reporter.ratio_text("scan/dbf/condition", "scan/sqlite/where").c_str());
     std::printf("what the condition adds: engine %.1f ns/record, SQLite %.1f ns/record\n",
                 (dbf - dbf_plain) * 1e9 / g_records, (sql - sql_plain) * 1e9 / g_records);
-    // The condition alone, engine over SQLite, within each repetition: by real and CPU time.
-    for (const auto* t : {&reporter.times, &reporter.cpu_times}) {
-      std::vector<double> ratios;
-      const auto& cond = t->at("scan/dbf/condition");
-      const auto& plain = t->at("scan/dbf/plain");
-      const auto& where = t->at("scan/sqlite/where");
-      const auto& sql_rows = t->at("scan/sqlite/plain");
-      for (size_t i = 0; i < cond.size() && i < where.size(); ++i)
-        if (where[i] > sql_rows[i]) ratios.push_back((cond[i] - plain[i]) / (where[i] - sql_rows[i]));
-      bench::TimesReporter::Spread r = bench::TimesReporter::spread(ratios);
-      std::printf("the condition alone (%s): ratio %.2f (%.2f - %.2f, %zu repetitions)\n",
-                  t == &reporter.times ? "real time" : "CPU time", r.median, r.low, r.high, r.n);
-    }
+    std::printf("the condition, tests on the bytes / fields read as values: %s\n",
+                reporter.ratio_text("scan/dbf/condition", "scan/dbf/values").c_str());
+    // The condition alone, engine over SQLite, within each repetition: by real and CPU time;
+    // with the tests on the bytes, and with the fields read as values.
+    for (const char* engine : {"scan/dbf/condition", "scan/dbf/values"})
+      for (const auto* t : {&reporter.times, &reporter.cpu_times}) {
+        std::vector<double> ratios;
+        const auto& cond = t->at(engine);
+        const auto& plain = t->at("scan/dbf/plain");
+        const auto& where = t->at("scan/sqlite/where");
+        const auto& sql_rows = t->at("scan/sqlite/plain");
+        for (size_t i = 0; i < cond.size() && i < where.size(); ++i)
+          if (where[i] > sql_rows[i]) ratios.push_back((cond[i] - plain[i]) / (where[i] - sql_rows[i]));
+        bench::TimesReporter::Spread r = bench::TimesReporter::spread(ratios);
+        std::printf("the condition alone%s (%s): ratio %.2f (%.2f - %.2f, %zu repetitions)\n",
+                    engine == std::string("scan/dbf/values") ? ", fields as values" : "",
+                    t == &reporter.times ? "real time" : "CPU time", r.median, r.low, r.high, r.n);
+      }
   }
   std::filesystem::remove_all(g_dir);
-  return g_matches["dbf"] == g_matches["sqlite"] ? 0 : 1;
+  return g_matches["dbf"] == g_matches["sqlite"] && g_matches["dbf values"] == g_matches["sqlite"] ? 0 : 1;
 }

@@ -132,15 +132,21 @@ std::optional<std::string> login() {
   return typed.text;
 }
 
+// A table of the start opened without creating it: nothing when it is missing; when it is there
+// but cannot be opened, the start ends (the error handler has reported it).
+runtime::dbf::Table* open_or_end(std::string_view alias) {
+  tables::set_exist_f(false);
+  const tables::OpenResult r = tables::zarn_ot_(alias);
+  if (r.open()) return &core::work_areas().find(alias)->table();
+  if (r.outcome != tables::Outcome::missing) zarnkon_start();
+  return nullptr;
+}
+
 void company_name() {
   Session& s = publics();
-  tables::set_exist_f(false);
-  const tables::OpenResult r = tables::zarn_ot_("ge_nazov");
-  if (!r.open()) {
-    if (r.outcome != tables::Outcome::missing) zarnkon_start();
-    return;
-  }
-  runtime::dbf::Table& t = core::work_areas().find("ge_nazov")->table();
+  runtime::dbf::Table* names = open_or_end("ge_nazov");
+  if (!names) return;
+  runtime::dbf::Table& t = *names;
   const int64_t today = core::today();
   for (uint32_t rec = 1; rec <= t.record_count(); ++rec) {
     t.go_to(rec);
@@ -155,13 +161,9 @@ void company_name() {
 
 void mark_archive_list() {
   Session& s = publics();
-  tables::set_exist_f(false);
-  const tables::OpenResult r = tables::zarn_ot_("_ar_fi");
-  if (!r.open()) {
-    if (r.outcome != tables::Outcome::missing) zarnkon_start();
-    return;
-  }
-  runtime::dbf::Table& t = core::work_areas().find("_ar_fi")->table();
+  runtime::dbf::Table* list = open_or_end("_ar_fi");
+  if (!list) return;
+  runtime::dbf::Table& t = *list;
   const std::string firma = trim(s.firmwork().substr(36, 8)), work = trim(s.firmwork().substr(44, 8));
   if (tables::tesklock(true, "_ar_fi")) {
     for (uint32_t rec = 1; rec <= t.record_count(); ++rec) {
@@ -174,6 +176,22 @@ void mark_archive_list() {
     t.unlock_all();
   }
   tables::close_table("_ar_fi");
+}
+
+// The service entry: launch fields 1 to 3 equal to the installation's service values and the
+// program "gexxuziv" in the program directory. It leaves the user table on a user, whose code
+// becomes field 1 of the launch line; fields 2 and 3 are emptied.
+void service_entry(const std::optional<core::ServiceEntry>& service) {
+  Session& s = publics();
+  const std::string line = s.zarn.text(14).substr(30);
+  if (!service || !service->matches(launch_field(line, 1), launch_field(line, 2), launch_field(line, 3))) return;
+  if (!s.disk().exists(s.pathik(7) + "GEXXUZIV.APP")) return;
+  core::procedures().call("gexxuziv");
+  if (!core::work_areas().used("uzivatel")) return;
+  std::string rest;
+  for (int f = 4; f <= 7; ++f) rest += "\t" + launch_field(line, f);
+  const std::string z14 = s.zarn.text(14);
+  s.zarn(14) = Value::character("ANN" + z14.substr(3, 27) + unscrambled(2, "kod") + "\t\t" + rest);
 }
 
 }  // namespace
@@ -207,6 +225,7 @@ void zarninit(const std::string& line, core::InstallationSettings settings, cons
   tables::set_exist_f(true);                                               // 10
   s.vars.set("uz_exist_f", Value::boolean(true));
   if (!tables::zarn_ot_("uzivatel").open()) return zarnkon_start();
+  service_entry(settings.service);
   if (!has_active_user()) first_user();                                    // 11
   if (!running()) return;
   const std::optional<std::string> code = login();                         // 12

@@ -1,5 +1,6 @@
 #include "shell/startup/sequence/zarnkon.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
 #include <fcntl.h>
@@ -120,7 +121,8 @@ void install_termination_signals() {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGHUP, &sa, nullptr);
-  auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read);
+  // Owned by the application, which outlives every run of the program.
+  auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
   QObject::connect(notifier, &QSocketNotifier::activated, [] {
     char buf[16];
     while (read(g_pipe[0], buf, sizeof buf) > 0) {

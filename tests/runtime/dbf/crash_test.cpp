@@ -62,9 +62,10 @@ bool check_killed_appender(const std::string& path) {
   return damaged;
 }
 
-// Waits until the first records are counted in the header (they come a block at a time).
+// Waits until the header counts more than one record: a block of gathered ones was written
+// (the first append under a file lock is written by itself).
 void wait_for_records(const std::string& path) {
-  for (int i = 0; i < 20000 && stored_count_of(path) == 0; ++i)
+  for (int i = 0; i < 20000 && stored_count_of(path) <= 1; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -90,6 +91,33 @@ TEST(Crash, KilledWhileAppendingLosesNoWrittenRecord) {
   }
   // Either outcome is allowed; record how often the kill fell between records and count.
   RecordProperty("damaged_headers", damaged);
+}
+
+// Killed after a block was written and before the count covered it (the second block, so
+// that the count covers the first): the header is damaged, and every record of the block is
+// whole and recovered by the repair.
+TEST(Crash, KilledBetweenABlockAndItsCountLeavesTheBlockToTheRepair) {
+  TempDir dir;
+  std::string path = dir.file("BLOK.DBF");
+  Table::create(path, {{"ID", 'N', 8, 0}, {"TEXT", 'M', 0, 0}});
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int blocks = 0;
+    Table::set_block_hook_for_testing([&] {
+      if (++blocks == 2) raise(SIGKILL);
+    });
+    try {
+      auto t = Table::open(path);
+      for (int i = 1;; ++i) t->append({Value::number(i), Value::text("zaznam " + std::to_string(i))});
+    } catch (...) {
+    }
+    _exit(4);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  EXPECT_TRUE(check_killed_appender(path));
 }
 
 // Under its file lock a shared appender gathers as well: a reader in another process meanwhile

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "runtime/dbf/table.h"
 #include "runtime/expr/expression.h"
@@ -139,6 +140,26 @@ TEST(FieldTests, AgreeWithComparingTheValues) {
                   outcome_of([&] { return as_value(b, with_values); })) << "record " << r;
       }
     }
+  }
+}
+
+// A source made where another was, over another table, is not taken for it: the tests bound
+// to the first are made again for the second.
+TEST(FieldTests, ASourceInThePlaceOfAnotherReadsItsOwnTable) {
+  TempDir dir;
+  auto first = dbf::Table::create(dir.file("A.DBF"), {{"SUMA", 'N', 8, 2}, {"PLATI", 'L'}});
+  first->append({dbf::Value::number(10), dbf::Value::logical(true)});
+  auto second = dbf::Table::create(dir.file("B.DBF"), {{"SUMA", 'N', 8, 2}, {"PLATI", 'L'}});
+  second->append({dbf::Value::number(1), dbf::Value::logical(true)});
+  Expression e = Expression::compile("suma > 5 .AND. plati");
+  std::optional<TableSource> source;
+  for (auto [table, expected] : {std::pair{first.get(), true}, std::pair{second.get(), false}}) {
+    source.emplace(*table);
+    SingleArea area(*source, "t");
+    Context ctx;
+    ctx.areas = &area;
+    table->go_top();
+    EXPECT_EQ(e.test(ctx), expected) << table->path();
   }
 }
 

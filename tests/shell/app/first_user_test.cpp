@@ -8,18 +8,12 @@
 
 namespace {
 
-std::string python_dbf(const std::string& script, const std::string& table) {
-  const ChildResult r = run_child("/usr/bin/python3", {"-c", "import dbf, sys\nt = dbf.Table(sys.argv[1]); t.open(dbf.READ_WRITE)\n" + script, table});
-  EXPECT_EQ(r.exit_status, 0) << r.err;
-  return r.out;
-}
-
 TEST(FirstUser, AnInstallationWithoutActiveUsersGetsOneAtTheStart) {
   TempDir dir;
   const std::string inst = dir.path() + "/inst";
   install_demo(inst);
   const std::string users = inst + "/zarn/vavuvuza/uzivatel.dbf";
-  python_dbf("for r in t:\n    with r:\n        r.ukonc = not r.zoznam\n", users);
+  python_dbf("for r in t:\n    with r:\n        r.ukonc = not r.zoznam\n", users, true);
   const ZarnRun r = run_zarn({}, {inst + "/zarn/proghlav", "1", ""});
   EXPECT_EQ(r.status, 1) << r.err;
   ASSERT_EQ(r.boxes().size(), 1u);

@@ -42,6 +42,7 @@ struct Check {
 };
 
 TEST_F(LaunchChecks, EachFailedCheckShowsItsBoxAndEndsWithoutATable) {
+  QFile::remove(QString::fromStdString(users()));
   const char* call = "CHYBA VYVOLANIA PROGRAMU";
   const char* install = "CHYBA INŠTALÁCIE ver. 2.60";
   const Check cases[] = {
@@ -85,6 +86,22 @@ TEST_F(LaunchChecks, EachFailedCheckShowsItsBoxAndEndsWithoutATable) {
     EXPECT_EQ(boxes[0]["code"].toInt(), 16) << label;
     EXPECT_FALSE(QFile::exists(QString::fromStdString(users()))) << label << ": the user table was made";
   }
+}
+
+// Outside every mapped drive the start is not from a one-letter drive either: the box names
+// the host directory.
+TEST_F(LaunchChecks, AStartOutsideEveryDriveIsNotFromAOneLetterDrive) {
+  QFile::remove(QString::fromStdString(users()));
+  const ZarnRun r = run_zarn({}, {scratch_->path(), "1", inst_ + "/zarn.conf"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  const auto boxes = r.boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]["title"].toString(), QString::fromUtf8("CHYBA INŠTALÁCIE ver. 2.60"));
+  const QStringList lines = box_lines(boxes[0]);
+  ASSERT_EQ(lines.size(), 5);
+  EXPECT_EQ(lines[1], QString::fromUtf8("Systém ZARNUC musí byť na jednopísmenovom disku."));
+  EXPECT_TRUE(lines[3].startsWith(QString::fromUtf8("Momentálne spúšťate z: /"))) << lines[3].toStdString();
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(users())));
 }
 
 // Starts that pass every check go on to open (and here create) the user table and reach the

@@ -59,3 +59,17 @@ void install_demo(const std::string& dir, const std::vector<std::string>& option
   const ChildResult r = run_child(bin_path("zarnadm"), args);
   ASSERT_EQ(r.exit_status, 0) << r.err;
 }
+
+std::string python_dbf(const std::string& script, const std::string& table, bool writable) {
+  TempDir copy;
+  std::string path = table;
+  if (!table.ends_with(".dbf")) {
+    path = copy.file("table.dbf");
+    write_file_bytes(path, read_file_bytes(table));
+  }
+  const std::string open = writable ? "t.open(dbf.READ_WRITE)\n" : "t.open()\n";
+  const ChildResult r =
+      run_child("/usr/bin/python3", {"-c", "import dbf, sys, datetime\nt = dbf.Table(sys.argv[1]); " + open + script, path});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  return r.out;
+}

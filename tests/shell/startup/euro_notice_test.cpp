@@ -10,12 +10,6 @@
 
 namespace {
 
-std::string python_dbf(const std::string& script, const std::string& table) {
-  const ChildResult r = run_child("/usr/bin/python3", {"-c", "import dbf, sys, datetime\nt = dbf.Table(sys.argv[1]); t.open(dbf.READ_WRITE)\n" + script, table});
-  EXPECT_EQ(r.exit_status, 0) << r.err;
-  return r.out;
-}
-
 TEST(EuroNotice, WithoutTodaysRateTheStartNamesTheDayOfTheRateUsed) {
   TempDir dir;
   const std::string inst = dir.path() + "/inst";
@@ -28,7 +22,7 @@ TEST(EuroNotice, WithoutTodaysRateTheStartNamesTheDayOfTheRateUsed) {
       "    if r.datum == today:\n"
       "        with r: r.mena = 'CZK'\n"
       "print(max(r.datum for r in t if r.mena == 'USD' and r.datum < today).strftime('%d.%m.%Y'))\n",
-      rates);
+      rates, true);
   const ProgramRun r = run_logged_in(inst + "/zarn/proghlav", "1,1");
   EXPECT_EQ(r.status, 0);
   const auto boxes = r.boxes();

@@ -1,5 +1,6 @@
 // Workspace occupancy between two real processes of one network installation, in the modes I,
 // W and C; a flag left by a killed run; and the end by SIGTERM, which releases the flag.
+#include <QDir>
 #include <QFile>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -67,6 +68,27 @@ TEST_F(Occupancy, AFlagLeftByAKilledRunIsTakenOverByTheNext) {
   ASSERT_EQ(next.boxes().size(), 1u) << "no occupancy message for a stale flag";
   EXPECT_EQ(next.boxes()[0]["title"].toString(), QString::fromUtf8("HLAVNÉ MENU"));
   EXPECT_FALSE(flag_exists()) << "the run that took the flag over deletes it at its end";
+}
+
+// A workspace directory that is not there (the company's directories not tested, AFRM:+) is
+// reported unless users get their workspaces made for them (AWRK:+); the start goes on.
+TEST_F(Occupancy, AMissingWorkspaceIsReportedAndTheStartGoesOn) {
+  ASSERT_TRUE(QDir(QString::fromStdString(inst_ + "/zarn/firma/work")).removeRecursively());
+  struct Case {
+    const char* settings;
+    std::size_t boxes;
+  } cases[] = {{"WORK:C\r\nAFRM:+\r\n", 2}, {"WORK:C\r\nAFRM:+\r\nAWRK:+\r\n", 1}};
+  for (const Case& c : cases) {
+    write_file_bytes(inst_ + "/zarn/vavuvuza/zarntxtw.par", c.settings);
+    const ProgramRun r = run_logged_in(program_dir(), "1,1");
+    EXPECT_EQ(r.status, 0) << c.settings;
+    const auto boxes = r.boxes();
+    ASSERT_EQ(boxes.size(), c.boxes) << c.settings;
+    if (c.boxes == 2) {
+      EXPECT_EQ(box_lines(boxes[0]), QStringList{QString::fromUtf8("váš pracovný work neexistuje")});
+      EXPECT_EQ(boxes[0]["code"].toInt(), 16);
+    }
+  }
 }
 
 TEST_F(Occupancy, SighupEndsTheRunInOrder) {

@@ -7,20 +7,11 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "tests/shell/app/zarn_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-// The reader wants the extension ".dbf": other tables are read from a copy.
-std::string python_dbf(const std::string& script, const std::string& table) {
-  TempDir copy;
-  const std::string as_dbf = copy.file("table.dbf");
-  write_file_bytes(as_dbf, read_file_bytes(table));
-  const ChildResult r = run_child("/usr/bin/python3", {"-c", "import dbf, sys\nt = dbf.Table(sys.argv[1]); t.open()\n" + script, as_dbf});
-  EXPECT_EQ(r.exit_status, 0) << r.err;
-  return r.out;
-}
 
 TEST(ZarnadmInstall, MakesACompleteInstallationAndPrintsItsPaths) {
   TempDir dir;
