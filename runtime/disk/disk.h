@@ -68,6 +68,9 @@ class Disk {
   // Writes the file anew as replace_file (replace_file.h) does: the old content or the new.
   void replace_file(const std::string& shell, const std::function<void(File&)>& write);
   void copy_file(const std::string& from, const std::string& to);
+  // Moves a file into the desktop's trash (the freedesktop.org trash of the user), from where the
+  // user can restore it, under the same claim as remove_file.
+  void move_to_trash(const std::string& shell);
 
  private:
   ShellPath parse(const std::string& shell) const;

@@ -1,5 +1,6 @@
 // zarn: the shell's program. The command-line arguments are the launch parameters.
 #include "shell/mainwin/module_interface.h"
+#include "shell/help/help_pdf.h"
 #include "shell/print/print_procedures.h"
 #include "shell/startup/sequence/zarn_main.h"
 #include "shell/tables/table_procedures.h"
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
     zarn::mainwin::install_module_interface();
     zarn::tables::install_table_procedures();
     zarn::print::register_print_procedures();
+    zarn::help::register_help_procedures();
   });
 }

@@ -142,7 +142,7 @@ inline constexpr const char* kHelpTopicProperty = "zarn_help_topic";
 // The names that must be registered before the shell starts its work (the start-up check). The
 // others have the empty default until the part that provides them registers them; each such part
 // adds its names here.
-inline constexpr std::string_view kRequiredProcedures[] = {kIkona};
+inline constexpr std::string_view kRequiredProcedures[] = {kIkona, kHelpPdf};
 // The shell's own procedures of this library: "ikona" through the session's disk.
 void register_core_procedures(Procedures& procs = procedures());
 // Throws std::logic_error naming every missing one.

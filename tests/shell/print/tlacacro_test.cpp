@@ -3,10 +3,8 @@
 // interpreter would split or run; each must arrive as one argument and nothing else may run.
 #include <gtest/gtest.h>
 
-#include <QThread>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "shell/core/session.h"
 #include "shell/dialogs/mess_box.h"
@@ -14,6 +12,7 @@
 #include "shell/print/tlacacro.h"
 #include "shell/print/viewer_start.h"
 #include "shell/util/text.h"
+#include "tests/shell/print/viewer_stand_in.h"
 #include "tests/shell/tables/tables_fixture.h"
 
 namespace {
@@ -21,17 +20,12 @@ namespace {
 using zarn::t1250;
 namespace fs = std::filesystem;
 
-constexpr const char* kStandIn =
-    "#!/bin/sh\n"
-    "# Writes its arguments, one per line, to the file the test names.\n"
-    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$ZARN_TEST_VIEWER_ARGS\"\n";
-
 class Tlacacro : public TablesTest {
  protected:
   void SetUp() override {
     TablesTest::SetUp();
     args_file = tmp.file("viewer-args.txt");
-    setenv("ZARN_TEST_VIEWER_ARGS", args_file.c_str(), 1);
+    setenv(kStandInArgsVariable, args_file.c_str(), 1);
     zarn::print::set_host_program_directory(tmp.file("no programs here"));
     fs::create_directories(host("PRIRUCKY/A & B; TOUCH CANARY"));
     pdf_host = host("PRIRUCKY/A & B; TOUCH CANARY/DM PRIR.PDF");
@@ -39,35 +33,13 @@ class Tlacacro : public TablesTest {
     pdf = "C:\\ZARN\\PRIRUCKY\\A & B; TOUCH CANARY\\DM PRIR.PDF";
   }
   void TearDown() override {
-    unsetenv("ZARN_TEST_VIEWER_ARGS");
+    unsetenv(kStandInArgsVariable);
     zarn::print::set_host_program_directory("");
     TablesTest::TearDown();
   }
-  // A stand-in at a host path below the test's directory.
-  std::string stand_in(const std::string& below) {
-    std::string path = tmp.file(below);
-    fs::create_directories(fs::path(path).parent_path());
-    write_file_bytes(path, kStandIn);
-    fs::permissions(path, fs::perms::owner_all);
-    return path;
-  }
+  std::string stand_in(const std::string& below) { return write_viewer_stand_in(tmp.file(below)); }
   void command_file(const std::string& below_root, const std::string& text) { write_file_bytes(host(below_root), text); }
-  // The stand-in's arguments, once it has run; nothing when it did not start within a while.
-  std::optional<std::vector<std::string>> viewer_args(int wait_ms = 5000) {
-    for (int waited = 0; waited <= wait_ms; waited += 50) {
-      std::ifstream in(args_file);
-      std::string all((std::istreambuf_iterator<char>(in)), {});
-      if (!all.empty() && all.back() == '\n') {
-        std::vector<std::string> args;
-        size_t start = 0;
-        for (size_t nl; (nl = all.find('\n', start)) != std::string::npos; start = nl + 1)
-          args.push_back(all.substr(start, nl - start));
-        return args;
-      }
-      QThread::msleep(50);
-    }
-    return std::nullopt;
-  }
+  std::optional<std::vector<std::string>> viewer_args(int wait_ms = 5000) { return stand_in_arguments(args_file, wait_ms); }
   std::vector<std::string> box_lines(size_t i = 0) {
     const auto& calls = zarn::MessBoxSeam::calls();
     if (i >= calls.size()) return {};
