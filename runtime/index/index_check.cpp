@@ -16,10 +16,11 @@ void check_structure(TagSet::OpenFile& f) {
 
 // The tag holds exactly what a fresh build would give it.
 void check_entries(TagSet& tags, TagSet::Tag& t) {
-  TagSet::Sorted sorted = tags.expected_entries(t);
+  // Sorted in memory: a check may run where nothing can be written.
+  EntrySorter sorted(t.length, t.def.unique, "");
+  tags.sort_entries(t, sorted);
   std::vector<IndexEntry> want;
-  for (size_t i = 0; i < sorted.order.size(); ++i)
-    want.push_back({std::string(sorted.key(i, t.length)), sorted.recno(i)});
+  while (auto e = sorted.next()) want.push_back({std::string(e->first), e->second});
   std::vector<IndexEntry> have = t.tree().entries();
   if (want == have) return;
   size_t i = 0;

@@ -301,18 +301,13 @@ void TagSet::restore_position(uint32_t recno, bool eof) {
   }
 }
 
-// The entries a fresh build gives: every record passing the FOR condition with its key, in key
-// order, for a unique tag only the first record of each key.
-TagSet::Sorted TagSet::expected_entries(Tag& tag) {
+void TagSet::sort_entries(Tag& tag, EntrySorter& sorter) {
   if (!tag.unusable.empty()) throw IndexError(error::kIndexDoesNotMatch, tag.unusable);
   uint32_t saved = table_.recno();
   bool saved_eof = table_.eof();
   uint32_t n = table_.record_count();
-  const uint16_t klen = tag.length;
-  std::string keys;
-  std::vector<uint32_t> recnos;
-  keys.reserve(size_t(n) * klen);
-  recnos.reserve(n);
+  std::string key;
+  key.reserve(tag.length);
   try {
     // In record order by skip, which reads the records ahead in large pieces.
     for (uint32_t r = 1; r <= n; ++r) {
@@ -320,63 +315,28 @@ TagSet::Sorted TagSet::expected_entries(Tag& tag) {
       else table_.skip(1);
       try {
         if (!tag.filter.empty() && !tag.filter.test(context_)) continue;
-        append_key(tag, tag.key.evaluate_ref(context_), keys);
+        key.clear();
+        append_key(tag, tag.key.evaluate_ref(context_), key);
       } catch (const zarn::expr::ExprError& e) {
         throw IndexError(error::kIndexDoesNotMatch, tag.file->path + ": key \"" + tag.def.key +
                                                    "\" at record " + std::to_string(r) + ": " +
                                                    e.what());
       }
-      recnos.push_back(r);
+      sorter.add(key, r);
     }
+    sorter.finish();
   } catch (...) {
     restore_position(saved, saved_eof);
     throw;
   }
   restore_position(saved, saved_eof);
-  // Sorted by the first sixteen key bytes as two numbers, the rest compared only on a tie; equal
-  // keys stay in record order.
-  struct Item {
-    uint64_t hi, lo;
-    uint32_t at;
-  };
-  const char* base = keys.data();
-  std::vector<Item> items(recnos.size());
-  for (uint32_t i = 0; i < items.size(); ++i) {
-    const unsigned char* k = reinterpret_cast<const unsigned char*>(base + size_t(i) * klen);
-    uint64_t hi = 0, lo = 0;
-    for (int b = 0; b < 8; ++b) hi = hi << 8 | (b < klen ? k[b] : 0);
-    for (int b = 8; b < 16; ++b) lo = lo << 8 | (b < klen ? k[b] : 0);
-    items[i] = {hi, lo, i};
-  }
-  const size_t tail = klen > 16 ? klen - 16u : 0;
-  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-    if (a.hi != b.hi) return a.hi < b.hi;
-    if (a.lo != b.lo) return a.lo < b.lo;
-    if (tail) {
-      int c = std::memcmp(base + size_t(a.at) * klen + 16, base + size_t(b.at) * klen + 16, tail);
-      if (c) return c < 0;
-    }
-    return a.at < b.at;
-  });
-  Sorted out;
-  out.order.reserve(items.size());
-  for (const Item& it : items) {
-    if (tag.def.unique && !out.order.empty() &&
-        std::memcmp(base + size_t(out.order.back()) * klen, base + size_t(it.at) * klen, klen) == 0)
-      continue;
-    out.order.push_back(it.at);
-  }
-  std::vector<Item>().swap(items);
-  out.keys = std::move(keys);
-  out.recnos = std::move(recnos);
-  return out;
 }
 
 void TagSet::build(Tag& tag) {
-  Sorted s = expected_entries(tag);
-  tag.tree().build(s.order.size(), [&](size_t i) {
-    return std::pair<std::string_view, uint32_t>(s.key(i, tag.length), s.recno(i));
-  });
+  // The sort spills beside the index file being written.
+  EntrySorter sorter(tag.length, tag.def.unique, tag.file->path, sort_budget_);
+  sort_entries(tag, sorter);
+  tag.tree().build([&] { return sorter.next(); });
 }
 
 void TagSet::insert(Tag& tag, const std::string& key, uint32_t recno) {

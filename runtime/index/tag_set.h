@@ -17,6 +17,7 @@
 #include "runtime/expr/expression.h"
 #include "runtime/expr/table_source.h"
 #include "runtime/expr/value.h"
+#include "runtime/index/entry_sorter.h"
 #include "runtime/index/index_file.h"
 #include "runtime/index/key_forms.h"
 
@@ -68,18 +69,6 @@ class TagSet : public dbf::TableObserver {
     std::string key;
     bool operator==(const KeyOf&) const = default;
   };
-  // Keys of a whole table in key order: entry i is the key at order[i] * length in keys and
-  // the record number recnos[order[i]].
-  struct Sorted {
-    std::string keys;
-    std::vector<uint32_t> recnos;
-    std::vector<uint32_t> order;
-    std::string_view key(size_t i, uint16_t length) const {
-      return std::string_view(keys).substr(size_t(order[i]) * length, length);
-    }
-    uint32_t recno(size_t i) const { return recnos[order[i]]; }
-  };
-
   // The tag set of the table handle: the one kept with it (made when the table was opened for
   // writing), else a new one that is then kept with it. context as for the constructor; it
   // counts only when the set is made here.
@@ -132,14 +121,16 @@ class TagSet : public dbf::TableObserver {
   // Keys.
   KeyOf key_of_current(Tag& tag);
   std::string key_bytes(const Tag& tag, const zarn::expr::Value& v) const;
-  // The entries a fresh build gives: every record passing the FOR condition with its key, in
-  // key order, for a unique tag only the first record of each key.
-  Sorted expected_entries(Tag& tag);
+  // The entries a fresh build gives, into sorter (finished here, ready to be read in key
+  // order): every record passing the FOR condition with its key.
+  void sort_entries(Tag& tag, EntrySorter& sorter);
   void restore_position(uint32_t recno, bool eof);
 
   // Test seam: the new index files that create_tag, create_idx and reindex write fail as on a
   // full disk after this many bytes (negative: no limit).
   void set_write_budget_for_testing(int64_t bytes) { write_budget_ = bytes; }
+  // Test seam: the memory for the sort of a build's keys, past which it spills to a file.
+  void set_sort_budget_for_testing(size_t bytes) { sort_budget_ = bytes; }
 
   void add_listener(TagSetListener* listener);
   void remove_listener(TagSetListener* listener);
@@ -193,6 +184,7 @@ class TagSet : public dbf::TableObserver {
   std::set<const Tag*> fresh_;  // tags read again by the change under way
   bool structural_closed_ = false;  // closed by a caller: not adopted again
   int64_t write_budget_ = -1;
+  size_t sort_budget_ = EntrySorter::kDefaultBudget;
 };
 
 // What the users of a tag set hear of, so that a position they keep in a tag stays right.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -16,13 +18,23 @@ const Node& NodeStore::get(uint32_t offset, KeyShape shape) {
       throw_damaged(file_.name(), offset, "node shared by two tags");
     return it->second.node;
   }
+  return cache_.emplace(offset, Cached{read(offset, shape), shape.length}).first->second.node;
+}
+
+Node NodeStore::peek(uint32_t offset, KeyShape shape) {
+  auto it = cache_.find(offset);
+  if (it == cache_.end()) return read(offset, shape);
+  if (it->second.key_length != shape.length) throw_damaged(file_.name(), offset, "node shared by two tags");
+  return it->second.node;
+}
+
+Node NodeStore::read(uint32_t offset, KeyShape shape) {
   if (offset == NO_NODE || offset % NODE_SIZE != 0 || offset < NODE_SIZE)
     throw_damaged(file_.name(), offset, "node offset");
   uint8_t bytes[NODE_SIZE];
   if (!file_.read_at(offset, bytes, NODE_SIZE))
     throw_damaged(file_.name(), offset, "node beyond the end of the file");
-  Node node = decode_node(bytes, offset, shape, file_.name());
-  return cache_.emplace(offset, Cached{std::move(node), shape.length}).first->second.node;
+  return decode_node(bytes, offset, shape, file_.name());
 }
 
 void NodeStore::put(const Node& node, KeyShape shape) {
@@ -32,7 +44,7 @@ void NodeStore::put(const Node& node, KeyShape shape) {
     // A bulk build does not read its nodes back: they are written, not kept.
     batch_.emplace_back(node.offset, std::string(reinterpret_cast<char*>(bytes), NODE_SIZE));
     cache_.erase(node.offset);
-    if (batch_.size() >= 8192) write_batch();
+    if (batch_.size() >= 2048) write_batch();
     return;
   }
   file_.write_at(node.offset, bytes, NODE_SIZE);
@@ -428,7 +440,8 @@ std::vector<uint32_t> TagTree::nodes() {
     for (uint32_t off : level) {
       if (!seen.insert(off).second) throw_damaged(store_.file().name(), off, "node reached twice");
       out.push_back(off);
-      const Node& n = node(off);
+      // Not kept: the nodes of a large tree would fill the cache only to be released.
+      const Node n = store_.peek(off, shape());
       if (!n.leaf) below.insert(below.end(), n.children.begin(), n.children.end());
     }
     level = std::move(below);
@@ -437,16 +450,18 @@ std::vector<uint32_t> TagTree::nodes() {
 }
 
 void TagTree::build(const std::vector<IndexEntry>& sorted) {
-  build(sorted.size(), [&](size_t i) {
-    return std::pair<std::string_view, uint32_t>(sorted[i].key, sorted[i].recno);
+  size_t i = 0;
+  build([&]() -> std::optional<std::pair<std::string_view, uint32_t>> {
+    if (i == sorted.size()) return std::nullopt;
+    const IndexEntry& e = sorted[i++];
+    return std::pair<std::string_view, uint32_t>(e.key, e.recno);
   });
 }
 
-void TagTree::build(size_t count,
-                    const std::function<std::pair<std::string_view, uint32_t>(size_t)>& at) {
+void TagTree::build(const BulkSource& next) {
   store_.begin_batch();
   try {
-    build_levels(count, at);
+    build_levels(next);
   } catch (...) {
     store_.end_batch();
     throw;
@@ -454,74 +469,109 @@ void TagTree::build(size_t count,
   store_.end_batch();
 }
 
-void TagTree::build_levels(size_t count,
-                           const std::function<std::pair<std::string_view, uint32_t>(size_t)>& at) {
+namespace {
+
+// The nodes of one level of a bulk build, allocated one after another as they are begun and
+// written as soon as the next one is begun (which gives the right sibling), so that no level is
+// held whole; what the level above needs of each node (its last entry and offset) is kept.
+class LevelWriter {
+ public:
+  LevelWriter(NodeStore& store, KeyShape shape, bool leaf) : store_(store), shape_(shape), leaf_(leaf) {}
+  Node& begin() {
+    uint32_t offset = store_.allocate();
+    if (open_) put(offset);
+    node_ = Node();
+    node_.leaf = leaf_;
+    node_.offset = offset;
+    node_.left = previous_;
+    open_ = true;
+    return node_;
+  }
+  Node& current() { return node_; }
+  // Writes the last node, as the root when it is the level's only one.
+  void end() {
+    if (written_ == 0) node_.root = true;
+    put(NO_NODE);
+  }
+  size_t written() const { return written_; }
+  uint32_t last_offset() const { return previous_; }
+  // Of node i: its last key and record number, and its offset.
+  std::string_view last_key(size_t i) const {
+    return std::string_view(last_keys_).substr(i * shape_.length, shape_.length);
+  }
+  uint32_t last_recno(size_t i) const { return last_recnos_[i]; }
+  uint32_t offset(size_t i) const { return offsets_[i]; }
+
+ private:
+  void put(uint32_t right) {
+    node_.right = right;
+    store_.put(node_, shape_);
+    if (node_.count()) last_keys_.append(node_.key(node_.count() - 1, shape_.length));
+    else last_keys_.append(shape_.length, shape_.pad);  // the empty tree's one leaf
+    last_recnos_.push_back(node_.count() ? node_.recnos.back() : 0);
+    offsets_.push_back(node_.offset);
+    previous_ = node_.offset;
+    ++written_;
+    open_ = false;
+  }
+  NodeStore& store_;
+  KeyShape shape_;
+  bool leaf_;
+  Node node_;
+  bool open_ = false;
+  uint32_t previous_ = NO_NODE;
+  size_t written_ = 0;
+  std::string last_keys_;
+  std::vector<uint32_t> last_recnos_;
+  std::vector<uint32_t> offsets_;
+};
+
+}  // namespace
+
+void TagTree::build_levels(const BulkSource& next) {
   const uint16_t klen = header_.key_length;
   for (uint32_t off : nodes()) store_.release(off);
   // Leaves filled in turn, then each interior level over the one below, left to right; every
   // level's nodes are linked as siblings.
-  auto link_and_store = [&](std::vector<Node>& level) {
-    for (size_t k = 0; k < level.size(); ++k) {
-      level[k].left = k ? level[k - 1].offset : NO_NODE;
-      level[k].right = k + 1 < level.size() ? level[k + 1].offset : NO_NODE;
-    }
-  };
-  std::vector<Node> level;
-  Node cur;
+  auto below = std::make_unique<LevelWriter>(store_, shape(), true);
   size_t stored = 0;  // key bytes the leaf being filled stores
   uint32_t widest = 0;
-  auto start_leaf = [&]() {
-    cur = Node();
-    cur.leaf = true;
-    cur.offset = store_.allocate();
-    stored = 0;
-    widest = 0;
-  };
-  start_leaf();
-  for (size_t k = 0; k < count; ++k) {
-    auto [key, recno] = at(k);
+  below->begin();
+  while (auto e = next()) {
+    auto [key, recno] = *e;
     if (key.size() != klen) throw std::logic_error("key of the wrong length");
-    std::string_view prev = cur.count() ? cur.key(cur.count() - 1, klen) : std::string_view();
+    Node* cur = &below->current();
+    std::string_view prev = cur->count() ? cur->key(cur->count() - 1, klen) : std::string_view();
     size_t s = leaf_stored_bytes(prev, key, shape());
     uint32_t w = std::max(widest, recno);
-    if (cur.count() > 0 &&
-        (cur.count() + 1) * leaf_entry_bytes(w, klen) + stored + s > NODE_SIZE - 24) {
-      level.push_back(std::move(cur));
-      start_leaf();
+    if (cur->count() > 0 &&
+        (cur->count() + 1) * leaf_entry_bytes(w, klen) + stored + s > NODE_SIZE - 24) {
+      cur = &below->begin();
+      stored = 0;
       s = leaf_stored_bytes(std::string_view(), key, shape());
       w = recno;
     }
-    cur.keys.append(key);
-    cur.recnos.push_back(recno);
+    cur->keys.append(key);
+    cur->recnos.push_back(recno);
     stored += s;
     widest = w;
   }
-  level.push_back(std::move(cur));
-  while (true) {
-    link_and_store(level);
-    if (level.size() == 1) {
-      level[0].root = true;
-      store_.put(level[0], shape());
-      set_root(level[0].offset);
-      return;
-    }
-    std::vector<Node> above;
-    size_t cap = interior_capacity(klen);
-    for (size_t k = 0; k < level.size(); k += cap) {
-      Node p;
-      p.leaf = false;
-      p.offset = store_.allocate();
-      for (size_t j = k; j < std::min(level.size(), k + cap); ++j) {
-        const Node& c = level[j];
-        p.keys.append(c.key(c.count() - 1, klen));
-        p.recnos.push_back(c.recnos.back());
-        p.children.push_back(c.offset);
+  below->end();
+  const size_t cap = interior_capacity(klen);
+  while (below->written() > 1) {
+    auto above = std::make_unique<LevelWriter>(store_, shape(), false);
+    for (size_t k = 0; k < below->written(); k += cap) {
+      Node& p = above->begin();
+      for (size_t j = k; j < std::min(below->written(), k + cap); ++j) {
+        p.keys.append(below->last_key(j));
+        p.recnos.push_back(below->last_recno(j));
+        p.children.push_back(below->offset(j));
       }
-      above.push_back(std::move(p));
     }
-    for (Node& c : level) store_.put(c, shape());
-    level = std::move(above);
+    above->end();
+    below = std::move(above);
   }
+  set_root(below->last_offset());
 }
 
 std::vector<IndexEntry> TagTree::entries() {

@@ -30,6 +30,8 @@ class NodeStore {
   explicit NodeStore(BlockFile& file) : file_(file) {}
   BlockFile& file() { return file_; }
   const Node& get(uint32_t offset, KeyShape shape);
+  // The node as get gives it, not kept when it was not cached (a walk over a whole tree).
+  Node peek(uint32_t offset, KeyShape shape);
   void put(const Node& node, KeyShape shape);
   uint32_t allocate();
   // Zeroed room for a tag header at the end of the file (headers need two adjacent nodes).
@@ -49,6 +51,7 @@ class NodeStore {
     Node node;
     uint16_t key_length;
   };
+  Node read(uint32_t offset, KeyShape shape);
   uint32_t allocate_at_end();
   void write_batch();
   BlockFile& file_;
@@ -90,9 +93,10 @@ class TagTree {
 
   // Replaces the whole tree by the given entries, sorted; the old nodes are released.
   void build(const std::vector<IndexEntry>& sorted);
-  // The same from count entries handed out one by one in order (bulk builds keep their keys in
-  // one buffer).
-  void build(size_t count, const std::function<std::pair<std::string_view, uint32_t>(size_t)>& at);
+  // The same from entries handed out one by one in order until next gives nothing (a bulk
+  // build merges them from its sort as it goes).
+  using BulkSource = std::function<std::optional<std::pair<std::string_view, uint32_t>>()>;
+  void build(const BulkSource& next);
   // Every entry in order.
   std::vector<IndexEntry> entries();
   // Walks the whole tree and checks what a reader relies on: key order within and across
@@ -112,8 +116,7 @@ class TagTree {
   // Descends to the leaf that holds (key, recno) or would hold it; path gets the interior steps.
   uint32_t descend(std::string_view key, uint32_t recno, std::vector<Step>* path);
   void update(std::vector<Step>& path, size_t depth, Node n);
-  void build_levels(size_t count,
-                    const std::function<std::pair<std::string_view, uint32_t>(size_t)>& at);
+  void build_levels(const BulkSource& next);
   std::vector<Node> split(Node n);
   void set_root(uint32_t offset);
   void write_header();

@@ -115,6 +115,11 @@ AreaGrid::AreaGrid(AreaGridModel* model, QWidget* parent)
     }
     moved(before, before_row);
   });
+  // Taking the thumb makes its place exact: the list of the order's places is built then.
+  connect(bar_, &QScrollBar::sliderPressed, this, [this] {
+    model_->build_places();
+    update_thumb();
+  });
   connect(bar_, &QScrollBar::sliderReleased, this, [this] {
     uint32_t before = model_->current_recno();
     model_->go_to_thumb(bar_->sliderPosition());

@@ -165,6 +165,7 @@ void AreaGridModel::follow() {
 void AreaGridModel::move_rows(int delta) {
   WorkArea* a = area();
   if (!a || current_ < 0 || delta == 0) return;
+  estimate_ += delta;
   int want = current_ + delta;
   if (want >= 0 && want < int(rows_.size())) return set_current_row(want);
   a->go_to(current_recno());
@@ -187,6 +188,7 @@ void AreaGridModel::page(int direction) {
   WorkArea* a = area();
   if (!a || current_ < 0) return;
   int row = current_;
+  estimate_ += int64_t(direction) * page_rows_;
   if (direction > 0) {
     a->go_to(rows_.back().recno);
     a->skip(1);
@@ -205,6 +207,7 @@ void AreaGridModel::first() {
   WorkArea* a = area();
   if (!a) return;
   a->go_top();
+  estimate_ = 0;
   if (a->eof()) return fill(0, 0);
   fill(a->recno(), a->recno());
 }
@@ -213,6 +216,7 @@ void AreaGridModel::last() {
   WorkArea* a = area();
   if (!a) return;
   a->go_bottom();
+  estimate_ = int64_t(a->table().record_count()) - 1;
   if (a->eof()) return fill(0, 0);
   uint32_t r = a->recno();
   current_ = page_rows_ - 1;
@@ -237,6 +241,10 @@ void AreaGridModel::toggle_mark(int row) {
   } else {
     refresh();
   }
+}
+
+void AreaGridModel::build_places() {
+  if (WorkArea* a = area()) places(*a);
 }
 
 const AreaGridModel::Places& AreaGridModel::places(WorkArea& area) {
@@ -277,8 +285,16 @@ AreaGridModel::Thumb AreaGridModel::thumb() {
     t.exact = plain;
     return t;
   }
-  const Places& p = places(*a);
-  if (p.recnos.empty()) return t;
+  bool known = places_.count == a->table().record_count() && places_.order == a->order() &&
+               places_.descending == a->indexes().order_descending() && !places_.rank.empty();
+  if (!known) {
+    uint32_t count = a->table().record_count();
+    t.maximum = int(count > 0 ? count - 1 : 0);
+    estimate_ = std::clamp<int64_t>(estimate_, 0, t.maximum);
+    t.value = int(estimate_);
+    return t;
+  }
+  const Places& p = places_;
   t.maximum = int(p.recnos.size() - 1);
   t.value = r < p.rank.size() ? int(p.rank[r]) : 0;
   t.exact = plain;
@@ -298,6 +314,7 @@ void AreaGridModel::go_to_thumb(int value) {
     if (p.recnos.empty()) return;
     r = p.recnos[size_t(std::clamp<int64_t>(value, 0, int64_t(p.recnos.size()) - 1))];
   }
+  estimate_ = value;
   a->go_to(r);
   if (!a->visible()) {
     a->skip(1);

@@ -88,9 +88,11 @@ class AreaGridModel : public QAbstractTableModel {
   uint32_t top_recno() const { return rows_.empty() ? 0 : rows_.front().recno; }
   uint32_t row_recno(int row) const { return rows_.at(size_t(row)).recno; }
 
-  // The scroll thumb. For an order without a filter the place is exact, from a list of the
-  // order's records built once and kept until the order or the record count changes; under a
-  // filter or with deleted records hidden it is the place among all records, an estimate.
+  // The scroll thumb. In the natural order it is the record number. In a tag's order it is
+  // exact once the list of the order's records has been built (when the user takes the thumb;
+  // it is kept until the order or the record count changes), and until then an estimate carried
+  // along by the movements. Under a filter or with deleted records hidden it is the place among
+  // all records, an estimate too.
   struct Thumb {
     int value = 0;
     int maximum = 0;
@@ -101,6 +103,8 @@ class AreaGridModel : public QAbstractTableModel {
   void go_to_thumb(int value);
   // Drops the list of places (the keys of records were changed).
   void forget_places() { places_ = {}; }
+  // Builds the list of places now (a pass over the whole order).
+  void build_places();
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -145,6 +149,7 @@ class AreaGridModel : public QAbstractTableModel {
   std::vector<Row> rows_;
   int current_ = -1;
   Places places_;
+  int64_t estimate_ = 0;  // the thumb in a tag's order before the places are known
 };
 
 }  // namespace zarn::ui

@@ -216,6 +216,11 @@ TEST(AreaGrid, ThumbExactForAnOrderAndMovesTheGrid) {
   f.area().go_top();
   f.model().follow();
   f.key("PgDn");  // record 20, the 6th in the order
+  f.key("Down");
+  f.key("Up");
+  EXPECT_FALSE(f.model().thumb().exact) << "carried along by the movements until the thumb is taken";
+  EXPECT_EQ(f.model().thumb().value, 5);
+  f.model().build_places();
   AreaGridModel::Thumb t = f.model().thumb();
   EXPECT_TRUE(t.exact);
   EXPECT_EQ(t.maximum, 24);

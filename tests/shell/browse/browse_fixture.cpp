@@ -88,7 +88,7 @@ Browse::Browse(const BrowseSetup& s) : path(dir.file("cennik.dbf")) {
 
   form = std::make_unique<zarn::forms::Zarnfitform>();
   form->resize(600, 400);
-  grid = zarn::browse::gen_grid(form.get(), s.grid_name, 0, 0, {.block = s.block});
+  grid = zarn::browse::gen_grid(form.get(), s.grid_name, 0, 0, {.block = s.block, .start_column = 1, .edit_look = s.edit_look});
   vars.element("pomocne_ro", zarn::browse::row::kDeletion, 1) = zarn::Value::boolean(s.deletion);
   log.clear();
   if (s.show) {

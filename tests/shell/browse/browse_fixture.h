@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "shell/browse/mojgrid.h"
@@ -18,6 +19,7 @@ struct BrowseSetup {
   bool deletion = false;           // pomocne_ro(8)
   bool sum_rows = false;           // the table has SUCET_RIAD (true for records 3 and 4)
   std::string block;               // the block expression
+  std::optional<bool> edit_look;   // forced on or off
   std::string grid_name = "grdgrid1";
   bool show = true;
   BrowseSetup& with(const std::string& c, bool del = false, int n = 6) {

@@ -94,16 +94,16 @@ TEST_F(Handbook, ProgramExitsOneForAFileItCannotOpenAndTwoForBadArguments) {
 }
 
 // The real program, offscreen, tells in its transcript which page it shows and that page's text
-// as the PDF module reads it; poppler reads the same page of the file.
-TEST_F(Handbook, ProgramOpensAtTheRequestedPage) {
-  std::string transcript = dir_->file("zarnpdf.jsonl");
+// as the PDF module reads it.
+QJsonObject shown_by_program(const std::string& pdf, int page, const std::string& transcript) {
   QProcess viewer;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("ZARN_TRANSCRIPT", QString::fromStdString(transcript));
   viewer.setProcessEnvironment(env);
-  viewer.start(QString::fromStdString(bin_path("zarnpdf")), {"/A", "page=3", QString::fromStdString(pdf_)});
-  ASSERT_TRUE(viewer.waitForStarted());
+  viewer.start(QString::fromStdString(bin_path("zarnpdf")),
+               {"/A", QString("page=%1").arg(page), QString::fromStdString(pdf)});
+  EXPECT_TRUE(viewer.waitForStarted());
   QJsonObject shown;
   for (int i = 0; i < 200 && shown.isEmpty(); ++i) {
     QThread::msleep(50);
@@ -112,6 +112,12 @@ TEST_F(Handbook, ProgramOpensAtTheRequestedPage) {
   }
   viewer.kill();
   viewer.waitForFinished();
+  return shown;
+}
+
+// Poppler reads the same page of the file.
+TEST_F(Handbook, ProgramOpensAtTheRequestedPage) {
+  QJsonObject shown = shown_by_program(pdf_, 3, dir_->file("zarnpdf.jsonl"));
   ASSERT_FALSE(shown.isEmpty()) << "no transcript line";
   EXPECT_EQ(shown["form"].toString(), "zarnpdf");
   EXPECT_EQ(shown["page"].toInt(), 3);
@@ -124,6 +130,18 @@ TEST_F(Handbook, ProgramOpensAtTheRequestedPage) {
   ASSERT_TRUE(std::regex_search(poppler, customer, std::regex(R"(\n *([^ \n]+ \d+) )"))) << poppler;
   EXPECT_EQ(page_text(2).find(customer[1].str() + " "), std::string::npos);
   EXPECT_TRUE(text.contains(QString::fromStdString(customer[1].str()))) << customer[1].str();
+}
+
+// The demo installation's handbook, which the build prints with the report writer.
+TEST(DemoHandbook, OpensAtPageThree) {
+  TempDir dir;
+  const std::string pdf = std::string(ZARN_BIN_DIR) + "/demo/help/DM_PRIR.PDF";
+  ASSERT_EQ(pdf_pages(pdf), 4);
+  QJsonObject shown = shown_by_program(pdf, 3, dir.file("zarnpdf.jsonl"));
+  EXPECT_EQ(shown["page"].toInt(), 3);
+  EXPECT_EQ(shown["pages"].toInt(), 4);
+  EXPECT_TRUE(shown["text"].toString().contains("Strana 3 z 4")) << shown["text"].toString().toStdString();
+  EXPECT_TRUE(shown["text"].toString().contains(QString::fromUtf8("Príručka modulu DM")));
 }
 
 TEST_F(Handbook, WindowPagesSearchesAndClosesWithEsc) {
