@@ -126,13 +126,13 @@ void run_application(const std::string& name) {
   else core::procedures().call(lower(name));
 }
 
-// The application window's place; a maximized one that the window manager has not sized yet
-// covers the screen's available area.
+// The application window's place. The start maximizes it; one that is not shown, or that the
+// window manager has not sized yet, stands for the screen's available area.
 QRect application_area() {
   ui::AppWindow& app = startup::start_window();
-  if (app.isMaximized() && QGuiApplication::primaryScreen()) {
+  if (QGuiApplication::primaryScreen()) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    if (app.width() < screen.width() / 2) return screen;
+    if (!app.isVisible() || app.width() < screen.width() / 2) return screen;
   }
   return app.geometry();
 }
@@ -317,7 +317,8 @@ std::unique_ptr<ZarnMenu> build_window(const std::vector<ModuleRecord>& records,
   if (!icon.isEmpty()) w->setWindowIcon(QIcon(icon));
   const QRect app = application_area();
   const int row = QFontMetrics(startup::start_window().font()).height() * 5 / 4;
-  w->setGeometry(app.x(), app.y(), std::max(622, app.width() - 8), std::max(460, app.height() - row));
+  w->move(app.topLeft());
+  w->resize(std::max(622, app.width() - 8), std::max(460, app.height() - row));
   std::vector<ModuleRecord> shown = shown_tiles(records, s().zarnprivc(), app_exists, look.help);
   w->add_tiles(
       shown,
