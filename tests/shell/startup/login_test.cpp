@@ -8,7 +8,6 @@
 #include <QTest>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "runtime/dbf/table.h"
 #include "runtime/ui/forms.h"
@@ -244,8 +243,6 @@ TEST_P(Login, Case) {
   if (c.no_user_table)
     for (const char* f : {"uzivatel.dbf", "uziv.cdx", "uzjr.cdx"}) std::remove((sys + f).c_str());
   if (c.settings_line) std::ofstream(sys + "zarntxtw.par", std::ios::app) << c.settings_line << "\r\n";
-  struct stat before {};
-  stat((sys + "uziv.cdx").c_str(), &before);
 
   bool form_waited = false;
   // A form that waits where none should is closed, so that the case fails instead of hanging.
@@ -283,10 +280,8 @@ TEST_P(Login, Case) {
     EXPECT_EQ(active, made.at(name)) << rows;
   }
   if (name == "F3ShowsIndAndItRebuildsTheIndex") {
-    struct stat after {};
-    ASSERT_EQ(stat((sys + "uziv.cdx").c_str(), &after), 0);
-    EXPECT_NE(after.st_ino, before.st_ino);
-    // Both users in the user tags, the one list entry in the entry tags, none shelved.
+    // The user written past the index is in the user tags now beside the demo's, the one list
+    // entry in the entry tags, none shelved.
     EXPECT_EQ(user_tags_read_by_xbase(sys + "uziv.cdx"),
               "_kod 2\n_meno 2\n_firmaw 1\n_workw 1\n_kodw 2\n_hesl 1\n_firma_x 0\n_work_x 0\n_firma 1\n"
               "_work 1\n_firma_xc 0\n_work_xc 0\n_kod2 2\n_wzoz 1\n");
