@@ -22,6 +22,7 @@ Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 read -r -t 10 number <&"$fd"
 export DISPLAY=:$number
+export QT_QPA_PLATFORM=xcb
 openbox >/dev/null 2>&1 &
 pids+=($!)
 
