@@ -2,7 +2,8 @@
 # The real zarn on a real X server with a window manager, typed as a user types: a demo
 # installation, "zarn zarnuc" logs in without input (the system user has no password) and shows
 # the main window; Esc, then Enter on the exit tile ends the run with status 0, and python3-dbf
-# reads the run's usage-journal record with its end date and time.
+# reads the run's usage-journal record with its end date and time. With a module as the second
+# parameter the module starts at once after the login and the shell ends when it returns.
 # Usage: desktop_run.sh ZARNADM ZARN ARTIFACTS_DIR
 set -euo pipefail
 zarnadm=$1 zarn=$2 artifacts=$3
@@ -64,3 +65,9 @@ assert int(r.n_cislo) == 1 and r.kodik.strip() == 'zarnuc', (r.n_cislo, r.kodik)
 assert r.dat_spus is not None and r.datik is not None and r.casik.strip(), (r.dat_spus, r.datik, r.casik)
 print('journal', int(r.n_cislo), r.dat_spus, r.cas_spus, r.datik, r.casik.strip())
 EOF
+
+# A module given at launch: started at once after the login; the shell ends when it returns.
+ZARN_TRANSCRIPT=$work/module.jsonl timeout 30 "$zarn" zarnuc ZARNDM >"$work/zarn3.out" 2>&1 ||
+  { echo "zarn zarnuc ZARNDM ended with $?" >&2; cat "$work/zarn3.out" >&2; exit 1; }
+grep -q '"end":0' "$work/module.jsonl" || { echo "no end in the module run" >&2; exit 1; }
+[ -f "$work/inst/zarn/firma/data/dmkniha.dbf" ] || { echo "the module did not run" >&2; exit 1; }
