@@ -64,10 +64,12 @@ KontForm::KontForm(Checks checks, bool network, QWidget* parent) : QDialog(paren
   setSizeGripEnabled(true);
   setAutoFillBackground(true);
   setStyleSheet("QDialog#kont { background: rgb(192,192,192); }");
+  // Nearly the application window's size; one not shown, or not sized yet by the window manager
+  // (it is maximized at start), stands for the screen.
   const QWidget* app = &start_window();
-  const QRect area = app && app->isVisible() ? app->geometry()
-                     : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+  const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                         : QRect(0, 0, 1024, 768);
+  const QRect area = app->isVisible() && app->width() >= screen.width() / 2 ? app->geometry() : screen;
   resize(std::max(640, area.width() - 40), std::max(480, area.height() - 60));
 
   // The picture in its white rounded frame, the second picture to its right.
