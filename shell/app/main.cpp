@@ -1,14 +1,18 @@
 // zarn: the shell's program. The command-line arguments are the launch parameters.
-#include "shell/mainwin/module_interface.h"
 #include "shell/help/help_pdf.h"
+#include "shell/mainwin/module_interface.h"
+#include "shell/mainwin/zarnproc.h"
 #include "shell/print/print_procedures.h"
+#include "shell/startup/login/kont.h"
 #include "shell/startup/sequence/zarn_main.h"
 #include "shell/tables/table_procedures.h"
 
 int main(int argc, char** argv) {
   return zarn::startup::run_program(argc, argv, [] {
     zarn::mainwin::install_module_interface();
+    zarn::mainwin::install_main_window();
     zarn::tables::install_table_procedures();
+    zarn::startup::install_login();
     zarn::print::register_print_procedures();
     zarn::help::register_help_procedures();
   });

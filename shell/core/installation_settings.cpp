@@ -268,6 +268,18 @@ std::optional<std::string> find_settings(const char* variable, const std::string
   return std::nullopt;
 }
 
-void apply_settings(Session& session, const InstallationSettings& settings) { session.set_disk(settings.drive_map()); }
+namespace {
+std::optional<ServiceEntry>& run_service_entry() {
+  static std::optional<ServiceEntry> entry;
+  return entry;
+}
+}  // namespace
+
+void apply_settings(Session& session, const InstallationSettings& settings) {
+  session.set_disk(settings.drive_map());
+  run_service_entry() = settings.service;
+}
+
+const std::optional<ServiceEntry>& service_entry() { return run_service_entry(); }
 
 }  // namespace zarn::core

@@ -79,7 +79,9 @@ void write_settings(const std::string& host_path, const InstallationSettings& se
 // in `start_dir` or the nearest of its parents that has one; nothing when there is none.
 std::optional<std::string> find_settings(const char* variable, const std::string& start_dir);
 
-// The session's drive map from the settings: the run's Disk.
+// The session's drive map from the settings: the run's Disk; and the run's service entry.
 void apply_settings(Session& session, const InstallationSettings& settings);
+// The service entry of the settings last applied (the login compares launch fields with it).
+const std::optional<ServiceEntry>& service_entry();
 
 }  // namespace zarn::core

@@ -9,6 +9,7 @@
 #include "shell/core/session.h"
 #include "shell/dialogs/mess_box.h"
 #include "shell/print/acro_command.h"
+#include "shell/print/acro_copies.h"
 #include "shell/print/acro_dialogs.h"
 #include "shell/print/acro_scope.h"
 #include "shell/print/viewer_start.h"
@@ -221,6 +222,7 @@ bool kontrola(const std::string& tmpl) {
   std::string line = tmpl + "\r\n";
   file->file.write_at(line.data(), line.size(), 0);
   file->file.close();
+  if (s.scope == 4) return copy_to_other_companies(file->path);
   return true;
 }
 

@@ -82,4 +82,25 @@ void add_first_records(runtime::dbf::Table& users) {
   users.append(entry.values);
 }
 
+void append_user(runtime::dbf::Table& users, const NewUser& u) {
+  Row user(users);
+  user.scrambled("meno", u.meno, 1);
+  user.scrambled("kod", u.kod, 2);
+  user.scrambled("heslo", "", 3);
+  user.scrambled("firma", u.firma, 4);
+  user.scrambled("work", u.work, 5);
+  user.set("privilegia", Value::text(std::string(kRights, 'A')));
+  user.set("zoznam", Value::logical(false));
+  user.set("datumzarad", Value::date(static_cast<int32_t>(core::today())));
+  user.audit();
+  user.set("kodik", Value::text(u.kod));
+  if (u.module_rights) {
+    // The module rights columns: every character column of 90 beside the base fields.
+    for (int i = 0; i < users.field_count(); ++i)
+      if (users.field(i).type == 'C' && users.field(i).width == 90)
+        user.values[static_cast<size_t>(i)] = Value::text(std::string(90, u.module_rights));
+  }
+  users.append(user.values);
+}
+
 }  // namespace zarn::tables

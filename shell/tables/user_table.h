@@ -12,6 +12,15 @@ namespace zarn::tables {
 // scrambled fields raw).
 void add_first_records(runtime::dbf::Table& users);
 
+// A user record made at start or at login: all 42 rights in the main window, entered today, its
+// own code as the writer. module_rights fills every module rights column with that letter (none:
+// the columns stay empty).
+struct NewUser {
+  std::string meno, kod, firma, work;  // plain texts in 1250
+  char module_rights = 0;
+};
+void append_user(runtime::dbf::Table& users, const NewUser& user);
+
 // The audit texts of a write now: the user's code (zarn(6)) and the time as hh:mm:ss.
 std::string audit_user();
 std::string audit_time();

@@ -6,18 +6,28 @@
 // transaction (without it each lookup is a transaction of its own, with its locking and
 // checks of the file, about nine system calls).
 //
-//   build/bench/index_bench --benchmark_filter=Build   (or Seek)
+// At the end it prints each side-by-side ratio (median and range over the repetitions, paired
+// in their order) and the resident memory each build added at its peak (the high-water mark,
+// reset before the build, less the resident set before it: heap memory that was resident
+// already and is reused is not counted, so the peak of the whole process, as /usr/bin/time
+// gives it for a run of one side alone, is the figure to compare).
+//
+//   build/bench/index_bench --benchmark_filter=Build --benchmark_repetitions=7
+//                           --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/runtime/side_by_side.h"
 #include "runtime/dbf/table.h"
 #include "runtime/index/table_indexes.h"
 
@@ -97,18 +107,47 @@ std::vector<int> seek_targets() {
   return v;
 }
 
+// Of the process, from /proc/self/status ("VmRSS", "VmHWM"), in KiB.
+long status_kb(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, field.size() + 1, field + ":") == 0) return std::atol(line.c_str() + field.size() + 1);
+  return 0;
+}
+
+// The most memory a build took above what the process held before it, by side, in KiB.
+std::map<std::string, long> g_build_peak_kb;
+
+void reset_peak() {
+  std::ofstream("/proc/self/clear_refs") << "5";  // resets VmHWM to the current resident set
+}
+
+void note_peak(const std::string& side, long before_kb) {
+  long& peak = g_build_peak_kb[side];
+  peak = std::max(peak, status_kb("VmHWM") - before_kb);
+}
+
 void BM_BuildIndexOurs(benchmark::State& state) {
   const Data& d = data();
   auto table = runtime::dbf::Table::open(d.dbf);
   runtime::index::TableIndexes ix(*table);
-  for (auto _ : state) ix.create_tag({"meno", "meno"});
+  for (auto _ : state) {
+    reset_peak();
+    long before = status_kb("VmRSS");
+    ix.create_tag({"meno", "meno"});
+    note_peak("ours", before);
+  }
   state.counters["records"] = RECORDS;
 }
 
 void BM_BuildIndexSqlite(benchmark::State& state) {
   sqlite3* db = open_sqlite();
   for (auto _ : state) {
+    reset_peak();
+    long before = status_kb("VmRSS");
     sqlite3_exec(db, "CREATE INDEX ucty_meno ON ucty(meno);", nullptr, nullptr, nullptr);
+    note_peak("sqlite", before);
     state.PauseTiming();
     sqlite3_exec(db, "DROP INDEX ucty_meno;", nullptr, nullptr, nullptr);
     state.ResumeTiming();
@@ -177,3 +216,24 @@ BENCHMARK(BM_SeekAndReadOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SeekAndReadSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::TimesReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const char* rows[][3] = {{"build", "BM_BuildIndexOurs", "BM_BuildIndexSqlite"},
+                           {"seek", "BM_SeekOurs", "BM_SeekSqlite"},
+                           {"seek+read", "BM_SeekAndReadOurs", "BM_SeekAndReadSqlite"}};
+  std::printf("\n");
+  for (const auto& row : rows) {
+    const std::string ours = row[1], sqlite = row[2];
+    if (!reporter.times.count(ours) || !reporter.times.count(sqlite)) continue;
+    std::printf("%-10s ours %.3f s, SQLite %.3f s, %s\n", row[0], reporter.seconds[ours],
+                reporter.seconds[sqlite], reporter.ratio_text(ours, sqlite).c_str());
+  }
+  if (g_build_peak_kb.count("ours") && g_build_peak_kb.count("sqlite"))
+    std::printf("resident memory a build added at its peak: ours %ld KiB, SQLite %ld KiB\n", g_build_peak_kb["ours"],
+                g_build_peak_kb["sqlite"]);
+  return 0;
+}

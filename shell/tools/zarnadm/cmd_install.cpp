@@ -130,16 +130,28 @@ void write_templates(int code_page) {
   append(*t, {{"riad1", DbfValue::number(1)}, {"por_min", DbfValue::number(0)}, {"por_max", DbfValue::number(15)}});
 }
 
+// The demo module's help as the build makes it (tools/demo_help), each file in the directory
+// where help looks for it.
+struct HelpFile {
+  const char* name;
+  int slot;
+};
+constexpr HelpFile kHelpFiles[] = {
+    {"DM_PRIRP.DBO", 6}, {"HELP_PRIRP.DBO", 6}, {"DM_PRIR.PDF", 18}, {"ZARNHELP.TXT", 7},
+    {"NASTACRO.BAT", 0},
+};
+
 void copy_shipped_files() {
   const QString bin = QCoreApplication::applicationDirPath() + "/";
-  const std::string proghlav = zarn::publics().pathik(7);
-  auto copy = [&](const QString& from, const std::string& name) {
-    const std::string to = host(proghlav + zarn::upper(name));
+  auto copy = [&](const QString& from, const std::string& dir, const std::string& name) {
+    const std::string to = host(dir + zarn::upper(name));
     if (!QFile::copy(from, QString::fromStdString(to)))
       throw std::runtime_error("cannot copy " + from.toStdString() + " to " + to);
   };
-  for (const char* p : kPictures) copy(bin + "pictures/" + p, p);
-  for (const char* m : kModules) copy(bin + m, m);
+  const std::string proghlav = zarn::publics().pathik(7);
+  for (const char* p : kPictures) copy(bin + "pictures/" + p, proghlav, p);
+  for (const char* m : kModules) copy(bin + m, proghlav, m);
+  for (const HelpFile& h : kHelpFiles) copy(bin + "demo/help/" + h.name, zarn::publics().pathik(h.slot), h.name);
 }
 
 runtime::dbf::Table& opened(const char* alias) {

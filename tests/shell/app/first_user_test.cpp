@@ -14,10 +14,12 @@ TEST(FirstUser, AnInstallationWithoutActiveUsersGetsOneAtTheStart) {
   install_demo(inst);
   const std::string users = inst + "/zarn/vavuvuza/uzivatel.dbf";
   python_dbf("for r in t:\n    with r:\n        r.ukonc = not r.zoznam\n", users, true);
-  const ZarnRun r = run_zarn({}, {inst + "/zarn/proghlav", "1", ""});
+  // The login form is left with ZRUŠ.
+  const ZarnRun r = run_zarn({}, {inst + "/zarn/proghlav", "2", ""});
   EXPECT_EQ(r.status, 1) << r.err;
-  ASSERT_EQ(r.boxes().size(), 1u);
-  EXPECT_EQ(r.boxes()[0]["title"].toString(), QString::fromUtf8("VSTUP DO SYSTÉMU"));
+  EXPECT_TRUE(r.boxes().empty());
+  ASSERT_FALSE(r.lines.empty());
+  EXPECT_EQ(r.lines.back()["end"].toInt(), 1);
   EXPECT_EQ(python_dbf("print(len(t)); r = t[-1]\nprint(r.zoznam, r.ukonc, r.vymazane, r.privilegia.strip() == 'A' * 42, r.datumzarad is not None)\n", users),
             "3\nFalse False False True True\n");
 }

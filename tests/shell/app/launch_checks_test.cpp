@@ -3,6 +3,7 @@
 // a start that went on to open it would create it again.
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "tests/shell/app/zarn_run.h"
@@ -122,12 +123,14 @@ TEST_F(LaunchChecks, StartsThatPassReachTheLogin) {
   for (const Pass& c : cases) {
     QFile::remove(QString::fromStdString(users()));
     const std::string where = *c.dir ? scratch_->path() + "/" + c.dir : std::string("/");
-    const ZarnRun r = run_zarn(c.args, {where, "1", inst_ + "/zarn.conf"});
+    // The login form is left with ZRUŠ.
+    const ZarnRun r = run_zarn(c.args, {where, "2", inst_ + "/zarn.conf"});
     const std::string label = c.args.empty() ? c.dir : c.args[0];
     EXPECT_EQ(r.status, 1) << label << r.err;
-    const auto boxes = r.boxes();
-    ASSERT_EQ(boxes.size(), 1u) << label;
-    EXPECT_EQ(boxes[0]["title"].toString(), QString::fromUtf8("VSTUP DO SYSTÉMU")) << label << box_lines(boxes[0]).join("/").toStdString();
+    EXPECT_TRUE(r.boxes().empty()) << label;
+    EXPECT_TRUE(std::any_of(r.lines.begin(), r.lines.end(), [](const QJsonObject& l) {
+      return l["form"].toString() == "kont" && l["caption"].toString() == QString::fromUtf8("VSTUP DO SYSTÉMU");
+    })) << label;
     EXPECT_TRUE(QFile::exists(QString::fromStdString(users()))) << label;
   }
 }

@@ -41,6 +41,10 @@ TEST(ZarnadmInstall, MakesACompleteInstallationAndPrintsItsPaths) {
     EXPECT_FALSE(QImage(QString::fromStdString(root + "proghlav/" + picture + ".jpg")).isNull()) << picture;
   EXPECT_TRUE(QFile::exists(QString::fromStdString(root + "proghlav/zarndm.app")));
   EXPECT_TRUE(QFile::exists(QString::fromStdString(root + "vavuvuza/zarntxtw.par")));
+  // The demo module's help where help looks for it: topics, handbook, first aid, viewer file.
+  for (const char* f : {"obrazy/dm_prirp.dbo", "obrazy/help_prirp.dbo", "prirucky/dm_prir.pdf",
+                        "proghlav/zarnhelp.txt", "vavuvuza/nastacro.bat"})
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(root + f))) << f;
 }
 
 TEST(ZarnadmInstall, RefusesADirectoryThatIsNotEmpty) {

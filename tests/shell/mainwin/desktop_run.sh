@@ -1,0 +1,73 @@
+#!/bin/bash
+# The real zarn on a real X server with a window manager, typed as a user types: a demo
+# installation, "zarn zarnuc" logs in without input (the system user has no password) and shows
+# the main window; Esc, then Enter on the exit tile ends the run with status 0, and python3-dbf
+# reads the run's usage-journal record with its end date and time. With a module as the second
+# parameter the module starts at once after the login and the shell ends when it returns.
+# Usage: desktop_run.sh ZARNADM ZARN ARTIFACTS_DIR
+set -euo pipefail
+zarnadm=$1 zarn=$2 artifacts=$3
+for tool in Xvfb openbox xdotool import /usr/bin/python3; do
+  command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
+done
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 10 number <&"$fd"
+export DISPLAY=:$number
+export QT_QPA_PLATFORM=xcb
+openbox >/dev/null 2>&1 &
+pids+=($!)
+
+"$zarnadm" install "$work/inst" >/dev/null
+cd "$work/inst/zarn/proghlav"
+ZARN_TRANSCRIPT=$work/transcript.jsonl "$zarn" zarnuc >"$work/zarn.out" 2>&1 &
+zarn_pid=$!
+pids+=($zarn_pid)
+
+window=
+for _ in $(seq 50); do
+  window=$(xdotool search --name 'HLAVN' 2>/dev/null | head -1) && [ -n "$window" ] && break
+  sleep 0.2
+done
+[ -n "$window" ] || { echo "no main window" >&2; cat "$work/transcript.jsonl" >&2; exit 1; }
+caption=$(xdotool getwindowname "$window")
+expected="HLAVNÉ MENU  \\  systémový dátum: $(date +%d.%m.%Y)"
+[ "$caption" = "$expected" ] || { echo "caption '$caption', expected '$expected'" >&2; exit 1; }
+grep -q '"form":"kont"' "$work/transcript.jsonl" || { echo "no login form in the transcript" >&2; exit 1; }
+sleep 1
+mkdir -p "$artifacts"
+import -window root "$artifacts/main-window-desktop.png"
+
+xdotool windowactivate --sync "$window"
+xdotool key Escape
+sleep 0.3
+xdotool key Return
+status=0
+wait "$zarn_pid" || status=$?
+[ "$status" = 0 ] || { echo "zarn ended with $status" >&2; cat "$work/zarn.out" >&2; exit 1; }
+
+/usr/bin/python3 - "$work/inst/zarn/vavuvuza/uziv0001.dbf" <<'EOF'
+import dbf, sys
+t = dbf.Table(sys.argv[1]); t.open()
+rows = list(t)
+assert len(rows) == 1, len(rows)
+r = rows[0]
+assert int(r.n_cislo) == 1 and r.kodik.strip() == 'zarnuc', (r.n_cislo, r.kodik)
+assert r.dat_spus is not None and r.datik is not None and r.casik.strip(), (r.dat_spus, r.datik, r.casik)
+print('journal', int(r.n_cislo), r.dat_spus, r.cas_spus, r.datik, r.casik.strip())
+EOF
+
+# A module given at launch: started at once after the login; the shell ends when it returns.
+ZARN_TRANSCRIPT=$work/module.jsonl timeout 30 "$zarn" zarnuc ZARNDM >"$work/zarn3.out" 2>&1 ||
+  { echo "zarn zarnuc ZARNDM ended with $?" >&2; cat "$work/zarn3.out" >&2; exit 1; }
+grep -q '"end":0' "$work/module.jsonl" || { echo "no end in the module run" >&2; exit 1; }
+[ -f "$work/inst/zarn/firma/data/dmkniha.dbf" ] || { echo "the module did not run" >&2; exit 1; }
