@@ -23,6 +23,7 @@
 #include "shell/core/run_context.h"
 #include "shell/tables/opener_state.h"
 #include "shell/tables/table_procedures.h"
+#include "shell/tables/uzhladaj.h"
 #include "shell/util/scramble.h"
 #include "shell/util/text.h"
 #include "tests/shell/app/zarn_run.h"
@@ -52,6 +53,7 @@ struct LoginCase {
   // "shown=NAME". Empty: no form may wait for input.
   std::vector<const char*> steps;
   const char* logged_in;  // the code the main window sees; nullptr: nobody logged in
+  bool service = false;   // the installation has the service entry zarnuc / slovo / 1234
 };
 
 const LoginCase kCases[] = {
@@ -86,6 +88,11 @@ const LoginCase kCases[] = {
     {"UnknownLaunchCodeWithoutAuidWaits", {"novy"}, {}, nullptr, false, false,
      {"wait=!! takýto kód nie je v zozname !!", "focus=kod", "click=ne"}, nullptr},
     {"CloseBoxIsCancel", {"jano"}, {{"jano", "Tajne1"}}, nullptr, false, false, {"close"}, nullptr},
+    // The add-on of the service entry chooses the user; the wrong number is no service entry.
+    {"ServiceEntryLogsInTheAddOnsUser", {"zarnuc", "slovo", "1234"}, {{"eva", ""}}, nullptr, false, false, {},
+     "eva", true},
+    {"ServiceEntryNeedsTheNumber", {"zarnuc", "slovo", "1235"}, {{"eva", ""}}, nullptr, false, false, {},
+     "zarnuc", true},
 };
 
 void settle() {
@@ -215,6 +222,10 @@ class Login : public ::testing::TestWithParam<LoginCase> {
       const std::string code = zarn::startup::kont();
       return code.empty() ? Value::boolean(false) : Value::character(code);
     });
+    // The service entry's add-on: leaves the user table on the user "eva".
+    zarn::core::procedures().add("gexxuziv", [] {
+      return Value::boolean(zarn::tables::uzhladaj("uzivatel", 1, "eva"));
+    });
     zarn::core::procedures().add("zarnproc", [] {
       seen_code() = zarn::trim(zarn::publics().zarn(6).text);
     });
@@ -242,6 +253,11 @@ TEST_P(Login, Case) {
   if (c.end_all_users) end_every_user(sys + "uzivatel.dbf");
   if (c.no_user_table)
     for (const char* f : {"uzivatel.dbf", "uziv.cdx", "uzjr.cdx"}) std::remove((sys + f).c_str());
+  if (c.service) {
+    zarn::core::InstallationSettings settings = zarn::core::read_settings(inst + "/zarn.conf");
+    settings.service = zarn::core::ServiceEntry::make("zarnuc", "slovo", "1234");
+    zarn::core::write_settings(inst + "/zarn.conf", settings);
+  }
   if (c.settings_line) std::ofstream(sys + "zarntxtw.par", std::ios::app) << c.settings_line << "\r\n";
 
   bool form_waited = false;
