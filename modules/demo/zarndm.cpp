@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "modules/demo/dm_browse.h"
 #include "modules/demo/dm_fedit.h"
 #include "runtime/dbf/table.h"
 #include "runtime/error/runtime_error.h"
@@ -111,6 +112,7 @@ extern "C" void zarn_module_register(zarn::core::ModuleProcedures& procs) {
   procs.add("zarndm", zarndm);
   procs.add("zarndmot", zarndmot);
   zarn::demo::register_dm_fedit(procs);
+  zarn::demo::register_dm_browse(procs);
   procs.add("zobdmmnu.obnovmnu", [](std::span<const Value> args) {
     vars().set("dm_obnovmnu", args.empty() ? Value::numeric(-1) : args[0]);
   });

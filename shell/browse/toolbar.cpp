@@ -164,8 +164,9 @@ void Nastroje1::set_inventory_tip(bool on) {
 Nastroje1* nas1() { return g_toolbar; }
 
 void nastroj1() {
+  // No pause around the making and the binding: a pause runs the event loop, and a key taken
+  // there would find the browse keys not yet bound. onkeylab drops the keys typed ahead instead.
   if (!g_toolbar) {
-    dialogs::zadrz(0.05);
     // The docking while it is made: at the bottom edge of the main window.
     vars().set("polohatoolbaru", Value::boolean(true));
     // Owned by the browse form: the window of the current browse's grid, else the active form.
@@ -181,7 +182,6 @@ void nastroj1() {
     g_toolbar->setParent(grid->window(), g_toolbar->windowFlags());
   }
   onkeylab(true);
-  dialogs::zadrz(0.05);
   show_toolbar(logical(vars(), "lst_v").value_or(true));
 }
 
