@@ -38,7 +38,7 @@ Variables& vars() { return publics().vars; }
 
 bool network() {
   const Value& v = publics().zarn(5);
-  return v.type == expr::Type::Logical && v.logical;
+  return v.type == expr::Type::kLogical && v.logical;
 }
 
 std::string host(const std::string& file) {

@@ -82,7 +82,7 @@ bool kontrola() {
     return false;
   }
   const expr::Variable* datum = vars().find("dm_datum");
-  int64_t day = datum && datum->value.type == expr::Type::Date ? datum->value.stamp : 0;
+  int64_t day = datum && datum->value.type == expr::Type::kDate ? datum->value.stamp : 0;
   int y = 0, m = 0, d = 0;
   if (day) dbf::civil_date(static_cast<int32_t>(day), y, m, d);
   if (!day || m != zarn::number(vars(), "dm_mes").value_or(0) || y != zarn::number(vars(), "dm_rok").value_or(0)) {

@@ -34,7 +34,7 @@ zarn::Variables& vars() { return zarn::publics().vars; }
 
 bool network() {
   const Value& v = zarn::publics().zarn(5);
-  return v.type == zarn::expr::Type::Logical && v.logical;
+  return v.type == zarn::expr::Type::kLogical && v.logical;
 }
 
 std::vector<dbf::FieldSpec> book_structure() {
@@ -48,7 +48,7 @@ Value zarndmot(std::span<const Value> args) {
   const std::string alias = args.empty() ? std::string() : zarn::upper(zarn::trim(args[0].text));
   if (alias != kBook) {
     const bool exclusive =
-        args.size() > 1 && args[1].type == zarn::expr::Type::Logical && args[1].logical;
+        args.size() > 1 && args[1].type == zarn::expr::Type::kLogical && args[1].logical;
     return Value::boolean(zarn::tables::zarn_ot_(alias, exclusive).open());
   }
   const bool create = zarn::logical(vars(), "exist_f").value_or(true);

@@ -14,7 +14,7 @@ struct Options {
   int size = 0;
 };
 
-enum InputType { INPUT_XML = 0, INPUT_BASE32HEX = 1 };
+enum InputType { kInputXml = 0, kInputBase32hex = 1 };
 
 // Value tables of -i, -r and -v; an option's value is stored as the index of its name.
 inline constexpr const char* kInputTypes[] = {"xml", "base32hex"};

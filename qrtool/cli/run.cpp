@@ -16,7 +16,7 @@ namespace {
 
 // The quorvex text for the image: the input itself, or its XML converted. Takes the input.
 int quorvex_text(const Options& options, char* input, size_t length, char** text) {
-  if (options.input_type == INPUT_BASE32HEX) {
+  if (options.input_type == kInputBase32hex) {
     *text = input;
     return 0;
   }

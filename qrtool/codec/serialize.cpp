@@ -15,7 +15,7 @@
 namespace {
 
 // The kind a header byte 0 names: everything below 0x10 is a Pay, whatever its version.
-int kind_of(unsigned char byte0) { return byte0 < 0x10 ? DOCUMENT_PAY : byte0 >> 4; }
+int kind_of(unsigned char byte0) { return byte0 < 0x10 ? kDocumentPay : byte0 >> 4; }
 
 // ---- Writing ---------------------------------------------------------------------------------
 
@@ -470,9 +470,9 @@ int serialize_document(FieldSequence* sequence, const Document* document) {
   sequence->header = static_cast<uint16_t>(document->header.bytes[0] | (document->header.bytes[1] << 8));
   Writer w(sequence);
   switch (kind_of(document->header.bytes[0])) {
-    case DOCUMENT_PAY: write_pay(w, as_pay(document)); break;
-    case DOCUMENT_INVOICE: write_invoice(w, as_invoice(document)); break;
-    case DOCUMENT_INVOICE_ITEMS: write_invoice_items(w, as_invoice_items(document)); break;
+    case kDocumentPay: write_pay(w, as_pay(document)); break;
+    case kDocumentInvoice: write_invoice(w, as_invoice(document)); break;
+    case kDocumentInvoiceItems: write_invoice_items(w, as_invoice_items(document)); break;
     default: break;
   }
   return 0;
@@ -482,9 +482,9 @@ int deserialize_document(FieldSequence* sequence, Document** out_document) {
   const unsigned char byte0 = sequence->header & 0xFF;
   Document* document = nullptr;
   switch (kind_of(byte0)) {
-    case DOCUMENT_PAY: document = reinterpret_cast<Document*>(pay_new()); break;
-    case DOCUMENT_INVOICE: document = reinterpret_cast<Document*>(invoice_new()); break;
-    case DOCUMENT_INVOICE_ITEMS: document = reinterpret_cast<Document*>(invoice_items_new()); break;
+    case kDocumentPay: document = reinterpret_cast<Document*>(pay_new()); break;
+    case kDocumentInvoice: document = reinterpret_cast<Document*>(invoice_new()); break;
+    case kDocumentInvoiceItems: document = reinterpret_cast<Document*>(invoice_items_new()); break;
     default: return 0;
   }
   if (!document) return out_of_memory();
@@ -492,8 +492,8 @@ int deserialize_document(FieldSequence* sequence, Document** out_document) {
   document->header.bytes[1] = static_cast<unsigned char>(sequence->header >> 8);
   Reader r(sequence);
   switch (kind_of(byte0)) {
-    case DOCUMENT_PAY: read_pay(r, as_pay(document)); break;
-    case DOCUMENT_INVOICE: read_invoice(r, as_invoice(document)); break;
+    case kDocumentPay: read_pay(r, as_pay(document)); break;
+    case kDocumentInvoice: read_invoice(r, as_invoice(document)); break;
     default: read_invoice_items(r, as_invoice_items(document)); break;
   }
   if (r.status()) {

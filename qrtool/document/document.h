@@ -12,9 +12,9 @@
 
 // Quorvex type (high four bits of byte 0) of each kind.
 enum DocumentKind {
-  DOCUMENT_PAY = 0,
-  DOCUMENT_INVOICE = 1,
-  DOCUMENT_INVOICE_ITEMS = 2,
+  kDocumentPay = 0,
+  kDocumentInvoice = 1,
+  kDocumentInvoiceItems = 2,
 };
 
 // Byte 0: quorvex type (high four bits) and version (low four bits).

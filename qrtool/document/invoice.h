@@ -8,11 +8,11 @@
 
 // Document type of an Invoice (high four bits of header byte 1; names in vocabulary.h).
 enum InvoiceDocumentType {
-  INVOICE_TYPE_INVOICE = 0,
-  INVOICE_TYPE_PROFORMA = 1,
-  INVOICE_TYPE_CREDIT_NOTE = 2,
-  INVOICE_TYPE_DEBIT_NOTE = 3,
-  INVOICE_TYPE_ADVANCE = 4,
+  kInvoiceTypeInvoice = 0,
+  kInvoiceTypeProforma = 1,
+  kInvoiceTypeCreditNote = 2,
+  kInvoiceTypeDebitNote = 3,
+  kInvoiceTypeAdvance = 4,
 };
 
 struct PostalAddress {
@@ -91,13 +91,13 @@ struct MonetarySummary {
 
 // Bits of Invoice.PaymentMeans, in the order of their names in vocabulary.h.
 enum PaymentMean {
-  PAYMENT_MEANS_MONEY_TRANSFER = 1 << 0,
-  PAYMENT_MEANS_CASH = 1 << 1,
-  PAYMENT_MEANS_CASH_ON_DELIVERY = 1 << 2,
-  PAYMENT_MEANS_CREDIT_CARD = 1 << 3,
-  PAYMENT_MEANS_ADVANCE = 1 << 4,
-  PAYMENT_MEANS_MUTUAL_OFFSET = 1 << 5,
-  PAYMENT_MEANS_OTHER = 1 << 6,
+  kPaymentMeansMoneyTransfer = 1 << 0,
+  kPaymentMeansCash = 1 << 1,
+  kPaymentMeansCashOnDelivery = 1 << 2,
+  kPaymentMeansCreditCard = 1 << 3,
+  kPaymentMeansAdvance = 1 << 4,
+  kPaymentMeansMutualOffset = 1 << 5,
+  kPaymentMeansOther = 1 << 6,
 };
 
 struct Invoice {

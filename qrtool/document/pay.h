@@ -8,9 +8,9 @@
 
 // Bits of Payment.PaymentOptions (names in vocabulary.h).
 enum PaymentOption {
-  PAYMENT_ORDER = 1 << 0,
-  STANDING_ORDER = 1 << 1,
-  DIRECT_DEBIT = 1 << 2,
+  kPaymentOrder = 1 << 0,
+  kStandingOrder = 1 << 1,
+  kDirectDebit = 1 << 2,
 };
 
 struct BankAccount {

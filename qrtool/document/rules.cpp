@@ -96,13 +96,13 @@ int validate_payment(const Payment* payment) {
   }
 
   const int32_t options = *payment->PaymentOptions;
-  if (options & STANDING_ORDER) {
+  if (options & kStandingOrder) {
     CHECK(validate_standing_order(payment));
   } else {
     CHECK(check_absent("StandingOrderExt", payment->StandingOrderExt,
                        " must be NULL, because PaymentOptions does not contain standingorder. "));
   }
-  if (options & DIRECT_DEBIT) {
+  if (options & kDirectDebit) {
     CHECK(validate_direct_debit(payment));
   } else {
     CHECK(check_absent("DirectDebitExt", payment->DirectDebitExt,

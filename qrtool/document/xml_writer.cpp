@@ -270,7 +270,7 @@ void invoice_items(Content& c, const InvoiceItems* items) {
 int root_and_type(const Document* document, const char** root, const char** type) {
   const int kind = document_kind(document);
   const int doc_type = document_type(document);
-  if (kind == DOCUMENT_INVOICE) {
+  if (kind == kDocumentInvoice) {
     if (doc_type >= static_cast<int>(kInvoiceTypeNames.size())) {
       return set_error_message(ERROR_XML, "Error wrong invoice document type");
     }
@@ -278,10 +278,10 @@ int root_and_type(const Document* document, const char** root, const char** type
     *type = kInvoiceTypeNames[doc_type];
     return 0;
   }
-  if ((kind != DOCUMENT_PAY && kind != DOCUMENT_INVOICE_ITEMS) || doc_type != 0) {
+  if ((kind != kDocumentPay && kind != kDocumentInvoiceItems) || doc_type != 0) {
     return set_error_message(ERROR_XML, "Error in getting root and type");
   }
-  *root = *type = kind == DOCUMENT_PAY ? "Pay" : "InvoiceItems";
+  *root = *type = kind == kDocumentPay ? "Pay" : "InvoiceItems";
   return 0;
 }
 
@@ -297,8 +297,8 @@ int write_xml_document(const Document* document, char** out_text, size_t* out_le
 
   Content content;
   switch (document_kind(document)) {
-    case DOCUMENT_PAY: pay(content, as_pay(document)); break;
-    case DOCUMENT_INVOICE: invoice(content, as_invoice(document)); break;
+    case kDocumentPay: pay(content, as_pay(document)); break;
+    case kDocumentInvoice: invoice(content, as_invoice(document)); break;
     default: invoice_items(content, as_invoice_items(document)); break;
   }
   std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";

@@ -14,20 +14,20 @@ constexpr std::array<const char*, logo_variation_count> variation_words = {"dark
 LogoLayout frame_layout(int w, int h, int rotation) {
   // The frame's width across the symbol is the base; the margin keeps the symbol off the
   // frame's border line and is deliberately not rounded.
-  const bool vertical = rotation == LOGO_BOTTOM || rotation == LOGO_TOP;
+  const bool vertical = rotation == kLogoBottom || rotation == kLogoTop;
   const double base = vertical ? w : h;
   const double m = base * 0.015;
   LogoLayout layout{w, h, 0, 0, m, m, static_cast<int>(std::ceil(base - 2 * m))};
-  if (rotation == LOGO_TOP) layout.symbol_y = m + h - w;
-  if (rotation == LOGO_LEFT) layout.symbol_x = m + w - h;
+  if (rotation == kLogoTop) layout.symbol_y = m + h - w;
+  if (rotation == kLogoLeft) layout.symbol_x = m + w - h;
   return layout;
 }
 
 LogoLayout strip_layout(int w, int h, int rotation) {
   switch (rotation) {
-    case LOGO_BOTTOM: return {w, w + h, 0, double(w), 0, 0, w};
-    case LOGO_TOP: return {w, w + h, 0, 0, 0, double(h), w};
-    case LOGO_LEFT: return {w + h, h, 0, 0, double(w), 0, h};
+    case kLogoBottom: return {w, w + h, 0, double(w), 0, 0, w};
+    case kLogoTop: return {w, w + h, 0, 0, 0, double(h), w};
+    case kLogoLeft: return {w + h, h, 0, 0, double(w), 0, h};
     default: return {w + h, h, double(h), 0, 0, 0, h};
   }
 }

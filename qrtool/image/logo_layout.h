@@ -4,10 +4,10 @@
 
 #include <string>
 
-enum LogoRotation { LOGO_BOTTOM = 0, LOGO_TOP = 1, LOGO_LEFT = 2, LOGO_RIGHT = 3 };
-enum LogoVariation { LOGO_DARK = 0, LOGO_MEDIUM = 1, LOGO_LIGHT = 2, LOGO_GRAY = 3 };
+enum LogoRotation { kLogoBottom = 0, kLogoTop = 1, kLogoLeft = 2, kLogoRight = 3 };
+enum LogoVariation { kLogoDark = 0, kLogoMedium = 1, kLogoLight = 2, kLogoGray = 3 };
 // The quorvex types that have logo images (the high four bits of header byte 0).
-enum LogoKind { LOGO_PAY = 0, LOGO_INVOICE = 1, LOGO_ITEMS = 2 };
+enum LogoKind { kLogoPay = 0, kLogoInvoice = 1, kLogoItems = 2 };
 
 constexpr int logo_kind_count = 3;
 constexpr int logo_rotation_count = 4;

@@ -13,7 +13,7 @@ namespace qr {
 // at, so the segment list, which never has more entries than input bytes, cannot overrun.
 constexpr int kMaxInputLength = 7089;
 
-enum Mode : uint8_t { MODE_NUMERIC = 0, MODE_ALPHANUMERIC = 1, MODE_BYTE = 2, MODE_KANJI = 3 };
+enum Mode : uint8_t { kModeNumeric = 0, kModeAlphanumeric = 1, kModeByte = 2, kModeKanji = 3 };
 
 constexpr int16_t kNoSegment = -1;
 

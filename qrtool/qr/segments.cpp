@@ -31,9 +31,9 @@ bool is_kanji_pair(const uint8_t* text, int i, int length) {
 }
 
 Mode single_mode(uint8_t c) {
-  if (c >= '0' && c <= '9') return MODE_NUMERIC;
-  if (alphanumeric_value(c) >= 0) return MODE_ALPHANUMERIC;
-  return MODE_BYTE;
+  if (c >= '0' && c <= '9') return kModeNumeric;
+  if (alphanumeric_value(c) >= 0) return kModeAlphanumeric;
+  return kModeByte;
 }
 
 Mode mode_of(const SegmentList& s, int16_t i) { return static_cast<Mode>(s.mode[i]); }
@@ -105,13 +105,13 @@ int count_width(Mode mode, int group) { return kCountWidth[mode][group]; }
 int segment_cost(Mode mode, int n, int group) {
   const int header = 4 + count_width(mode, group);
   switch (mode) {
-    case MODE_NUMERIC:
+    case kModeNumeric:
       return header + 10 * (n / 3) + (n % 3 == 1 ? 4 : n % 3 == 2 ? 7 : 0);
-    case MODE_ALPHANUMERIC:
+    case kModeAlphanumeric:
       return header + 11 * (n / 2) + 6 * (n % 2);
-    case MODE_BYTE:
+    case kModeByte:
       return header + 8 * n;
-    case MODE_KANJI:
+    case kModeKanji:
       return header + 13 * (n / 2);
   }
   return 0;
@@ -140,7 +140,7 @@ void classify(const uint8_t* text, int length, SegmentList* s) {
   int16_t last = kNoSegment;
   for (int i = 0; i < length;) {
     const bool kanji = is_kanji_pair(text, i, length);
-    const Mode mode = kanji ? MODE_KANJI : single_mode(text[i]);
+    const Mode mode = kanji ? kModeKanji : single_mode(text[i]);
     const int16_t n = kanji ? 2 : 1;
     if (last != kNoSegment && s->mode[last] == mode) {
       s->length[last] = static_cast<int16_t>(s->length[last] + n);
@@ -161,14 +161,14 @@ void merge_numeric_alphanumeric(SegmentList* s, int group) {
   int16_t i = s->head;
   while (i != kNoSegment && s->next[i] != kNoSegment) {
     const int16_t j = s->next[i];
-    const bool pair = (s->mode[i] == MODE_NUMERIC && s->mode[j] == MODE_ALPHANUMERIC) ||
-                      (s->mode[i] == MODE_ALPHANUMERIC && s->mode[j] == MODE_NUMERIC);
+    const bool pair = (s->mode[i] == kModeNumeric && s->mode[j] == kModeAlphanumeric) ||
+                      (s->mode[i] == kModeAlphanumeric && s->mode[j] == kModeNumeric);
     if (!pair) {
       i = j;
       continue;
     }
     const int separate = cost_of(*s, i, group) + cost_of(*s, j, group);
-    const int joined = segment_cost(MODE_ALPHANUMERIC, s->length[i] + s->length[j], group);
+    const int joined = segment_cost(kModeAlphanumeric, s->length[i] + s->length[j], group);
     if (joined >= separate) {
       i = j;
       continue;
@@ -177,14 +177,14 @@ void merge_numeric_alphanumeric(SegmentList* s, int group) {
     const int16_t after = s->next[j];
     // Instead of joining the pair, one of its halves may go into a neighbouring byte segment.
     int front = 0;
-    if (has_mode(*s, before, MODE_BYTE)) {
-      front = segment_cost(MODE_BYTE, s->length[before] + s->length[i], group) + cost_of(*s, j, group);
-      if (joined + segment_cost(MODE_BYTE, s->length[before], group) < front) front = 0;
+    if (has_mode(*s, before, kModeByte)) {
+      front = segment_cost(kModeByte, s->length[before] + s->length[i], group) + cost_of(*s, j, group);
+      if (joined + segment_cost(kModeByte, s->length[before], group) < front) front = 0;
     }
     int back = 0;
-    if (has_mode(*s, after, MODE_BYTE)) {
-      back = cost_of(*s, i, group) + segment_cost(MODE_BYTE, s->length[j] + s->length[after], group);
-      if (back > joined + segment_cost(MODE_BYTE, s->length[after], group)) back = 0;
+    if (has_mode(*s, after, kModeByte)) {
+      back = cost_of(*s, i, group) + segment_cost(kModeByte, s->length[j] + s->length[after], group);
+      if (back > joined + segment_cost(kModeByte, s->length[after], group)) back = 0;
     }
     const bool take_front = front != 0 && (back == 0 || front < back);
     const bool take_back = back != 0 && !take_front;
@@ -192,13 +192,13 @@ void merge_numeric_alphanumeric(SegmentList* s, int group) {
       absorb(s, before, i);
       i = j;  // the index now holds the pair's second half
     } else if (take_back) {
-      s->mode[j] = MODE_BYTE;
+      s->mode[j] = kModeByte;
       absorb(s, j, after);
     } else {
-      if (has_mode(*s, after, MODE_ALPHANUMERIC)) absorb(s, j, after);
-      s->mode[i] = MODE_ALPHANUMERIC;
+      if (has_mode(*s, after, kModeAlphanumeric)) absorb(s, j, after);
+      s->mode[i] = kModeAlphanumeric;
       absorb(s, i, j);
-      if (has_mode(*s, before, MODE_ALPHANUMERIC)) {
+      if (has_mode(*s, before, kModeAlphanumeric)) {
         absorb(s, before, i);
         i = s->next[before];
       }
@@ -207,27 +207,27 @@ void merge_numeric_alphanumeric(SegmentList* s, int group) {
 }
 
 void merge_bytes(SegmentList* s, int group) {
-  const int byte_header = 4 + count_width(MODE_BYTE, group);
+  const int byte_header = 4 + count_width(kModeByte, group);
   int16_t k = s->head;
   while (k != kNoSegment && s->next[k] != kNoSegment) {
     const int16_t j = s->next[k];
     const int16_t before = s->prev[k];
     const int16_t after = s->next[j];
     int joined = 8 * (s->length[k] + s->length[j]);
-    if (!has_mode(*s, before, MODE_BYTE)) joined += byte_header;
-    if (has_mode(*s, after, MODE_BYTE)) joined -= byte_header;
+    if (!has_mode(*s, before, kModeByte)) joined += byte_header;
+    if (has_mode(*s, after, kModeByte)) joined -= byte_header;
     if (joined >= cost_of(*s, k, group) + cost_of(*s, j, group)) {
       k = j;
       continue;
     }
-    if (has_mode(*s, before, MODE_BYTE)) {
+    if (has_mode(*s, before, kModeByte)) {
       absorb(s, before, k);
       k = before;
     }
     const int16_t second = s->next[k];
     const int16_t third = s->next[second];
-    if (has_mode(*s, third, MODE_BYTE)) absorb(s, second, third);
-    s->mode[k] = MODE_BYTE;
+    if (has_mode(*s, third, kModeByte)) absorb(s, second, third);
+    s->mode[k] = kModeByte;
     absorb(s, k, second);
     if (s->prev[k] != kNoSegment) k = s->prev[k];
   }
@@ -239,12 +239,12 @@ void append_segments(const uint8_t* text, const SegmentList& s, int group, BitSt
     const Mode mode = mode_of(s, i);
     const int n = s.length[i];
     append_bits(bits, kModeIndicator[mode], 4);
-    append_bits(bits, mode == MODE_KANJI ? n / 2 : n, count_width(mode, group));
+    append_bits(bits, mode == kModeKanji ? n / 2 : n, count_width(mode, group));
     switch (mode) {
-      case MODE_NUMERIC: append_numeric(p, n, bits); break;
-      case MODE_ALPHANUMERIC: append_alphanumeric(p, n, bits); break;
-      case MODE_BYTE: for (int k = 0; k < n; ++k) append_bits(bits, p[k], 8); break;
-      case MODE_KANJI: append_kanji(p, n, bits); break;
+      case kModeNumeric: append_numeric(p, n, bits); break;
+      case kModeAlphanumeric: append_alphanumeric(p, n, bits); break;
+      case kModeByte: for (int k = 0; k < n; ++k) append_bits(bits, p[k], 8); break;
+      case kModeKanji: append_kanji(p, n, bits); break;
     }
     if (bits->bit_count < 0) return;
     p += n;

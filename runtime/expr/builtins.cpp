@@ -31,8 +31,8 @@ const Value& arg_of(Evaluator& ev, const Node& n, uint32_t i, Type t) {
                    ", not " + std::string(1, static_cast<char>(v.type)));
   return v;
 }
-const Value& text_arg(Evaluator& ev, const Node& n, uint32_t i) { return arg_of(ev, n, i, Type::Character); }
-const Value& num_arg(Evaluator& ev, const Node& n, uint32_t i) { return arg_of(ev, n, i, Type::Numeric); }
+const Value& text_arg(Evaluator& ev, const Node& n, uint32_t i) { return arg_of(ev, n, i, Type::kCharacter); }
+const Value& num_arg(Evaluator& ev, const Node& n, uint32_t i) { return arg_of(ev, n, i, Type::kNumeric); }
 
 int64_t int_arg(Evaluator& ev, const Node& n, uint32_t i) {
   const Value& v = num_arg(ev, n, i);
@@ -44,12 +44,12 @@ int64_t int_arg(Evaluator& ev, const Node& n, uint32_t i) {
 
 const Value& date_arg(Evaluator& ev, const Node& n, uint32_t i) {
   const Value& v = ev.arg(n, i);
-  if (v.type != Type::Date && v.type != Type::DateTime)
+  if (v.type != Type::kDate && v.type != Type::kDateTime)
     bad_arg(n, "argument " + std::to_string(i + 1) + " must be a date");
   return v;
 }
 
-int64_t day_of(const Value& v) { return v.type == Type::DateTime ? v.stamp / kMsPerDay : v.stamp; }
+int64_t day_of(const Value& v) { return v.type == Type::kDateTime ? v.stamp / kMsPerDay : v.stamp; }
 
 void check_length(const Node& n, int64_t len) {
   if (len < 0) bad_arg(n, "negative length");
@@ -60,14 +60,14 @@ void check_length(const Node& n, int64_t len) {
 
 void fn_upper(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = text_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Character);
+  if (a.null) return out.set_null(Type::kCharacter);
   out.set_text(a.text);
   for (char& c : out.text) c = upper_1250(c);
 }
 
 void fn_lower(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = text_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Character);
+  if (a.null) return out.set_null(Type::kCharacter);
   out.set_text(a.text);
   for (char& c : out.text) c = lower_1250(c);
 }
@@ -83,17 +83,17 @@ std::string_view ltrim(std::string_view s) {
 
 void fn_rtrim(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = text_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Character);
+  if (a.null) return out.set_null(Type::kCharacter);
   out.set_text(rtrim(a.text));
 }
 void fn_ltrim(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = text_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Character);
+  if (a.null) return out.set_null(Type::kCharacter);
   out.set_text(ltrim(a.text));
 }
 void fn_alltrim(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = text_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Character);
+  if (a.null) return out.set_null(Type::kCharacter);
   out.set_text(ltrim(rtrim(a.text)));
 }
 
@@ -101,7 +101,7 @@ void fn_substr(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = text_arg(ev, n, 0);
   int64_t start = int_arg(ev, n, 1);
   int64_t len = n.count > 2 ? int_arg(ev, n, 2) : INT64_MAX;
-  if (a.null) return out.set_null(Type::Character);
+  if (a.null) return out.set_null(Type::kCharacter);
   if (len < 0) bad_arg(n, "negative length");
   int64_t size = static_cast<int64_t>(a.text.size());
   if (start < 1 || start > size) return out.set_text("");
@@ -112,21 +112,21 @@ void fn_substr(Evaluator& ev, const Node& n, Value& out) {
 void fn_left(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = text_arg(ev, n, 0);
   int64_t len = int_arg(ev, n, 1);
-  if (a.null) return out.set_null(Type::Character);
+  if (a.null) return out.set_null(Type::kCharacter);
   out.set_text(std::string_view(a.text).substr(0, static_cast<size_t>(std::max<int64_t>(len, 0))));
 }
 
 void fn_right(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = text_arg(ev, n, 0);
   int64_t len = int_arg(ev, n, 1);
-  if (a.null) return out.set_null(Type::Character);
+  if (a.null) return out.set_null(Type::kCharacter);
   size_t keep = static_cast<size_t>(std::clamp<int64_t>(len, 0, static_cast<int64_t>(a.text.size())));
   out.set_text(std::string_view(a.text).substr(a.text.size() - keep));
 }
 
 void fn_len(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = text_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Numeric);
+  if (a.null) return out.set_null(Type::kNumeric);
   out.set_number(static_cast<double>(a.text.size()));
 }
 
@@ -152,7 +152,7 @@ void at_common(Evaluator& ev, const Node& n, Value& out, bool from_right) {
   const Value& needle = text_arg(ev, n, 0);
   const Value& hay = text_arg(ev, n, 1);
   int64_t k = n.count > 2 ? int_arg(ev, n, 2) : 1;
-  if (needle.null || hay.null) return out.set_null(Type::Numeric);
+  if (needle.null || hay.null) return out.set_null(Type::kNumeric);
   if (n.count > 2 && k < 1) bad_arg(n, "the occurrence must be 1 or more");
   size_t p = nth_find(hay.text, needle.text, k, from_right);
   out.set_number(p == std::string_view::npos ? 0 : static_cast<double>(p + 1));
@@ -163,7 +163,7 @@ void fn_rat(Evaluator& ev, const Node& n, Value& out) { at_common(ev, n, out, tr
 void fn_occurs(Evaluator& ev, const Node& n, Value& out) {
   const Value& needle = text_arg(ev, n, 0);
   const Value& hay = text_arg(ev, n, 1);
-  if (needle.null || hay.null) return out.set_null(Type::Numeric);
+  if (needle.null || hay.null) return out.set_null(Type::kNumeric);
   double count = 0;
   if (!needle.text.empty())
     for (size_t p = hay.text.find(needle.text); p != std::string::npos; p = hay.text.find(needle.text, p + 1))
@@ -176,7 +176,7 @@ void fn_stuff(Evaluator& ev, const Node& n, Value& out) {
   int64_t start = int_arg(ev, n, 1);
   int64_t len = int_arg(ev, n, 2);
   const Value& repl = text_arg(ev, n, 3);
-  if (a.null || repl.null) return out.set_null(Type::Character);
+  if (a.null || repl.null) return out.set_null(Type::kCharacter);
   if (start < 1 || len < 0) bad_arg(n, "start must be 1 or more and length 0 or more");
   size_t s = static_cast<size_t>(std::min<int64_t>(start - 1, static_cast<int64_t>(a.text.size())));
   size_t l = static_cast<size_t>(std::min<int64_t>(len, static_cast<int64_t>(a.text.size() - s)));
@@ -191,7 +191,7 @@ void fn_strtran(Evaluator& ev, const Node& n, Value& out) {
   std::string repl = n.count > 2 ? text_arg(ev, n, 2).text : std::string();
   int64_t first = n.count > 3 ? int_arg(ev, n, 3) : 1;
   int64_t count = n.count > 4 ? int_arg(ev, n, 4) : INT64_MAX;
-  if (a.null || find.null) return out.set_null(Type::Character);
+  if (a.null || find.null) return out.set_null(Type::kCharacter);
   if (find.text.empty()) return out.set_text(a.text);
   std::string r;
   int64_t seen = 0, done = 0;
@@ -215,7 +215,7 @@ void fn_chrtran(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = text_arg(ev, n, 0);
   const Value& from = text_arg(ev, n, 1);
   const Value& to = text_arg(ev, n, 2);
-  if (a.null || from.null || to.null) return out.set_null(Type::Character);
+  if (a.null || from.null || to.null) return out.set_null(Type::kCharacter);
   std::string r;
   r.reserve(a.text.size());
   for (char c : a.text) {
@@ -228,10 +228,10 @@ void fn_chrtran(Evaluator& ev, const Node& n, Value& out) {
 
 void pad_common(Evaluator& ev, const Node& n, Value& out, char side) {
   const Value& a = ev.arg(n, 0);
-  std::string t = a.type == Type::Character ? a.text : transform(a, "", ev.ctx().settings);
+  std::string t = a.type == Type::kCharacter ? a.text : transform(a, "", ev.ctx().settings);
   int64_t width = int_arg(ev, n, 1);
   std::string fill = n.count > 2 ? text_arg(ev, n, 2).text : std::string(" ");
-  if (a.null) return out.set_null(Type::Character);
+  if (a.null) return out.set_null(Type::kCharacter);
   check_length(n, width);
   char f = fill.empty() ? ' ' : fill[0];
   size_t w = static_cast<size_t>(width);
@@ -254,7 +254,7 @@ void fn_space(Evaluator& ev, const Node& n, Value& out) {
 void fn_replicate(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = text_arg(ev, n, 0);
   int64_t times = int_arg(ev, n, 1);
-  if (a.null) return out.set_null(Type::Character);
+  if (a.null) return out.set_null(Type::kCharacter);
   if (times < 0) bad_arg(n, "negative count");
   if (times > 0) check_length(n, static_cast<int64_t>(a.text.size()) * times > static_cast<int64_t>(kMaxText)
                                     ? static_cast<int64_t>(kMaxText) + 1
@@ -273,7 +273,7 @@ void fn_chr(Evaluator& ev, const Node& n, Value& out) {
 
 void fn_asc(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = text_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Numeric);
+  if (a.null) return out.set_null(Type::kNumeric);
   out.set_number(a.text.empty() ? 0 : static_cast<unsigned char>(a.text[0]));
 }
 
@@ -283,7 +283,7 @@ void fn_str(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = num_arg(ev, n, 0);
   int64_t width = n.count > 1 ? int_arg(ev, n, 1) : 10;
   int64_t dec = n.count > 2 ? int_arg(ev, n, 2) : 0;
-  if (a.null) return out.set_null(Type::Character);
+  if (a.null) return out.set_null(Type::kCharacter);
   if (width < 1 || width > 255) bad_arg(n, "width " + std::to_string(width) + " is not 1 to 255");
   if (dec < 0) dec = 0;
   const int places = static_cast<int>(std::min<int64_t>(dec, 18));
@@ -293,7 +293,7 @@ void fn_str(Evaluator& ev, const Node& n, Value& out) {
 
 void fn_val(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = text_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Numeric);
+  if (a.null) return out.set_null(Type::kNumeric);
   out.set_number(val_text(a.text, ev.ctx().settings.point));
 }
 
@@ -305,28 +305,28 @@ void fn_transform(Evaluator& ev, const Node& n, Value& out) {
 
 void fn_int(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = num_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Numeric);
+  if (a.null) return out.set_null(Type::kNumeric);
   out.set_number(std::trunc(a.number), 0);
 }
 
 void fn_round(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = num_arg(ev, n, 0);
   int64_t d = int_arg(ev, n, 1);
-  if (a.null) return out.set_null(Type::Numeric);
+  if (a.null) return out.set_null(Type::kNumeric);
   int places = static_cast<int>(std::clamp<int64_t>(d, -18, 18));
   out.set_number(round_half_away(a.number, places), std::max(places, 0));
 }
 
 void fn_abs(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = num_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Numeric);
+  if (a.null) return out.set_null(Type::kNumeric);
   out.set_number(std::fabs(a.number), a.decimals);
 }
 
 void fn_mod(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = num_arg(ev, n, 0);
   const Value& b = num_arg(ev, n, 1);
-  if (a.null || b.null) return out.set_null(Type::Numeric);
+  if (a.null || b.null) return out.set_null(Type::kNumeric);
   if (b.number == 0) raise(kDivisionByZero);
   out.set_number(a.number - b.number * std::floor(a.number / b.number));
 }
@@ -350,25 +350,25 @@ void fn_max(Evaluator& ev, const Node& n, Value& out) { extreme(ev, n, out, 1); 
 
 void fn_ceiling(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = num_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Numeric);
+  if (a.null) return out.set_null(Type::kNumeric);
   out.set_number(std::ceil(a.number));
 }
 
 void fn_floor(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = num_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Numeric);
+  if (a.null) return out.set_null(Type::kNumeric);
   out.set_number(std::floor(a.number));
 }
 
 void fn_sign(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = num_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Numeric);
+  if (a.null) return out.set_null(Type::kNumeric);
   out.set_number(a.number > 0 ? 1 : a.number < 0 ? -1 : 0);
 }
 
 void fn_sqrt(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = num_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Numeric);
+  if (a.null) return out.set_null(Type::kNumeric);
   if (a.number < 0) bad_arg(n, "the number is negative");
   out.set_number(std::sqrt(a.number));
 }
@@ -376,18 +376,18 @@ void fn_sqrt(Evaluator& ev, const Node& n, Value& out) {
 // ---- logic and types ----
 
 void fn_iif(Evaluator& ev, const Node& n, Value& out) {
-  const Value& c = arg_of(ev, n, 0, Type::Logical);
+  const Value& c = arg_of(ev, n, 0, Type::kLogical);
   out = ev.arg(n, !c.null && c.logical ? 1 : 2);
 }
 
 bool is_empty(const Value& v) {
   if (v.null) return false;
   switch (v.type) {
-    case Type::Character: return v.text.find_first_not_of(" \t\r\n") == std::string::npos;
-    case Type::Numeric: return v.number == 0;
-    case Type::Logical: return !v.logical;
-    case Type::Date:
-    case Type::DateTime: return v.stamp == 0;
+    case Type::kCharacter: return v.text.find_first_not_of(" \t\r\n") == std::string::npos;
+    case Type::kNumeric: return v.number == 0;
+    case Type::kLogical: return !v.logical;
+    case Type::kDate:
+    case Type::kDateTime: return v.stamp == 0;
   }
   return false;
 }
@@ -398,7 +398,7 @@ void fn_isnull(Evaluator& ev, const Node& n, Value& out) { out.set_logical(ev.ar
 // Tests of the first character; letters are those of code page 1250.
 void first_char_test(Evaluator& ev, const Node& n, Value& out, int which) {
   const Value& a = text_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Logical);
+  if (a.null) return out.set_null(Type::kLogical);
   if (a.text.empty()) return out.set_logical(false);
   char c = a.text[0];
   bool letter = upper_1250(c) != lower_1250(c) || c == '\xDF';
@@ -430,7 +430,7 @@ void fn_between(Evaluator& ev, const Node& n, Value& out) {
   bool exact = ev.ctx().settings.exact;
   int a = compare_values(x, lo, exact), b = compare_values(x, hi, exact);
   if (a == 2 || b == 2) bad_arg(n, "the arguments must be of one type");
-  if (x.null || lo.null || hi.null) return out.set_null(Type::Logical);
+  if (x.null || lo.null || hi.null) return out.set_null(Type::kLogical);
   out.set_logical(a >= 0 && b <= 0);
 }
 
@@ -444,7 +444,7 @@ void fn_inlist(Evaluator& ev, const Node& n, Value& out) {
     if (v.null) any_null = true;
     else if (!x.null && c == 0) return out.set_logical(true);
   }
-  if (any_null) return out.set_null(Type::Logical);
+  if (any_null) return out.set_null(Type::kLogical);
   out.set_logical(false);
 }
 
@@ -456,7 +456,7 @@ void fn_type(Evaluator& ev, const Node& n, Value& out) {
 
 void fn_vartype(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = ev.arg(n, 0);
-  bool null_type = n.count > 1 && arg_of(ev, n, 1, Type::Logical).logical;
+  bool null_type = n.count > 1 && arg_of(ev, n, 1, Type::kLogical).logical;
   out.set_text(std::string(1, a.null && !null_type ? 'X' : static_cast<char>(a.type)));
 }
 
@@ -488,34 +488,34 @@ void fn_time(Evaluator& ev, const Node&, Value& out) { out.set_text(time_text(no
 
 void fn_dtos(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = date_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Character);
+  if (a.null) return out.set_null(Type::kCharacter);
   out.set_text(date_to_key(day_of(a)));
 }
 
 void fn_dtoc(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = date_arg(ev, n, 0);
   bool key = n.count > 1 && int_arg(ev, n, 1) == 1;
-  if (a.null) return out.set_null(Type::Character);
+  if (a.null) return out.set_null(Type::kCharacter);
   out.set_text(key ? date_to_key(day_of(a)) : date_to_text(day_of(a), ev.ctx().settings));
 }
 
 void fn_ctod(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = text_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Date);
+  if (a.null) return out.set_null(Type::kDate);
   out.set_date(text_to_date(a.text, ev.ctx().settings));
 }
 
 void fn_ttoc(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = date_arg(ev, n, 0);
   int64_t style = n.count > 1 ? int_arg(ev, n, 1) : 0;
-  if (a.null) return out.set_null(Type::Character);
-  int64_t ms = a.type == Type::Date ? a.stamp * kMsPerDay : a.stamp;
+  if (a.null) return out.set_null(Type::kCharacter);
+  int64_t ms = a.type == Type::kDate ? a.stamp * kMsPerDay : a.stamp;
   out.set_text(datetime_to_text(ms, ev.ctx().settings, static_cast<int>(style == 1 || style == 2 ? style : 0)));
 }
 
 void date_part(Evaluator& ev, const Node& n, Value& out, int which) {
   const Value& a = date_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Numeric);
+  if (a.null) return out.set_null(Type::kNumeric);
   int64_t jd = day_of(a);
   if (jd == 0) return out.set_number(0);
   CivilDate c = civil_from_julian(jd);
@@ -528,7 +528,7 @@ void fn_day(Evaluator& ev, const Node& n, Value& out) { date_part(ev, n, out, 2)
 void fn_dow(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = date_arg(ev, n, 0);
   int64_t first = n.count > 1 ? int_arg(ev, n, 1) : 1;
-  if (a.null) return out.set_null(Type::Numeric);
+  if (a.null) return out.set_null(Type::kNumeric);
   int64_t jd = day_of(a);
   if (jd == 0) return out.set_number(0);
   if (first < 1 || first > 7) bad_arg(n, "the first day of the week must be 1 to 7");
@@ -541,32 +541,32 @@ void fn_gomonth(Evaluator& ev, const Node& n, Value& out) {
   int64_t months = int_arg(ev, n, 1);
   if (a.null) return out.set_null(a.type);
   int64_t jd = day_of(a);
-  if (jd == 0) return a.type == Type::Date ? out.set_date(0) : out.set_datetime(0);
+  if (jd == 0) return a.type == Type::kDate ? out.set_date(0) : out.set_datetime(0);
   CivilDate c = civil_from_julian(jd);
   int64_t total = static_cast<int64_t>(c.year) * 12 + (c.month - 1) + months;
   int y = static_cast<int>(total / 12), m = static_cast<int>(total % 12 + 1);
   if (y < 1 || y > 9999) bad_arg(n, "the date leaves the years 1 to 9999");
   int d = std::min(c.day, days_in_month(y, m));  // 31 January + 1 month is the last of February
   int64_t r = julian_day(y, m, d);
-  if (a.type == Type::Date) out.set_date(r);
+  if (a.type == Type::kDate) out.set_date(r);
   else out.set_datetime(r * kMsPerDay + a.stamp % kMsPerDay);
 }
 
 void fn_ttod(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = date_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::Date);
+  if (a.null) return out.set_null(Type::kDate);
   out.set_date(day_of(a));
 }
 
 void fn_dtot(Evaluator& ev, const Node& n, Value& out) {
   const Value& a = date_arg(ev, n, 0);
-  if (a.null) return out.set_null(Type::DateTime);
-  out.set_datetime(a.type == Type::Date ? a.stamp * kMsPerDay : a.stamp);
+  if (a.null) return out.set_null(Type::kDateTime);
+  out.set_datetime(a.type == Type::kDate ? a.stamp * kMsPerDay : a.stamp);
 }
 
 void time_part(Evaluator& ev, const Node& n, Value& out, int64_t unit, int64_t modulo) {
-  const Value& a = arg_of(ev, n, 0, Type::DateTime);
-  if (a.null) return out.set_null(Type::Numeric);
+  const Value& a = arg_of(ev, n, 0, Type::kDateTime);
+  if (a.null) return out.set_null(Type::kNumeric);
   out.set_number(static_cast<double>(a.stamp % kMsPerDay / unit % modulo));
 }
 void fn_hour(Evaluator& ev, const Node& n, Value& out) { time_part(ev, n, out, 3600000, 24); }
@@ -580,11 +580,11 @@ RecordSource* area_arg(Evaluator& ev, const Node& n) {
   if (n.count == 0) return areas != nullptr ? areas->current() : nullptr;
   const Value& a = ev.arg(n, 0);
   RecordSource* src = nullptr;
-  if (a.type == Type::Character) {
+  if (a.type == Type::kCharacter) {
     std::string alias = upper_1250(ltrim(rtrim(a.text)));
     src = areas != nullptr ? areas->area(alias) : nullptr;
     if (src == nullptr) raise(kAliasNotFound, alias);
-  } else if (a.type == Type::Numeric) {
+  } else if (a.type == Type::kNumeric) {
     src = areas != nullptr ? areas->area(static_cast<int>(a.number)) : nullptr;
   } else {
     bad_arg(n, "the work area must be an alias or a number");

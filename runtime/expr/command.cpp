@@ -35,8 +35,8 @@ struct Scan {
     for (;;) {
       Token k = lx.next();
       toks.push_back(k);
-      if (k.kind == Tok::End) break;
-      if (k.kind == Tok::Error) raise(kSyntaxError, {}, std::string(t));
+      if (k.kind == Tok::kEnd) break;
+      if (k.kind == Tok::kError) raise(kSyntaxError, {}, std::string(t));
     }
   }
   size_t begin(size_t i) const { return toks[i].offset; }
@@ -45,11 +45,11 @@ struct Scan {
     int depth = 0;
     for (size_t i = open; i < toks.size(); ++i) {
       Tok k = toks[i].kind;
-      if (k == Tok::LParen || k == Tok::LBracket) ++depth;
-      if (k == Tok::RParen || k == Tok::RBracket) {
+      if (k == Tok::kLParen || k == Tok::kLBracket) ++depth;
+      if (k == Tok::kRParen || k == Tok::kRBracket) {
         if (--depth == 0) return i;
       }
-      if (k == Tok::End) break;
+      if (k == Tok::kEnd) break;
     }
     raise(kSyntaxError, {}, std::string(text));
   }
@@ -60,10 +60,10 @@ struct Scan {
     int depth = 0;
     size_t start = from;
     for (size_t i = from; i <= to; ++i) {
-      Tok k = i < to ? toks[i].kind : Tok::Comma;
-      if (k == Tok::LParen || k == Tok::LBracket) ++depth;
-      if (k == Tok::RParen || k == Tok::RBracket) --depth;
-      if (k == Tok::Comma && depth == 0) {
+      Tok k = i < to ? toks[i].kind : Tok::kComma;
+      if (k == Tok::kLParen || k == Tok::kLBracket) ++depth;
+      if (k == Tok::kRParen || k == Tok::kRBracket) --depth;
+      if (k == Tok::kComma && depth == 0) {
         if (i == start) raise(kSyntaxError, {}, std::string(text));
         size_t b = begin(start), e = i < to ? begin(i) : begin(to);
         out.push_back(Expression::compile(text.substr(b, e - b), s));
@@ -78,14 +78,14 @@ struct Scan {
 // it; 0 when there is none.
 size_t read_target(const Scan& sc, size_t i, const Settings& s, AssignTarget& out) {
   const auto& t = sc.toks;
-  if (t[i].kind != Tok::Ident) return 0;
-  if (upper(t[i].lexeme) == "M" && (t[i + 1].kind == Tok::Dot || t[i + 1].kind == Tok::Arrow) &&
-      t[i + 2].kind == Tok::Ident)
+  if (t[i].kind != Tok::kIdent) return 0;
+  if (upper(t[i].lexeme) == "M" && (t[i + 1].kind == Tok::kDot || t[i + 1].kind == Tok::kArrow) &&
+      t[i + 2].kind == Tok::kIdent)
     i += 2;
   out.name = upper(t[i].lexeme);
   out.subscripts.clear();
   ++i;
-  if (t[i].kind == Tok::LParen || t[i].kind == Tok::LBracket) {
+  if (t[i].kind == Tok::kLParen || t[i].kind == Tok::kLBracket) {
     size_t close = sc.closing(i);
     out.subscripts = sc.list(i + 1, close, s);
     out.bracketed = true;
@@ -104,38 +104,38 @@ Command Command::compile(std::string_view text, const Settings& s) {
   Scan sc(text);
   const auto& t = sc.toks;
   Command c;
-  if (t[0].kind != Tok::Ident) unrecognized(text);
+  if (t[0].kind != Tok::kIdent) unrecognized(text);
   std::string head = upper(t[0].lexeme);
 
-  if (head == "DO" && t[1].kind == Tok::Ident) {
-    c.kind_ = Kind::Call;
+  if (head == "DO" && t[1].kind == Tok::kIdent) {
+    c.kind_ = Kind::kCall;
     c.name_ = upper(t[1].lexeme);
-    if (t[2].kind == Tok::End) return c;
-    if (t[2].kind != Tok::Ident || upper(t[2].lexeme) != "WITH") unrecognized(text);
+    if (t[2].kind == Tok::kEnd) return c;
+    if (t[2].kind != Tok::kIdent || upper(t[2].lexeme) != "WITH") unrecognized(text);
     c.args_ = sc.list(3, t.size() - 1, s);
     if (c.args_.empty()) raise(kSyntaxError, {}, std::string(text));
     return c;
   }
-  if (head == "STORE" && t[1].kind != Tok::Equal) {
+  if (head == "STORE" && t[1].kind != Tok::kEqual) {
     size_t to = 0;
     for (size_t i = 1, depth = 0; i < t.size(); ++i) {
-      if (t[i].kind == Tok::LParen || t[i].kind == Tok::LBracket) ++depth;
-      if (t[i].kind == Tok::RParen || t[i].kind == Tok::RBracket) --depth;
-      if (depth == 0 && t[i].kind == Tok::Ident && upper(t[i].lexeme) == "TO") to = i;
+      if (t[i].kind == Tok::kLParen || t[i].kind == Tok::kLBracket) ++depth;
+      if (t[i].kind == Tok::kRParen || t[i].kind == Tok::kRBracket) --depth;
+      if (depth == 0 && t[i].kind == Tok::kIdent && upper(t[i].lexeme) == "TO") to = i;
     }
     if (to < 2) unrecognized(text);
     std::vector<Expression> value = sc.list(1, to, s);
     if (value.size() != 1) raise(kSyntaxError, {}, std::string(text));
     c.value_ = std::make_shared<Expression>(std::move(value[0]));
-    c.kind_ = Kind::Assign;
+    c.kind_ = Kind::kAssign;
     size_t i = to + 1;
     while (true) {
       AssignTarget target;
       i = read_target(sc, i, s, target);
       if (i == 0 || !valid_target(target)) raise(kSyntaxError, {}, std::string(text));
       c.targets_.push_back(std::move(target));
-      if (t[i].kind == Tok::End) break;
-      if (t[i].kind != Tok::Comma) raise(kSyntaxError, {}, std::string(text));
+      if (t[i].kind == Tok::kEnd) break;
+      if (t[i].kind != Tok::kComma) raise(kSyntaxError, {}, std::string(text));
       ++i;
     }
     c.name_ = c.targets_.front().name;
@@ -145,19 +145,19 @@ Command Command::compile(std::string_view text, const Settings& s) {
   // name = ..., m.name = ..., name(i) = ...
   AssignTarget target;
   size_t next = read_target(sc, 0, s, target);
-  if (next != 0 && t[next].kind == Tok::Equal) {
-    if (t[next + 1].kind == Tok::End || !valid_target(target)) raise(kSyntaxError, {}, std::string(text));
+  if (next != 0 && t[next].kind == Tok::kEqual) {
+    if (t[next + 1].kind == Tok::kEnd || !valid_target(target)) raise(kSyntaxError, {}, std::string(text));
     c.value_ = std::make_shared<Expression>(Expression::compile(text.substr(sc.begin(next + 1)), s));
-    c.kind_ = Kind::Assign;
+    c.kind_ = Kind::kAssign;
     c.name_ = target.name;
     c.targets_.push_back(std::move(target));
     return c;
   }
   // name(...): a call, when nothing follows the arguments.
-  if (t[1].kind == Tok::LParen) {
+  if (t[1].kind == Tok::kLParen) {
     size_t close = sc.closing(1);
-    if (t[close + 1].kind == Tok::End) {
-      c.kind_ = Kind::Call;
+    if (t[close + 1].kind == Tok::kEnd) {
+      c.kind_ = Kind::kCall;
       c.name_ = head;
       c.args_ = sc.list(2, close, s);
       return c;
@@ -167,7 +167,7 @@ Command Command::compile(std::string_view text, const Settings& s) {
 }
 
 void Command::run(Context& ctx) const {
-  if (kind_ == Kind::Call) {
+  if (kind_ == Kind::kCall) {
     std::vector<Value> args;
     args.reserve(args_.size());
     for (const Expression& e : args_) args.push_back(e.evaluate(ctx));
@@ -193,7 +193,7 @@ void Command::run(Context& ctx) const {
     int idx[2] = {0, 0};
     for (size_t k = 0; k < t.subscripts.size(); ++k) {
       Value sv = t.subscripts[k].evaluate(ctx);
-      if (sv.type != Type::Numeric || sv.null) raise(kInvalidSubscript, t.name);
+      if (sv.type != Type::kNumeric || sv.null) raise(kInvalidSubscript, t.name);
       idx[k] = static_cast<int>(sv.number);
     }
     ctx.variables->element(t.name, idx[0], idx[1]) = v;

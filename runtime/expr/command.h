@@ -50,12 +50,12 @@ class Command {
   // Runs it; calls of unknown procedures raise 1 with the procedure's name.
   void run(Context& ctx) const;
 
-  enum class Kind { Call, Assign };
+  enum class Kind { kCall, kAssign };
   Kind kind() const { return kind_; }
   const std::string& name() const { return name_; }  // procedure or first variable, upper case
 
  private:
-  Kind kind_ = Kind::Call;
+  Kind kind_ = Kind::kCall;
   std::string name_;
   std::vector<Expression> args_;   // call arguments
   std::vector<AssignTarget> targets_;

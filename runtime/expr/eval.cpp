@@ -79,7 +79,7 @@ bool currency_arith(const Value& a, const Value& b, bool subtract, Value& out) {
 }
 
 int subscript(const Value& v, const std::string& name) {
-  if (v.type != Type::Numeric || v.null) raise(kInvalidSubscript, name);
+  if (v.type != Type::kNumeric || v.null) raise(kInvalidSubscript, name);
   return static_cast<int>(v.number);
 }
 
@@ -102,20 +102,20 @@ int compare_values(const Value& a, const Value& b, bool exact) {
   auto cmp = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
   if (a.type == b.type) {
     switch (a.type) {
-      case Type::Character: return compare_text(a.text, b.text, exact);
-      case Type::Numeric: {
+      case Type::kCharacter: return compare_text(a.text, b.text, exact);
+      case Type::kNumeric: {
         int64_t x, y;
         if ((a.currency || b.currency) && exact_units(a, x) && exact_units(b, y)) return cmp(x, y);
         return cmp(a.number, b.number);
       }
-      case Type::Logical: return cmp(a.logical, b.logical);
-      case Type::Date:
-      case Type::DateTime: return cmp(a.stamp, b.stamp);
+      case Type::kLogical: return cmp(a.logical, b.logical);
+      case Type::kDate:
+      case Type::kDateTime: return cmp(a.stamp, b.stamp);
     }
   }
   // A date against a date-time counts as its midnight.
-  if (a.type == Type::Date && b.type == Type::DateTime) return cmp(a.stamp * kMsPerDay, b.stamp);
-  if (a.type == Type::DateTime && b.type == Type::Date) return cmp(a.stamp, b.stamp * kMsPerDay);
+  if (a.type == Type::kDate && b.type == Type::kDateTime) return cmp(a.stamp * kMsPerDay, b.stamp);
+  if (a.type == Type::kDateTime && b.type == Type::kDate) return cmp(a.stamp, b.stamp * kMsPerDay);
   return 2;  // not comparable
 }
 
@@ -200,39 +200,39 @@ const Value& Evaluator::eval_call(const Node& n, Value& out) {
 void Evaluator::eval_arith(const Node& n, const Value& a, const Value& b, Value& out) {
   const Type ta = a.type, tb = b.type;
   if (a.null || b.null) {
-    bool ok = (ta == tb) || (ta == Type::Numeric || tb == Type::Numeric);
+    bool ok = (ta == tb) || (ta == Type::kNumeric || tb == Type::kNumeric);
     if (!ok) mismatch(n, a, &b);
-    out.set_null(ta == Type::Numeric ? tb : ta);
+    out.set_null(ta == Type::kNumeric ? tb : ta);
     return;
   }
   switch (n.op) {
-    case Op::Add:
-      if (ta == Type::Numeric && tb == Type::Numeric) {
+    case Op::kAdd:
+      if (ta == Type::kNumeric && tb == Type::kNumeric) {
         if (currency_arith(a, b, false, out)) return;
         return check_finite(a.number + b.number, out, sum_places(a, b));
       }
-      if (ta == Type::Character && tb == Type::Character) {
+      if (ta == Type::kCharacter && tb == Type::kCharacter) {
         out.set_text(a.text);
         out.text += b.text;
         return;
       }
-      if ((ta == Type::Date || ta == Type::DateTime) && tb == Type::Numeric) {
-        if (ta == Type::Date) out.set_date(a.stamp == 0 ? 0 : checked_day(a.stamp + step_of(b.number, 1)));
+      if ((ta == Type::kDate || ta == Type::kDateTime) && tb == Type::kNumeric) {
+        if (ta == Type::kDate) out.set_date(a.stamp == 0 ? 0 : checked_day(a.stamp + step_of(b.number, 1)));
         else out.set_datetime(a.stamp == 0 ? 0 : checked_ms(a.stamp + step_of(b.number, 1000)));
         return;
       }
-      if (ta == Type::Numeric && (tb == Type::Date || tb == Type::DateTime)) {
-        if (tb == Type::Date) out.set_date(b.stamp == 0 ? 0 : checked_day(b.stamp + step_of(a.number, 1)));
+      if (ta == Type::kNumeric && (tb == Type::kDate || tb == Type::kDateTime)) {
+        if (tb == Type::kDate) out.set_date(b.stamp == 0 ? 0 : checked_day(b.stamp + step_of(a.number, 1)));
         else out.set_datetime(b.stamp == 0 ? 0 : checked_ms(b.stamp + step_of(a.number, 1000)));
         return;
       }
       break;
-    case Op::Subtract:
-      if (ta == Type::Numeric && tb == Type::Numeric) {
+    case Op::kSubtract:
+      if (ta == Type::kNumeric && tb == Type::kNumeric) {
         if (currency_arith(a, b, true, out)) return;
         return check_finite(a.number - b.number, out, sum_places(a, b));
       }
-      if (ta == Type::Character && tb == Type::Character) {
+      if (ta == Type::kCharacter && tb == Type::kCharacter) {
         // "ab  " - "cd" is "abcd  ": the left text's trailing blanks move to the end.
         size_t kept = a.text.find_last_not_of(' ');
         kept = kept == std::string::npos ? 0 : kept + 1;
@@ -243,26 +243,26 @@ void Evaluator::eval_arith(const Node& n, const Value& a, const Value& b, Value&
         out.set_text(r);
         return;
       }
-      if (ta == Type::Date && tb == Type::Numeric) {
+      if (ta == Type::kDate && tb == Type::kNumeric) {
         out.set_date(a.stamp == 0 ? 0 : checked_day(a.stamp - step_of(b.number, 1)));
         return;
       }
-      if (ta == Type::DateTime && tb == Type::Numeric) {
+      if (ta == Type::kDateTime && tb == Type::kNumeric) {
         out.set_datetime(a.stamp == 0 ? 0 : checked_ms(a.stamp - step_of(b.number, 1000)));
         return;
       }
-      if (ta == Type::Date && tb == Type::Date) return out.set_number(static_cast<double>(a.stamp - b.stamp));
-      if (ta == Type::DateTime && tb == Type::DateTime)
+      if (ta == Type::kDate && tb == Type::kDate) return out.set_number(static_cast<double>(a.stamp - b.stamp));
+      if (ta == Type::kDateTime && tb == Type::kDateTime)
         return out.set_number(static_cast<double>(a.stamp - b.stamp) / 1000.0);
       break;
     default:
-      if (ta != Type::Numeric || tb != Type::Numeric) break;
+      if (ta != Type::kNumeric || tb != Type::kNumeric) break;
       switch (n.op) {
-        case Op::Multiply: return check_finite(a.number * b.number, out, product_places(a, b));
-        case Op::Divide:
+        case Op::kMultiply: return check_finite(a.number * b.number, out, product_places(a, b));
+        case Op::kDivide:
           if (b.number == 0) raise(kDivisionByZero);
           return check_finite(a.number / b.number, out);
-        case Op::Modulo:
+        case Op::kModulo:
           if (b.number == 0) raise(kDivisionByZero);
           // The result takes the divisor's sign: -7 % 3 is 2.
           return check_finite(a.number - b.number * std::floor(a.number / b.number), out, sum_places(a, b));
@@ -273,26 +273,26 @@ void Evaluator::eval_arith(const Node& n, const Value& a, const Value& b, Value&
 }
 
 void Evaluator::eval_compare(const Node& n, const Value& a, const Value& b, Value& out) {
-  if (n.op == Op::Contains) {
-    if (a.type != Type::Character || b.type != Type::Character) mismatch(n, a, &b);
-    if (a.null || b.null) return out.set_null(Type::Logical);
+  if (n.op == Op::kContains) {
+    if (a.type != Type::kCharacter || b.type != Type::kCharacter) mismatch(n, a, &b);
+    if (a.null || b.null) return out.set_null(Type::kLogical);
     return out.set_logical(!a.text.empty() && b.text.find(a.text) != std::string::npos);
   }
-  if (n.op == Op::ExactEqual && a.type == Type::Character && b.type == Type::Character) {
-    if (a.null || b.null) return out.set_null(Type::Logical);
+  if (n.op == Op::kExactEqual && a.type == Type::kCharacter && b.type == Type::kCharacter) {
+    if (a.null || b.null) return out.set_null(Type::kLogical);
     return out.set_logical(a.text == b.text);
   }
   int c = compare_values(a, b, ctx_.settings.exact);
   if (c == 2) mismatch(n, a, &b);
-  if (a.null || b.null) return out.set_null(Type::Logical);
+  if (a.null || b.null) return out.set_null(Type::kLogical);
   bool r = false;
   switch (n.op) {
-    case Op::Equal:
-    case Op::ExactEqual: r = c == 0; break;
-    case Op::NotEqual: r = c != 0; break;
-    case Op::Less: r = c < 0; break;
-    case Op::LessEqual: r = c <= 0; break;
-    case Op::Greater: r = c > 0; break;
+    case Op::kEqual:
+    case Op::kExactEqual: r = c == 0; break;
+    case Op::kNotEqual: r = c != 0; break;
+    case Op::kLess: r = c < 0; break;
+    case Op::kLessEqual: r = c <= 0; break;
+    case Op::kGreater: r = c > 0; break;
     default: r = c >= 0; break;
   }
   out.set_logical(r);
@@ -302,21 +302,21 @@ namespace {
 
 // The shape of a comparison for field tests: 1 a name and a constant, 2 a constant and a name.
 int8_t test_shape(const Program& p, const Node& n) {
-  if (n.op == Op::Contains || n.count != 2) return 0;
+  if (n.op == Op::kContains || n.count != 2) return 0;
   const Op a = p.nodes[p.child(n, 0)].op, b = p.nodes[p.child(n, 1)].op;
-  if (a == Op::Name && b == Op::Constant) return 1;
-  if (a == Op::Constant && b == Op::Name) return 2;
+  if (a == Op::kName && b == Op::kConstant) return 1;
+  if (a == Op::kConstant && b == Op::kName) return 2;
   return 0;
 }
 
 Relation relation_of(Op op) {
   switch (op) {
-    case Op::Equal: return Relation::kEqual;
-    case Op::ExactEqual: return Relation::kExactEqual;
-    case Op::NotEqual: return Relation::kNotEqual;
-    case Op::Less: return Relation::kLess;
-    case Op::LessEqual: return Relation::kLessEqual;
-    case Op::Greater: return Relation::kGreater;
+    case Op::kEqual: return Relation::kEqual;
+    case Op::kExactEqual: return Relation::kExactEqual;
+    case Op::kNotEqual: return Relation::kNotEqual;
+    case Op::kLess: return Relation::kLess;
+    case Op::kLessEqual: return Relation::kLessEqual;
+    case Op::kGreater: return Relation::kGreater;
     default: return Relation::kGreaterEqual;
   }
 }
@@ -326,11 +326,11 @@ Relation relation_of(Op op) {
 bool field_tests_only(const Program& p, uint32_t index) {
   const Node& n = p.nodes[index];
   switch (n.op) {
-    case Op::Name: return true;
-    case Op::And:
-    case Op::Or: return field_tests_only(p, p.child(n, 0)) && field_tests_only(p, p.child(n, 1));
-    case Op::Equal: case Op::ExactEqual: case Op::NotEqual: case Op::Less:
-    case Op::LessEqual: case Op::Greater: case Op::GreaterEqual: return test_shape(p, n) != 0;
+    case Op::kName: return true;
+    case Op::kAnd:
+    case Op::kOr: return field_tests_only(p, p.child(n, 0)) && field_tests_only(p, p.child(n, 1));
+    case Op::kEqual: case Op::kExactEqual: case Op::kNotEqual: case Op::kLess:
+    case Op::kLessEqual: case Op::kGreater: case Op::kGreaterEqual: return test_shape(p, n) != 0;
     default: return false;
   }
 }
@@ -341,7 +341,7 @@ bool field_tests_only(const Program& p, uint32_t index) {
 // value is; a field of another type has no such test and is evaluated (error 107).
 void Evaluator::bind_field_test(const Node& n, const RecordSource* src) {
   static const Value kTrue = Value::boolean(true);
-  if (n.op == Op::Name) {
+  if (n.op == Op::kName) {
     const int slot = src->field_slot(n.name);
     n.field_test = slot < 0 ? nullptr : src->field_test(slot, Relation::kEqual, kTrue, false);
   } else {
@@ -367,13 +367,13 @@ bool Evaluator::plan_steps(uint32_t index, const RecordSource* src) {
   std::vector<Program::TestStep>& plan = prog_.test_plan;
   const auto at = static_cast<uint32_t>(plan.size());
   plan.emplace_back();
-  if (n.op != Op::And && n.op != Op::Or) {
-    if (n.op != Op::Name && n.test_shape < 0) n.test_shape = test_shape(prog_, n);
+  if (n.op != Op::kAnd && n.op != Op::kOr) {
+    if (n.op != Op::kName && n.test_shape < 0) n.test_shape = test_shape(prog_, n);
     if (field_test_of(n, src) == nullptr) return false;
     plan[at].test = n.field_test;
     return true;
   }
-  plan[at].is_and = n.op == Op::And;
+  plan[at].is_and = n.op == Op::kAnd;
   plan[at].a = at + 1;
   if (!plan_steps(prog_.child(n, 0), src)) return false;
   plan[at].b = static_cast<uint32_t>(plan.size());
@@ -421,7 +421,7 @@ bool Evaluator::eval_field_test(const Node& n, Value& out) {
   switch (t->test(ctx_.settings.exact)) {
     case FieldTest::kTrue: out.set_logical(true); break;
     case FieldTest::kFalse: out.set_logical(false); break;
-    case FieldTest::kNull: out.set_null(Type::Logical); break;
+    case FieldTest::kNull: out.set_null(Type::kLogical); break;
   }
   return true;
 }
@@ -430,56 +430,56 @@ const Value& Evaluator::eval(uint32_t index) {
   const Node& n = prog_.nodes[index];
   Value& out = frame_.regs[index];
   switch (n.op) {
-    case Op::Constant: return n.constant;
-    case Op::Name: return eval_name(n, out);
-    case Op::Field: return eval_field(n, out);
-    case Op::Memvar: return eval_memvar(n, n.name, out);
-    case Op::Element: return eval_element(n, out);
-    case Op::Call: return eval_call(n, out);
-    case Op::Builtin: n.builtin->fn(*this, n, out); return out;
-    case Op::Negate:
-    case Op::Identity: {
+    case Op::kConstant: return n.constant;
+    case Op::kName: return eval_name(n, out);
+    case Op::kField: return eval_field(n, out);
+    case Op::kMemvar: return eval_memvar(n, n.name, out);
+    case Op::kElement: return eval_element(n, out);
+    case Op::kCall: return eval_call(n, out);
+    case Op::kBuiltin: n.builtin->fn(*this, n, out); return out;
+    case Op::kNegate:
+    case Op::kIdentity: {
       const Value& a = arg(n, 0);
-      if (a.type != Type::Numeric) mismatch(n, a);
-      if (a.null) out.set_null(Type::Numeric);
-      else if (a.currency && n.op == Op::Negate) {
+      if (a.type != Type::kNumeric) mismatch(n, a);
+      if (a.null) out.set_null(Type::kNumeric);
+      else if (a.currency && n.op == Op::kNegate) {
         if (a.units == INT64_MIN) overflow();
         out.set_currency(-a.units);
       } else if (a.currency) out.set_currency(a.units);
-      else out.set_number(n.op == Op::Negate ? -a.number : a.number, a.decimals);
+      else out.set_number(n.op == Op::kNegate ? -a.number : a.number, a.decimals);
       return out;
     }
-    case Op::Not: {
+    case Op::kNot: {
       const Value& a = arg(n, 0);
-      if (a.type != Type::Logical) mismatch(n, a);
-      if (a.null) out.set_null(Type::Logical);
+      if (a.type != Type::kLogical) mismatch(n, a);
+      if (a.null) out.set_null(Type::kLogical);
       else out.set_logical(!a.logical);
       return out;
     }
-    case Op::And:
-    case Op::Or: {
+    case Op::kAnd:
+    case Op::kOr: {
       // Short circuit; a null operand makes the result null unless the other decides it.
-      const bool is_and = n.op == Op::And;
+      const bool is_and = n.op == Op::kAnd;
       const Value& a = arg(n, 0);
-      if (a.type != Type::Logical) mismatch(n, a);
+      if (a.type != Type::kLogical) mismatch(n, a);
       if (!a.null && a.logical != is_and) {
         out.set_logical(!is_and);
         return out;
       }
       bool a_null = a.null;
       const Value& b = arg(n, 1);
-      if (b.type != Type::Logical) mismatch(n, a, &b);
+      if (b.type != Type::kLogical) mismatch(n, a, &b);
       if (!b.null && b.logical != is_and) out.set_logical(!is_and);
-      else if (a_null || b.null) out.set_null(Type::Logical);
+      else if (a_null || b.null) out.set_null(Type::kLogical);
       else out.set_logical(is_and);
       return out;
     }
-    case Op::Add:
-    case Op::Subtract:
-    case Op::Multiply:
-    case Op::Divide:
-    case Op::Modulo:
-    case Op::Power: {
+    case Op::kAdd:
+    case Op::kSubtract:
+    case Op::kMultiply:
+    case Op::kDivide:
+    case Op::kModulo:
+    case Op::kPower: {
       const Value& a = arg(n, 0);
       const Value& b = arg(n, 1);
       eval_arith(n, a, b, out);
@@ -489,17 +489,17 @@ const Value& Evaluator::eval(uint32_t index) {
       if (n.test_shape != 0 && eval_field_test(n, out)) return out;
       const Value& a = arg(n, 0);
       const Value& b = arg(n, 1);
-      if (a.type == Type::Numeric && b.type == Type::Numeric && !a.null && !b.null && !a.currency && !b.currency) {
+      if (a.type == Type::kNumeric && b.type == Type::kNumeric && !a.null && !b.null && !a.currency && !b.currency) {
         // The common case of filters, without the general comparison.
         const double x = a.number, y = b.number;
         bool r;
         switch (n.op) {
-          case Op::Equal: case Op::ExactEqual: r = x == y; break;
-          case Op::NotEqual: r = x != y; break;
-          case Op::Less: r = x < y; break;
-          case Op::LessEqual: r = x <= y; break;
-          case Op::Greater: r = x > y; break;
-          case Op::GreaterEqual: r = x >= y; break;
+          case Op::kEqual: case Op::kExactEqual: r = x == y; break;
+          case Op::kNotEqual: r = x != y; break;
+          case Op::kLess: r = x < y; break;
+          case Op::kLessEqual: r = x <= y; break;
+          case Op::kGreater: r = x > y; break;
+          case Op::kGreaterEqual: r = x >= y; break;
           default: eval_compare(n, a, b, out); return out;
         }
         out.set_logical(r);
@@ -597,7 +597,7 @@ bool Expression::test(Context& ctx) const {
     if (ev.test_outcome(outcome)) return outcome == FieldTest::kTrue;
   }
   return with_result(program_, ctx, [](const Value& r) {
-    if (r.type != Type::Logical)
+    if (r.type != Type::kLogical)
       raise(kOperandMismatch, {}, "a condition must be logical, not " + std::string(1, static_cast<char>(r.type)));
     return !r.null && r.logical;
   });

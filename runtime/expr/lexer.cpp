@@ -54,7 +54,7 @@ Token Lexer::scan_number(size_t start) {
       digits();
     }
   }
-  Token t = make(Tok::Number, start, i);
+  Token t = make(Tok::kNumber, start, i);
   std::string copy(t.lexeme);
   t.number = std::strtod(copy.c_str(), nullptr);
   return t;
@@ -69,17 +69,17 @@ Token Lexer::scan_dotted(size_t start) {
     static constexpr struct {
       const char* word;
       Tok kind;
-    } kWords[] = {{"T", Tok::True},   {"Y", Tok::True},  {"F", Tok::False}, {"N", Tok::False},
-                  {"NULL", Tok::Null}, {"AND", Tok::And}, {"OR", Tok::Or},   {"NOT", Tok::Not}};
+    } kWords[] = {{"T", Tok::kTrue},   {"Y", Tok::kTrue},  {"F", Tok::kFalse}, {"N", Tok::kFalse},
+                  {"NULL", Tok::kNull}, {"AND", Tok::kAnd}, {"OR", Tok::kOr},   {"NOT", Tok::kNot}};
     for (const auto& w : kWords)
       if (iequals(word, w.word)) return make(w.kind, start, i + 1);
   }
-  return make(Tok::Dot, start, start + 1);
+  return make(Tok::kDot, start, start + 1);
 }
 
 Token Lexer::scan_delimited(size_t start, char close, Tok kind) {
   size_t end = text_.find(close, start + 1);
-  if (end == std::string_view::npos) return make(Tok::Error, start, text_.size());
+  if (end == std::string_view::npos) return make(Tok::kError, start, text_.size());
   Token t = make(kind, start, end + 1);
   t.lexeme = text_.substr(start + 1, end - start - 1);
   return t;
@@ -90,7 +90,7 @@ Token Lexer::next() {
                                  text_[pos_] == '\n'))
     ++pos_;
   size_t s = pos_;
-  if (s >= text_.size()) return make(Tok::End, s, s);
+  if (s >= text_.size()) return make(Tok::kEnd, s, s);
   char c = text_[s];
   char d = s + 1 < text_.size() ? text_[s + 1] : '\0';
   if (std::isdigit(static_cast<unsigned char>(c)) ||
@@ -101,40 +101,40 @@ Token Lexer::next() {
     size_t i = s + 1;
     while (i < text_.size() && is_ident_char(text_[i])) ++i;
     std::string_view word = text_.substr(s, i - s);
-    if (iequals(word, "AND")) return make(Tok::And, s, i);
-    if (iequals(word, "OR")) return make(Tok::Or, s, i);
-    if (iequals(word, "NOT")) return make(Tok::Not, s, i);
-    return make(Tok::Ident, s, i);
+    if (iequals(word, "AND")) return make(Tok::kAnd, s, i);
+    if (iequals(word, "OR")) return make(Tok::kOr, s, i);
+    if (iequals(word, "NOT")) return make(Tok::kNot, s, i);
+    return make(Tok::kIdent, s, i);
   }
   switch (c) {
-    case '"': return scan_delimited(s, '"', Tok::String);
-    case '\'': return scan_delimited(s, '\'', Tok::String);
-    case '{': return scan_delimited(s, '}', Tok::Date);
+    case '"': return scan_delimited(s, '"', Tok::kString);
+    case '\'': return scan_delimited(s, '\'', Tok::kString);
+    case '{': return scan_delimited(s, '}', Tok::kDate);
     case '[':
       // After a name or a closing bracket "[" opens a subscript, elsewhere a text.
-      if (last_ == Tok::Ident || last_ == Tok::RParen || last_ == Tok::RBracket)
-        return make(Tok::LBracket, s, s + 1);
-      return scan_delimited(s, ']', Tok::String);
-    case ']': return make(Tok::RBracket, s, s + 1);
-    case '(': return make(Tok::LParen, s, s + 1);
-    case ')': return make(Tok::RParen, s, s + 1);
-    case ',': return make(Tok::Comma, s, s + 1);
-    case '+': return make(Tok::Plus, s, s + 1);
-    case '-': return d == '>' ? make(Tok::Arrow, s, s + 2) : make(Tok::Minus, s, s + 1);
-    case '*': return d == '*' ? make(Tok::Power, s, s + 2) : make(Tok::Star, s, s + 1);
-    case '/': return make(Tok::Slash, s, s + 1);
-    case '%': return make(Tok::Percent, s, s + 1);
-    case '^': return make(Tok::Power, s, s + 1);
-    case '$': return make(Tok::Dollar, s, s + 1);
-    case '#': return make(Tok::NotEqual, s, s + 1);
-    case '=': return d == '=' ? make(Tok::ExactEqual, s, s + 2) : make(Tok::Equal, s, s + 1);
-    case '!': return d == '=' ? make(Tok::NotEqual, s, s + 2) : make(Tok::Not, s, s + 1);
+      if (last_ == Tok::kIdent || last_ == Tok::kRParen || last_ == Tok::kRBracket)
+        return make(Tok::kLBracket, s, s + 1);
+      return scan_delimited(s, ']', Tok::kString);
+    case ']': return make(Tok::kRBracket, s, s + 1);
+    case '(': return make(Tok::kLParen, s, s + 1);
+    case ')': return make(Tok::kRParen, s, s + 1);
+    case ',': return make(Tok::kComma, s, s + 1);
+    case '+': return make(Tok::kPlus, s, s + 1);
+    case '-': return d == '>' ? make(Tok::kArrow, s, s + 2) : make(Tok::kMinus, s, s + 1);
+    case '*': return d == '*' ? make(Tok::kPower, s, s + 2) : make(Tok::kStar, s, s + 1);
+    case '/': return make(Tok::kSlash, s, s + 1);
+    case '%': return make(Tok::kPercent, s, s + 1);
+    case '^': return make(Tok::kPower, s, s + 1);
+    case '$': return make(Tok::kDollar, s, s + 1);
+    case '#': return make(Tok::kNotEqual, s, s + 1);
+    case '=': return d == '=' ? make(Tok::kExactEqual, s, s + 2) : make(Tok::kEqual, s, s + 1);
+    case '!': return d == '=' ? make(Tok::kNotEqual, s, s + 2) : make(Tok::kNot, s, s + 1);
     case '<':
-      if (d == '=') return make(Tok::LessEqual, s, s + 2);
-      if (d == '>') return make(Tok::NotEqual, s, s + 2);
-      return make(Tok::Less, s, s + 1);
-    case '>': return d == '=' ? make(Tok::GreaterEqual, s, s + 2) : make(Tok::Greater, s, s + 1);
-    default: return make(Tok::Error, s, s + 1);
+      if (d == '=') return make(Tok::kLessEqual, s, s + 2);
+      if (d == '>') return make(Tok::kNotEqual, s, s + 2);
+      return make(Tok::kLess, s, s + 1);
+    case '>': return d == '=' ? make(Tok::kGreaterEqual, s, s + 2) : make(Tok::kGreater, s, s + 1);
+    default: return make(Tok::kError, s, s + 1);
   }
 }
 

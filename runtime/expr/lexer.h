@@ -8,17 +8,17 @@
 namespace zarn::expr {
 
 enum class Tok : uint8_t {
-  Number, String, Date, Ident, True, False, Null,
-  Plus, Minus, Star, Slash, Percent, Power,
-  Equal, ExactEqual, NotEqual, Less, LessEqual, Greater, GreaterEqual, Dollar,
-  Not, And, Or,
-  LParen, RParen, LBracket, RBracket, Comma, Dot, Arrow,
-  End, Error,
-  Count_  // number of tokens, not a token
+  kNumber, kString, kDate, kIdent, kTrue, kFalse, kNull,
+  kPlus, kMinus, kStar, kSlash, kPercent, kPower,
+  kEqual, kExactEqual, kNotEqual, kLess, kLessEqual, kGreater, kGreaterEqual, kDollar,
+  kNot, kAnd, kOr,
+  kLParen, kRParen, kLBracket, kRBracket, kComma, kDot, kArrow,
+  kEnd, kError,
+  kCount  // number of tokens, not a token
 };
 
 struct Token {
-  Tok kind = Tok::End;
+  Tok kind = Tok::kEnd;
   std::string_view lexeme;  // for strings and dates the contents between the delimiters
   size_t offset = 0;
   double number = 0;
@@ -39,7 +39,7 @@ class Lexer {
 
   std::string_view text_;
   size_t pos_ = 0;
-  Tok last_ = Tok::End;
+  Tok last_ = Tok::kEnd;
 };
 
 }  // namespace zarn::expr

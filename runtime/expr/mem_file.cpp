@@ -98,13 +98,13 @@ int numeric_width(double x, int decimals) {
 std::optional<std::string> encode(const std::string& name, const Variable& var) {
   if (var.is_array || !valid_name(name)) return std::nullopt;
   const Value& v = var.value;
-  if (v.null || v.type == Type::DateTime) return std::nullopt;
-  if (v.type == Type::Character && v.text.size() > kMaxText) return std::nullopt;
+  if (v.null || v.type == Type::kDateTime) return std::nullopt;
+  if (v.type == Type::kCharacter && v.text.size() > kMaxText) return std::nullopt;
   std::string out(kHeaderSize, '\0');
   out.replace(kNameOffset, name.size(), name);
   out[kTypeOffset] = static_cast<char>(static_cast<unsigned char>(v.type) | kTypeHighBit);
   switch (v.type) {
-    case Type::Character: {
+    case Type::kCharacter: {
       size_t length = v.text.size() + 1;
       out[kLengthLowOffset] = static_cast<char>(length & 0xFF);
       out[kLengthHighOffset] = static_cast<char>(length >> 8);
@@ -112,22 +112,22 @@ std::optional<std::string> encode(const std::string& name, const Variable& var) 
       out += '\0';
       break;
     }
-    case Type::Numeric: {
+    case Type::kNumeric: {
       int decimals = v.currency ? 4 : v.decimals >= 0 ? v.decimals : needed_decimals(v.number);
       out[kLengthLowOffset] = static_cast<char>(numeric_width(v.number, decimals));
       out[kLengthHighOffset] = static_cast<char>(decimals);
       put_double(out, v.number);
       break;
     }
-    case Type::Date:
+    case Type::kDate:
       out[kLengthLowOffset] = static_cast<char>(kDoubleSize);
       put_double(out, static_cast<double>(v.stamp));
       break;
-    case Type::Logical:
+    case Type::kLogical:
       out[kLengthLowOffset] = 1;
       out += static_cast<char>(v.logical ? 1 : 0);
       break;
-    case Type::DateTime: return std::nullopt;
+    case Type::kDateTime: return std::nullopt;
   }
   return out;
 }

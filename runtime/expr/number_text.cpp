@@ -209,7 +209,7 @@ std::string transform(const Value& v, std::string_view picture, const Settings& 
   Picture p = split_picture(picture);
   std::string r;
   switch (v.type) {
-    case Type::Numeric:
+    case Type::kNumeric:
       if (has(p, 'Z') && v.number == 0) {
         r = std::string(p.mask.empty() ? 0 : p.mask.size(), ' ');
         break;
@@ -223,18 +223,18 @@ std::string transform(const Value& v, std::string_view picture, const Settings& 
         if (lead != std::string::npos && lead > 0) r = r.substr(lead) + std::string(lead, ' ');
       }
       break;
-    case Type::Character:
+    case Type::kCharacter:
       r = p.mask.empty() ? v.text : text_mask(v.text, p);
       if (has(p, '!')) r = upper_1250(r);
       break;
-    case Type::Date: {
+    case Type::kDate: {
       Settings ds = s;
       if (has(p, 'E')) ds.date_mark = '/';
       r = date_to_text(v.stamp, ds);
       break;
     }
-    case Type::DateTime: r = datetime_to_text(v.stamp, s); break;
-    case Type::Logical: r = v.logical ? ".T." : ".F."; break;
+    case Type::kDateTime: r = datetime_to_text(v.stamp, s); break;
+    case Type::kLogical: r = v.logical ? ".T." : ".F."; break;
   }
   return r;
 }

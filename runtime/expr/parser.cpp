@@ -15,7 +15,7 @@ namespace {
 
 // Lowest to highest. Relational operators share one level; .NOT. binds looser than them, so
 // ".NOT. a = b" negates the comparison. Unary minus binds tighter than "^": -2^2 is 4.
-enum class Prec : uint8_t { None, Or, And, Not, Comparison, Term, Factor, Power, Unary, Primary };
+enum class Prec : uint8_t { kNone, kOr, kAnd, kNot, kComparison, kTerm, kFactor, kPower, kUnary, kPrimary };
 
 std::string upper_ascii(std::string_view s) {
   std::string r(s);
@@ -43,8 +43,8 @@ class Parser {
   }
 
   void parse() {
-    prog_.root = expression(Prec::Or);
-    if (current_.kind != Tok::End) fail(current_);
+    prog_.root = expression(Prec::kOr);
+    if (current_.kind != Tok::kEnd) fail(current_);
   }
 
   uint32_t literal(const Token& t);
@@ -92,7 +92,7 @@ class Parser {
     if (!match(k)) fail(current_);
   }
   [[noreturn]] void fail(const Token& at) {
-    std::string where = at.kind == Tok::End ? "at the end" : "at position " + std::to_string(at.offset + 1);
+    std::string where = at.kind == Tok::kEnd ? "at the end" : "at position " + std::to_string(at.offset + 1);
     raise(kSyntaxError, {}, where + " of \"" + prog_.text + "\"");
   }
 
@@ -110,7 +110,7 @@ class Parser {
   }
   uint32_t constant(Value v) {
     Node n;
-    n.op = Op::Constant;
+    n.op = Op::kConstant;
     n.constant = std::move(v);
     return add(std::move(n));
   }
@@ -118,8 +118,8 @@ class Parser {
     std::vector<uint32_t> args;
     if (match(close)) return args;
     do {
-      args.push_back(expression(Prec::Or));
-    } while (match(Tok::Comma));
+      args.push_back(expression(Prec::kOr));
+    } while (match(Tok::kComma));
     expect(close);
     return args;
   }
@@ -137,16 +137,16 @@ class Parser {
 
 uint32_t Parser::literal(const Token& t) {
   switch (t.kind) {
-    case Tok::Number: {
+    case Tok::kNumber: {
       // A literal shows as written: 12.50 keeps two places.
       size_t dot = t.lexeme.find('.');
       bool exponent = t.lexeme.find_first_of("eE") != std::string_view::npos;
       int places = exponent ? -1 : dot == std::string_view::npos ? 0 : static_cast<int>(t.lexeme.size() - dot - 1);
       return constant(Value::numeric(t.number, std::min(places, 18)));
     }
-    case Tok::True: return constant(Value::boolean(true));
-    case Tok::False: return constant(Value::boolean(false));
-    default: return constant(Value::null_of(Type::Logical));  // .NULL.
+    case Tok::kTrue: return constant(Value::boolean(true));
+    case Tok::kFalse: return constant(Value::boolean(false));
+    default: return constant(Value::null_of(Type::kLogical));  // .NULL.
   }
 }
 
@@ -160,22 +160,22 @@ uint32_t Parser::date_literal(const Token& t) {
 }
 
 uint32_t Parser::grouping(const Token&) {
-  uint32_t inner = expression(Prec::Or);
-  expect(Tok::RParen);
+  uint32_t inner = expression(Prec::kOr);
+  expect(Tok::kRParen);
   return inner;
 }
 
 uint32_t Parser::unary(const Token& t) {
-  uint32_t operand = expression(Prec::Unary);
+  uint32_t operand = expression(Prec::kUnary);
   Node n;
-  n.op = t.kind == Tok::Minus ? Op::Negate : Op::Identity;
+  n.op = t.kind == Tok::kMinus ? Op::kNegate : Op::kIdentity;
   return add(std::move(n), {operand});
 }
 
 uint32_t Parser::negation(const Token&) {
-  uint32_t operand = expression(Prec::Not);
+  uint32_t operand = expression(Prec::kNot);
   Node n;
-  n.op = Op::Not;
+  n.op = Op::kNot;
   return add(std::move(n), {operand});
 }
 
@@ -190,47 +190,47 @@ uint32_t Parser::subscripted(std::string name, Tok close, bool element_only) {
                                               std::to_string(b->min_args) + " to " +
                                               std::to_string(b->max_args) + " arguments, not " +
                                               std::to_string(args.size()));
-      n.op = Op::Builtin;
+      n.op = Op::kBuiltin;
       n.builtin = b;
       return add(std::move(n), args);
     }
-    n.op = Op::Call;
+    n.op = Op::kCall;
     n.bound_slot = static_cast<int>(prog_.call_count++);
     return add(std::move(n), args);
   }
   if (args.empty() || args.size() > 2) fail(previous_);
-  n.op = Op::Element;
+  n.op = Op::kElement;
   return add(std::move(n), args);
 }
 
 uint32_t Parser::identifier(const Token& t) {
   std::string name = upper_ascii(t.lexeme);
-  if (current_.kind == Tok::Dot || current_.kind == Tok::Arrow) {
+  if (current_.kind == Tok::kDot || current_.kind == Tok::kArrow) {
     advance();
-    if (current_.kind != Tok::Ident) fail(current_);
+    if (current_.kind != Tok::kIdent) fail(current_);
     std::string second = upper_ascii(current_.lexeme);
     advance();
     if (name == "M") {
-      if (current_.kind == Tok::LParen || current_.kind == Tok::LBracket) {
-        Tok close = current_.kind == Tok::LParen ? Tok::RParen : Tok::RBracket;
+      if (current_.kind == Tok::kLParen || current_.kind == Tok::kLBracket) {
+        Tok close = current_.kind == Tok::kLParen ? Tok::kRParen : Tok::kRBracket;
         advance();
         return subscripted(std::move(second), close, true);
       }
       Node n;
-      n.op = Op::Memvar;
+      n.op = Op::kMemvar;
       n.name = std::move(second);
       return add(std::move(n));
     }
     Node n;
-    n.op = Op::Field;
+    n.op = Op::kField;
     n.alias = std::move(name);
     n.name = std::move(second);
     return add(std::move(n));
   }
-  if (match(Tok::LParen)) return subscripted(std::move(name), Tok::RParen, false);
-  if (match(Tok::LBracket)) return subscripted(std::move(name), Tok::RBracket, true);
+  if (match(Tok::kLParen)) return subscripted(std::move(name), Tok::kRParen, false);
+  if (match(Tok::kLBracket)) return subscripted(std::move(name), Tok::kRBracket, true);
   Node n;
-  n.op = Op::Name;
+  n.op = Op::kName;
   n.name = std::move(name);
   return add(std::move(n));
 }
@@ -245,41 +245,41 @@ uint32_t Parser::binary(const Token& t, uint32_t left) {
 }
 
 using P = Parser;
-constexpr std::array<Rule, static_cast<size_t>(Tok::Count_)> kRules{{
+constexpr std::array<Rule, static_cast<size_t>(Tok::kCount)> kRules{{
     // token              prefix               infix        precedence         node
-    {Tok::Number,         &P::literal,         nullptr,     Prec::None,        Op::Constant},
-    {Tok::String,         &P::string_literal,  nullptr,     Prec::None,        Op::Constant},
-    {Tok::Date,           &P::date_literal,    nullptr,     Prec::None,        Op::Constant},
-    {Tok::Ident,          &P::identifier,      nullptr,     Prec::None,        Op::Constant},
-    {Tok::True,           &P::literal,         nullptr,     Prec::None,        Op::Constant},
-    {Tok::False,          &P::literal,         nullptr,     Prec::None,        Op::Constant},
-    {Tok::Null,           &P::literal,         nullptr,     Prec::None,        Op::Constant},
-    {Tok::Plus,           &P::unary,           &P::binary,  Prec::Term,        Op::Add},
-    {Tok::Minus,          &P::unary,           &P::binary,  Prec::Term,        Op::Subtract},
-    {Tok::Star,           nullptr,             &P::binary,  Prec::Factor,      Op::Multiply},
-    {Tok::Slash,          nullptr,             &P::binary,  Prec::Factor,      Op::Divide},
-    {Tok::Percent,        nullptr,             &P::binary,  Prec::Factor,      Op::Modulo},
-    {Tok::Power,          nullptr,             &P::binary,  Prec::Power,       Op::Power},
-    {Tok::Equal,          nullptr,             &P::binary,  Prec::Comparison,  Op::Equal},
-    {Tok::ExactEqual,     nullptr,             &P::binary,  Prec::Comparison,  Op::ExactEqual},
-    {Tok::NotEqual,       nullptr,             &P::binary,  Prec::Comparison,  Op::NotEqual},
-    {Tok::Less,           nullptr,             &P::binary,  Prec::Comparison,  Op::Less},
-    {Tok::LessEqual,      nullptr,             &P::binary,  Prec::Comparison,  Op::LessEqual},
-    {Tok::Greater,        nullptr,             &P::binary,  Prec::Comparison,  Op::Greater},
-    {Tok::GreaterEqual,   nullptr,             &P::binary,  Prec::Comparison,  Op::GreaterEqual},
-    {Tok::Dollar,         nullptr,             &P::binary,  Prec::Comparison,  Op::Contains},
-    {Tok::Not,            &P::negation,        nullptr,     Prec::None,        Op::Constant},
-    {Tok::And,            nullptr,             &P::binary,  Prec::And,         Op::And},
-    {Tok::Or,             nullptr,             &P::binary,  Prec::Or,          Op::Or},
-    {Tok::LParen,         &P::grouping,        nullptr,     Prec::None,        Op::Constant},
-    {Tok::RParen,         nullptr,             nullptr,     Prec::None,        Op::Constant},
-    {Tok::LBracket,       nullptr,             nullptr,     Prec::None,        Op::Constant},
-    {Tok::RBracket,       nullptr,             nullptr,     Prec::None,        Op::Constant},
-    {Tok::Comma,          nullptr,             nullptr,     Prec::None,        Op::Constant},
-    {Tok::Dot,            nullptr,             nullptr,     Prec::None,        Op::Constant},
-    {Tok::Arrow,          nullptr,             nullptr,     Prec::None,        Op::Constant},
-    {Tok::End,            nullptr,             nullptr,     Prec::None,        Op::Constant},
-    {Tok::Error,          nullptr,             nullptr,     Prec::None,        Op::Constant},
+    {Tok::kNumber,         &P::literal,         nullptr,     Prec::kNone,        Op::kConstant},
+    {Tok::kString,         &P::string_literal,  nullptr,     Prec::kNone,        Op::kConstant},
+    {Tok::kDate,           &P::date_literal,    nullptr,     Prec::kNone,        Op::kConstant},
+    {Tok::kIdent,          &P::identifier,      nullptr,     Prec::kNone,        Op::kConstant},
+    {Tok::kTrue,           &P::literal,         nullptr,     Prec::kNone,        Op::kConstant},
+    {Tok::kFalse,          &P::literal,         nullptr,     Prec::kNone,        Op::kConstant},
+    {Tok::kNull,           &P::literal,         nullptr,     Prec::kNone,        Op::kConstant},
+    {Tok::kPlus,           &P::unary,           &P::binary,  Prec::kTerm,        Op::kAdd},
+    {Tok::kMinus,          &P::unary,           &P::binary,  Prec::kTerm,        Op::kSubtract},
+    {Tok::kStar,           nullptr,             &P::binary,  Prec::kFactor,      Op::kMultiply},
+    {Tok::kSlash,          nullptr,             &P::binary,  Prec::kFactor,      Op::kDivide},
+    {Tok::kPercent,        nullptr,             &P::binary,  Prec::kFactor,      Op::kModulo},
+    {Tok::kPower,          nullptr,             &P::binary,  Prec::kPower,       Op::kPower},
+    {Tok::kEqual,          nullptr,             &P::binary,  Prec::kComparison,  Op::kEqual},
+    {Tok::kExactEqual,     nullptr,             &P::binary,  Prec::kComparison,  Op::kExactEqual},
+    {Tok::kNotEqual,       nullptr,             &P::binary,  Prec::kComparison,  Op::kNotEqual},
+    {Tok::kLess,           nullptr,             &P::binary,  Prec::kComparison,  Op::kLess},
+    {Tok::kLessEqual,      nullptr,             &P::binary,  Prec::kComparison,  Op::kLessEqual},
+    {Tok::kGreater,        nullptr,             &P::binary,  Prec::kComparison,  Op::kGreater},
+    {Tok::kGreaterEqual,   nullptr,             &P::binary,  Prec::kComparison,  Op::kGreaterEqual},
+    {Tok::kDollar,         nullptr,             &P::binary,  Prec::kComparison,  Op::kContains},
+    {Tok::kNot,            &P::negation,        nullptr,     Prec::kNone,        Op::kConstant},
+    {Tok::kAnd,            nullptr,             &P::binary,  Prec::kAnd,         Op::kAnd},
+    {Tok::kOr,             nullptr,             &P::binary,  Prec::kOr,          Op::kOr},
+    {Tok::kLParen,         &P::grouping,        nullptr,     Prec::kNone,        Op::kConstant},
+    {Tok::kRParen,         nullptr,             nullptr,     Prec::kNone,        Op::kConstant},
+    {Tok::kLBracket,       nullptr,             nullptr,     Prec::kNone,        Op::kConstant},
+    {Tok::kRBracket,       nullptr,             nullptr,     Prec::kNone,        Op::kConstant},
+    {Tok::kComma,          nullptr,             nullptr,     Prec::kNone,        Op::kConstant},
+    {Tok::kDot,            nullptr,             nullptr,     Prec::kNone,        Op::kConstant},
+    {Tok::kArrow,          nullptr,             nullptr,     Prec::kNone,        Op::kConstant},
+    {Tok::kEnd,            nullptr,             nullptr,     Prec::kNone,        Op::kConstant},
+    {Tok::kError,          nullptr,             nullptr,     Prec::kNone,        Op::kConstant},
 }};
 
 constexpr bool rules_cover_every_token() {
@@ -289,7 +289,7 @@ constexpr bool rules_cover_every_token() {
 }
 static_assert(rules_cover_every_token(), "kRules needs one row per token, in the order of Tok");
 
-constexpr bool is_binary(Op op) { return op >= Op::Add && op <= Op::Or; }
+constexpr bool is_binary(Op op) { return op >= Op::kAdd && op <= Op::kOr; }
 
 // A token parsed as a binary operator names the node it makes, and only such a token names one.
 constexpr bool binary_rows_name_their_node() {

@@ -20,21 +20,21 @@ struct Builtin;
 class Evaluator;
 
 enum class Op : uint8_t {
-  Constant,
-  Name,      // field of the current area, else a variable
-  Field,     // alias.field or alias->field
-  Memvar,    // m.name
-  Element,   // name[i] or name[i, j]: always an array element
-  Builtin,   // a function of the language
-  Call,      // name(...): an array element when such an array exists, else a registered function
-  Negate, Identity, Not,
-  Add, Subtract, Multiply, Divide, Modulo, Power,
-  Equal, ExactEqual, NotEqual, Less, LessEqual, Greater, GreaterEqual, Contains,
-  And, Or,
+  kConstant,
+  kName,      // field of the current area, else a variable
+  kField,     // alias.field or alias->field
+  kMemvar,    // m.name
+  kElement,   // name[i] or name[i, j]: always an array element
+  kBuiltin,   // a function of the language
+  kCall,      // name(...): an array element when such an array exists, else a registered function
+  kNegate, kIdentity, kNot,
+  kAdd, kSubtract, kMultiply, kDivide, kModulo, kPower,
+  kEqual, kExactEqual, kNotEqual, kLess, kLessEqual, kGreater, kGreaterEqual, kContains,
+  kAnd, kOr,
 };
 
 struct Node {
-  Op op = Op::Constant;
+  Op op = Op::kConstant;
   uint32_t first = 0;   // index of the first child in Program::children
   uint32_t count = 0;   // number of children
   Value constant;
@@ -106,8 +106,8 @@ class Evaluator {
   const Value& arg(const Node& n, uint32_t i) {
     uint32_t c = prog_.child(n, i);
     const Node& k = prog_.nodes[c];
-    if (k.op == Op::Constant) return k.constant;
-    if (k.op == Op::Name) return eval_name(k, frame_.regs[c]);
+    if (k.op == Op::kConstant) return k.constant;
+    if (k.op == Op::kName) return eval_name(k, frame_.regs[c]);
     return eval(c);
   }
   Value& reg(const Node& n) { return frame_.regs[&n - prog_.nodes.data()]; }

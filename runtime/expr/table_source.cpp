@@ -11,11 +11,11 @@ namespace dbf = runtime::dbf;
 
 Type type_of_field(char letter) {
   switch (letter) {
-    case 'N': case 'F': case 'I': case 'Y': case 'B': return Type::Numeric;
-    case 'D': return Type::Date;
-    case 'T': return Type::DateTime;
-    case 'L': return Type::Logical;
-    default: return Type::Character;
+    case 'N': case 'F': case 'I': case 'Y': case 'B': return Type::kNumeric;
+    case 'D': return Type::kDate;
+    case 'T': return Type::kDateTime;
+    case 'L': return Type::kLogical;
+    default: return Type::kCharacter;
   }
 }
 
@@ -78,7 +78,7 @@ void TableSource::read_field(int slot, Value& out) const {
     case 'D': return out.set_date(stored_day(table_.bytes(slot)));
     case 'L': {
       const int logical = stored_logical(table_.bytes(slot)[0]);
-      return logical < 0 ? out.set_null(Type::Logical) : out.set_logical(logical != 0);
+      return logical < 0 ? out.set_null(Type::kLogical) : out.set_logical(logical != 0);
     }
     default:
       break;
@@ -311,20 +311,20 @@ std::unique_ptr<FieldTest> TableSource::field_test(int slot, Relation relation, 
       if (!direct_text_) return nullptr;
       [[fallthrough]];
     case 'b':
-      if (constant.type != Type::Character) return nullptr;
+      if (constant.type != Type::kCharacter) return nullptr;
       return std::make_unique<TextTest>(table_, slot, relation, constant.text, constant_first);
     case 'N': case 'F': case 'I': case 'B': {
-      if (constant.type != Type::Numeric || constant.currency || !std::isfinite(constant.number)) return nullptr;
+      if (constant.type != Type::kNumeric || constant.currency || !std::isfinite(constant.number)) return nullptr;
       const Relation r = constant_first ? flipped(relation) : relation;
       if (type != 'I' && type != 'B' && NumberTextTest::fits(table_.field(slot)))
         return std::make_unique<NumberTextTest>(table_, slot, r, constant.number);
       return std::make_unique<NumberTest>(table_, slot, r, constant.number);
     }
     case 'D':
-      if (constant.type != Type::Date) return nullptr;
+      if (constant.type != Type::kDate) return nullptr;
       return std::make_unique<DateTest>(table_, slot, relation, constant.stamp, constant_first);
     case 'L':
-      if (constant.type != Type::Logical) return nullptr;
+      if (constant.type != Type::kLogical) return nullptr;
       return std::make_unique<LogicalTest>(table_, slot, relation, constant.logical, constant_first);
     default:
       return nullptr;

@@ -8,12 +8,12 @@ bool identical(const Value& a, const Value& b) {
   if (a.type != b.type || a.null != b.null) return false;
   if (a.null) return true;
   switch (a.type) {
-    case Type::Character: return a.text == b.text;
-    case Type::Numeric:
+    case Type::kCharacter: return a.text == b.text;
+    case Type::kNumeric:
       return a.currency && b.currency ? a.units == b.units : a.currency == b.currency && a.number == b.number;
-    case Type::Logical: return a.logical == b.logical;
-    case Type::Date:
-    case Type::DateTime: return a.stamp == b.stamp;
+    case Type::kLogical: return a.logical == b.logical;
+    case Type::kDate:
+    case Type::kDateTime: return a.stamp == b.stamp;
   }
   return false;
 }

@@ -11,18 +11,18 @@ namespace zarn::expr {
 
 // The letters are the ones TYPE() and the table engine use for the same types.
 enum class Type : char {
-  Character = 'C',
-  Numeric = 'N',
-  Date = 'D',
-  DateTime = 'T',
-  Logical = 'L',
+  kCharacter = 'C',
+  kNumeric = 'N',
+  kDate = 'D',
+  kDateTime = 'T',
+  kLogical = 'L',
 };
 
 // One value. Dates are Julian day numbers (0 is the empty date), date-times milliseconds since
 // the start of Julian day 0 (0 is empty); both are the forms DBF fields store. A null keeps the
 // type of the field it came from, so that TYPE() still answers with the field's letter.
 struct Value {
-  Type type = Type::Logical;
+  Type type = Type::kLogical;
   bool null = false;
   bool logical = false;
   // Decimal places a number is shown with where no picture says (a field's N(12,2) gives 2);
@@ -39,13 +39,13 @@ struct Value {
 
   static Value character(std::string s) {
     Value v;
-    v.type = Type::Character;
+    v.type = Type::kCharacter;
     v.text = std::move(s);
     return v;
   }
   static Value numeric(double n, int decimals = -1) {
     Value v;
-    v.type = Type::Numeric;
+    v.type = Type::kNumeric;
     v.number = n;
     v.decimals = static_cast<int8_t>(decimals);
     return v;
@@ -62,13 +62,13 @@ struct Value {
   }
   static Value date(int64_t julian_day) {
     Value v;
-    v.type = Type::Date;
+    v.type = Type::kDate;
     v.stamp = julian_day;
     return v;
   }
   static Value datetime(int64_t ms) {
     Value v;
-    v.type = Type::DateTime;
+    v.type = Type::kDateTime;
     v.stamp = ms;
     return v;
   }
@@ -81,14 +81,14 @@ struct Value {
 
   // Assignments that reuse the text's buffer: the evaluator writes into kept registers.
   void set_number(double n, int places = -1) {
-    type = Type::Numeric;
+    type = Type::kNumeric;
     null = false;
     currency = false;
     number = n;
     decimals = static_cast<int8_t>(places);
   }
   void set_currency(int64_t u) {
-    type = Type::Numeric;
+    type = Type::kNumeric;
     null = false;
     currency = true;
     units = u;
@@ -96,25 +96,25 @@ struct Value {
     decimals = 4;
   }
   void set_logical(bool b) {
-    type = Type::Logical;
+    type = Type::kLogical;
     null = false;
     currency = false;
     logical = b;
   }
   void set_text(std::string_view s) {
-    type = Type::Character;
+    type = Type::kCharacter;
     null = false;
     currency = false;
     text.assign(s.data(), s.size());
   }
   void set_date(int64_t jd) {
-    type = Type::Date;
+    type = Type::kDate;
     null = false;
     currency = false;
     stamp = jd;
   }
   void set_datetime(int64_t ms) {
-    type = Type::DateTime;
+    type = Type::kDateTime;
     null = false;
     currency = false;
     stamp = ms;

@@ -75,7 +75,7 @@ constexpr size_t LEAF_AREA = NODE_SIZE - 24;
 constexpr size_t INTERIOR_AREA = NODE_SIZE - 12;
 constexpr uint8_t SIGNATURE = 1;
 
-enum Attribute : uint16_t { ATTR_ROOT = 1, ATTR_LEAF = 2 };
+enum Attribute : uint16_t { kAttrRoot = 1, kAttrLeaf = 2 };
 
 struct LeafBits {
   unsigned recno, dup, trail, bytes;
@@ -174,7 +174,7 @@ TagHeader decode_header(const uint8_t* p, const std::string& file, uint64_t offs
   h.version = get_le32(p + 8);
   h.key_length = get_le16(p + 12);
   h.options = p[14];
-  if (!(h.options & OPTION_COMPACT)) throw_damaged(file, offset + 14, "not a compact index");
+  if (!(h.options & kOptionCompact)) throw_damaged(file, offset + 14, "not a compact index");
   if (h.key_length < 1 || h.key_length > MAX_KEY_LENGTH)
     throw_damaged(file, offset + 12, "key length " + std::to_string(h.key_length));
   if (h.root == NO_NODE || h.root % NODE_SIZE != 0)
@@ -185,7 +185,7 @@ TagHeader decode_header(const uint8_t* p, const std::string& file, uint64_t offs
   const uint8_t* pool = p + 512;
   h.key_expression = pool_text(pool, get_le16(p + 508), get_le16(p + 510), file, offset + 508, "key");
   h.for_expression = pool_text(pool, get_le16(p + 504), get_le16(p + 506), file, offset + 504, "FOR");
-  if (!h.for_expression.empty() != bool(h.options & OPTION_FOR))
+  if (!h.for_expression.empty() != bool(h.options & kOptionFor))
     throw_damaged(file, offset + 14, "FOR flag and FOR expression disagree");
   return h;
 }
@@ -215,7 +215,7 @@ size_t interior_capacity(uint16_t key_length) { return INTERIOR_AREA / (key_leng
 
 void encode_node(const Node& node, KeyShape shape, uint8_t* out) {
   std::memset(out, 0, NODE_SIZE);
-  uint16_t attr = (node.leaf ? ATTR_LEAF : 0) | (node.root ? ATTR_ROOT : 0);
+  uint16_t attr = (node.leaf ? kAttrLeaf : 0) | (node.root ? kAttrRoot : 0);
   put_le16(out + 0, attr);
   put_le16(out + 2, uint16_t(node.count()));
   put_le32(out + 4, node.left);
@@ -262,8 +262,8 @@ Node decode_node(const uint8_t* p, uint32_t offset, KeyShape shape, const std::s
   node.offset = offset;
   uint16_t attr = get_le16(p + 0);
   if (attr > 3) throw_damaged(file, offset, "node attributes " + std::to_string(attr));
-  node.leaf = attr & ATTR_LEAF;
-  node.root = attr & ATTR_ROOT;
+  node.leaf = attr & kAttrLeaf;
+  node.root = attr & kAttrRoot;
   size_t count = get_le16(p + 2);
   node.left = get_le32(p + 4);
   node.right = get_le32(p + 8);

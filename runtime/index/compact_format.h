@@ -18,18 +18,18 @@ constexpr uint16_t MAX_KEY_LENGTH = 240;
 constexpr size_t EXPRESSION_POOL_SIZE = 512;
 
 enum IndexOption : uint8_t {
-  OPTION_UNIQUE = 0x01,
-  OPTION_FOR = 0x08,
-  OPTION_COMPACT = 0x20,
-  OPTION_COMPOUND = 0x40,
-  OPTION_STRUCTURE = 0x80,  // the tag directory of a compound file
+  kOptionUnique = 0x01,
+  kOptionFor = 0x08,
+  kOptionCompact = 0x20,
+  kOptionCompound = 0x40,
+  kOptionStructure = 0x80,  // the tag directory of a compound file
 };
 
 struct TagHeader {
   uint32_t root = NO_NODE;
   uint32_t version = 0;  // bumped on every change, so that other processes drop cached nodes
   uint16_t key_length = 0;
-  uint8_t options = OPTION_COMPACT;
+  uint8_t options = kOptionCompact;
   bool descending = false;
   std::string key_expression;
   std::string for_expression;

@@ -38,7 +38,7 @@ void IndexCursor::set_order(std::string_view tag) { start_order(&tags_.find_tag(
 
 void IndexCursor::set_order_file(const std::string& idx_path) {
   TagSet::OpenFile* f = tags_.file_at(idx_path);
-  if (!f || f->index->kind() != IndexFile::Kind::Single || f->tags.empty())
+  if (!f || f->index->kind() != IndexFile::Kind::kSingle || f->tags.empty())
     throw IndexError(error::kTagNotFound, idx_path + ": no such index file open");
   start_order(f->tags[0].get());
 }
@@ -67,7 +67,7 @@ bool IndexCursor::order_descending() const {
 }
 
 KeyType IndexCursor::order_key_type() const {
-  return order_ ? order_->type : KeyType::Character;
+  return order_ ? order_->type : KeyType::kCharacter;
 }
 
 bool IndexCursor::bof() const { return order_ ? bof_ : table_.bof(); }
@@ -213,7 +213,7 @@ bool IndexCursor::seek(const zarn::expr::Value& key, SeekOptions opts) {
                                                          "order's key \"" + tag.def.key + "\"");
   std::string search;
   bool too_long = false;  // a text longer than the key: equal to no key, above the keys it begins
-  if (tag.type == KeyType::Character) {
+  if (tag.type == KeyType::kCharacter) {
     search = dbf::from_shell(key.text, table_.code_page());
     if (search.size() > tag.length) {
       too_long = search.find_first_not_of(' ', tag.length) != std::string::npos;

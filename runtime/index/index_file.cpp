@@ -72,17 +72,17 @@ void IndexFile::load() {
   file_->read_at(0, bytes, HEADER_SIZE);
   TagHeader h = decode_header(bytes, name(), 0);
   version_ = h.version;
-  bool compound = h.options & OPTION_COMPOUND;
-  if (compound != (kind_ == Kind::Compound))
+  bool compound = h.options & kOptionCompound;
+  if (compound != (kind_ == Kind::kCompound))
     throw_index_error(error::kIndexDoesNotMatch,
                       name() + (compound ? ": a compound index file, not a single one"
                                          : ": a single index file, not a compound one"));
-  if (kind_ == Kind::Single) {
+  if (kind_ == Kind::kSingle) {
     offsets_[SINGLE_TAG] = 0;
     keep_loaded_tags();
     return;
   }
-  if (h.key_length != DIRECTORY_KEY_LENGTH || !(h.options & OPTION_STRUCTURE))
+  if (h.key_length != DIRECTORY_KEY_LENGTH || !(h.options & kOptionStructure))
     throw_damaged(name(), 12, "tag directory header");
   directory_ = std::make_unique<TagTree>(store_, 0, h, ' ');
   directory_->check();
@@ -112,10 +112,10 @@ void IndexFile::keep_loaded_tags() {
 
 std::unique_ptr<IndexFile> IndexFile::create_compound(std::unique_ptr<BlockFile> file) {
   file->truncate(0);
-  std::unique_ptr<IndexFile> f(new IndexFile(std::move(file), Kind::Compound));
+  std::unique_ptr<IndexFile> f(new IndexFile(std::move(file), Kind::kCompound));
   TagHeader h;
   h.key_length = DIRECTORY_KEY_LENGTH;
-  h.options = OPTION_COMPACT | OPTION_COMPOUND | OPTION_STRUCTURE;
+  h.options = kOptionCompact | kOptionCompound | kOptionStructure;
   TagTree::write_empty(f->store_, 0, h, ' ');
   f->directory_ = std::make_unique<TagTree>(f->store_, 0, h, ' ');
   return f;
@@ -124,9 +124,9 @@ std::unique_ptr<IndexFile> IndexFile::create_compound(std::unique_ptr<BlockFile>
 std::unique_ptr<IndexFile> IndexFile::create_single(std::unique_ptr<BlockFile> file,
                                                     TagHeader header, char pad) {
   file->truncate(0);
-  std::unique_ptr<IndexFile> f(new IndexFile(std::move(file), Kind::Single));
-  header.options &= ~(OPTION_COMPOUND | OPTION_STRUCTURE);
-  header.options |= OPTION_COMPACT;
+  std::unique_ptr<IndexFile> f(new IndexFile(std::move(file), Kind::kSingle));
+  header.options &= ~(kOptionCompound | kOptionStructure);
+  header.options |= kOptionCompact;
   TagTree::write_empty(f->store_, 0, header, pad);
   f->offsets_[SINGLE_TAG] = 0;
   f->tags_[SINGLE_TAG] = std::make_unique<TagTree>(f->store_, 0, header, pad);
@@ -143,12 +143,12 @@ std::vector<std::string> IndexFile::tag_names() const {
 }
 
 bool IndexFile::has_tag(std::string_view name) const {
-  if (kind_ == Kind::Single) return true;
+  if (kind_ == Kind::kSingle) return true;
   return offsets_.count(normalize_tag_name(name)) > 0;
 }
 
 uint32_t IndexFile::header_offset(std::string_view tag) const {
-  std::string n = kind_ == Kind::Single ? SINGLE_TAG : normalize_tag_name(tag);
+  std::string n = kind_ == Kind::kSingle ? SINGLE_TAG : normalize_tag_name(tag);
   auto it = offsets_.find(n);
   if (it == offsets_.end())
     throw_index_error(error::kTagNotFound, name() + ": no tag " + std::string(tag));
@@ -161,13 +161,13 @@ TagHeader IndexFile::tag_header(std::string_view tag) {
   if (!file_->read_at(off, bytes, HEADER_SIZE))
     throw_damaged(name(), off, "tag header beyond the end of the file");
   TagHeader h = decode_header(bytes, name(), off);
-  if ((h.options & OPTION_STRUCTURE) || (kind_ == Kind::Compound && !(h.options & OPTION_COMPOUND)))
+  if ((h.options & kOptionStructure) || (kind_ == Kind::kCompound && !(h.options & kOptionCompound)))
     throw_damaged(name(), off + 14, "tag header options");
   return h;
 }
 
 TagTree& IndexFile::tag(std::string_view tag, char pad) {
-  std::string n = kind_ == Kind::Single ? SINGLE_TAG : normalize_tag_name(tag);
+  std::string n = kind_ == Kind::kSingle ? SINGLE_TAG : normalize_tag_name(tag);
   auto it = tags_.find(n);
   if (it != tags_.end() && it->second->shape().pad == pad) return *it->second;
   TagHeader h = tag_header(n);
@@ -177,15 +177,15 @@ TagTree& IndexFile::tag(std::string_view tag, char pad) {
 }
 
 TagTree& IndexFile::add_tag(std::string_view tag, TagHeader header, char pad) {
-  if (kind_ == Kind::Single) {
+  if (kind_ == Kind::kSingle) {
     release_tree(0, pad);
-    header.options = (header.options & ~(OPTION_COMPOUND | OPTION_STRUCTURE)) | OPTION_COMPACT;
+    header.options = (header.options & ~(kOptionCompound | kOptionStructure)) | kOptionCompact;
     TagTree::write_empty(store_, 0, header, pad);
     tags_[SINGLE_TAG] = std::make_unique<TagTree>(store_, 0, header, pad);
     return *tags_[SINGLE_TAG];
   }
   std::string n = normalize_tag_name(tag);
-  header.options = (header.options & ~OPTION_STRUCTURE) | OPTION_COMPACT | OPTION_COMPOUND;
+  header.options = (header.options & ~kOptionStructure) | kOptionCompact | kOptionCompound;
   auto it = offsets_.find(n);
   uint32_t off;
   if (it != offsets_.end()) {
@@ -215,7 +215,7 @@ void IndexFile::release_tree(uint32_t header_offset, char pad) {
 }
 
 void IndexFile::remove_tag(std::string_view tag) {
-  if (kind_ == Kind::Single) throw std::logic_error("a single index file has no tags to remove");
+  if (kind_ == Kind::kSingle) throw std::logic_error("a single index file has no tags to remove");
   std::string n = normalize_tag_name(tag);
   uint32_t off = header_offset(n);
   TagTree t(store_, off, tag_header(n), ' ');

@@ -20,7 +20,7 @@ constexpr size_t MAX_TAG_NAME = 10;
 
 class IndexFile {
  public:
-  enum class Kind { Compound, Single };
+  enum class Kind { kCompound, kSingle };
 
   // Checks the file's header, and for a compound file its whole tag directory; damage throws
   // IndexError 114, a file of the other kind 19.

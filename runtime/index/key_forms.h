@@ -14,12 +14,12 @@
 
 namespace runtime::index {
 
-enum class KeyType : char { Character = 'C', Numeric = 'N', Date = 'D', Logical = 'L' };
+enum class KeyType : char { kCharacter = 'C', kNumeric = 'N', kDate = 'D', kLogical = 'L' };
 
 // Character keys are padded with blanks, the others with zero bytes: the leaf compression
 // leaves that pad out at the end of a key.
-inline char key_pad(KeyType type) { return type == KeyType::Character ? ' ' : '\0'; }
-inline uint16_t fixed_key_length(KeyType type) { return type == KeyType::Logical ? 1 : 8; }
+inline char key_pad(KeyType type) { return type == KeyType::kCharacter ? ' ' : '\0'; }
+inline uint16_t fixed_key_length(KeyType type) { return type == KeyType::kLogical ? 1 : 8; }
 
 std::string character_key(std::string_view text, uint16_t length);
 std::string numeric_key(double value);

@@ -24,9 +24,9 @@ TagHeader header_of(const TagDefinition& def, uint16_t length) {
   h.key_expression = def.key;
   h.for_expression = def.filter;
   h.descending = def.descending;
-  h.options = OPTION_COMPACT;
-  if (def.unique) h.options |= OPTION_UNIQUE;
-  if (!def.filter.empty()) h.options |= OPTION_FOR;
+  h.options = kOptionCompact;
+  if (def.unique) h.options |= kOptionUnique;
+  if (!def.filter.empty()) h.options |= kOptionFor;
   return h;
 }
 
@@ -132,7 +132,7 @@ void TagSet::create_tag(const TagDefinition& def, const std::string& cdx_path) {
   std::string path = cdx_path.empty() ? structural_path() : cdx_path;
   std::string name = IndexFile::normalize_tag_name(def.name);
   OpenFile* f = file_at(path);
-  if (!f && file_exists(path)) f = &add_open_file(path, IndexFile::Kind::Compound);
+  if (!f && file_exists(path)) f = &add_open_file(path, IndexFile::Kind::kCompound);
   if (f && !table_.sole_handle()) return add_in_place(*f, name, def);
   replace_index_file(path, [&](std::unique_ptr<BlockFile> block) {
     OpenFile scratch;
@@ -149,7 +149,7 @@ void TagSet::create_tag(const TagDefinition& def, const std::string& cdx_path) {
     });
   });
   if (f) reopen_file(*f);
-  else add_open_file(path, IndexFile::Kind::Compound);
+  else add_open_file(path, IndexFile::Kind::kCompound);
 }
 
 // Builds the file's tags anew from their definitions into a new file (the single file's one
@@ -159,7 +159,7 @@ void TagSet::rebuild_file(OpenFile& f) {
     OpenFile scratch;
     scratch.path = f.path;
     std::vector<std::unique_ptr<Tag>> tags;
-    if (f.index->kind() == IndexFile::Kind::Single) {
+    if (f.index->kind() == IndexFile::Kind::kSingle) {
       const Tag& old = *f.tags.at(0);
       TagHeader h = header_of(old.def, old.length);
       scratch.index = IndexFile::create_single(std::move(block), h, key_pad(old.type));
@@ -173,7 +173,7 @@ void TagSet::rebuild_file(OpenFile& f) {
     }
     as_change(*scratch.index, [&] {
       for (auto& t : tags) {
-        if (scratch.index->kind() == IndexFile::Kind::Compound)
+        if (scratch.index->kind() == IndexFile::Kind::kCompound)
           scratch.index->add_tag(t->name, header_of(t->def, t->length), key_pad(t->type));
         build(*t);
       }
@@ -191,12 +191,12 @@ void TagSet::create_idx(const std::string& path, const TagDefinition& def) {
     scratch.index = IndexFile::create_single(std::move(block), header_of(t->def, t->length), key_pad(t->type));
     as_change(*scratch.index, [&] { build(*t); });
   });
-  add_open_file(path, IndexFile::Kind::Single);
+  add_open_file(path, IndexFile::Kind::kSingle);
 }
 
 void TagSet::remove_tag(std::string_view name) {
   Tag& t = find_tag(name);
-  if (t.file->index->kind() != IndexFile::Kind::Compound)
+  if (t.file->index->kind() != IndexFile::Kind::kCompound)
     throw IndexError(error::kTagNotFound, "a single index file has no tag " + std::string(name));
   OpenFile& f = *t.file;
   if (!table_.sole_handle()) {  // in the file itself, as add_in_place

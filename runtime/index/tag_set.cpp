@@ -35,12 +35,12 @@ std::string alias_of(const std::string& path) {
 
 KeyType key_type_of(Type t) {
   switch (t) {
-    case Type::Character: return KeyType::Character;
-    case Type::Numeric: return KeyType::Numeric;
-    case Type::Date: case Type::DateTime: return KeyType::Date;
-    case Type::Logical: return KeyType::Logical;
+    case Type::kCharacter: return KeyType::kCharacter;
+    case Type::kNumeric: return KeyType::kNumeric;
+    case Type::kDate: case Type::kDateTime: return KeyType::kDate;
+    case Type::kLogical: return KeyType::kLogical;
   }
-  return KeyType::Character;
+  return KeyType::kCharacter;
 }
 
 bool TagSet::file_exists(const std::string& path) {
@@ -147,7 +147,7 @@ void TagSet::adopt_structural() {
 void TagSet::open_index(const std::string& path) {
   if (path == structural_path()) structural_closed_ = false;
   if (file_at(path)) return;
-  add_open_file(path, ends_with_ci(path, ".idx") ? IndexFile::Kind::Single : IndexFile::Kind::Compound);
+  add_open_file(path, ends_with_ci(path, ".idx") ? IndexFile::Kind::kSingle : IndexFile::Kind::kCompound);
 }
 
 void TagSet::load_tags(OpenFile& f) {
@@ -158,7 +158,7 @@ void TagSet::load_tags(OpenFile& f) {
     def.name = n;
     def.key = h.key_expression;
     def.filter = h.for_expression;
-    def.unique = h.options & OPTION_UNIQUE;
+    def.unique = h.options & kOptionUnique;
     def.descending = h.descending;
     f.tags.push_back(make_tag(f, n, def, &h));
   }
@@ -192,7 +192,7 @@ std::unique_ptr<TagSet::Tag> TagSet::make_tag(OpenFile& f, const std::string& na
     return t;
   }
   t->type = key_type_of(v.type);
-  if (t->type == KeyType::Character) {
+  if (t->type == KeyType::kCharacter) {
     size_t n = header ? header->key_length
                       : dbf::from_shell(v.text, table_.code_page()).size();
     if (n < 1 || n > MAX_KEY_LENGTH)
@@ -258,7 +258,7 @@ void TagSet::append_key(const Tag& tag, const zarn::expr::Value& v, std::string&
                                                "\" changed its type at record " +
                                                std::to_string(table_.recno()));
   switch (tag.type) {
-    case KeyType::Character: {
+    case KeyType::kCharacter: {
       size_t at = out.size();
       std::string_view text = v.null ? std::string_view() : std::string_view(v.text);
       text = text.substr(0, tag.length);
@@ -268,13 +268,13 @@ void TagSet::append_key(const Tag& tag, const zarn::expr::Value& v, std::string&
       dbf::from_shell_in_place(out.data() + at, text.size(), table_.code_page());
       return;
     }
-    case KeyType::Numeric: out += numeric_key(v.null ? 0 : v.number); return;
-    case KeyType::Date:
+    case KeyType::kNumeric: out += numeric_key(v.null ? 0 : v.number); return;
+    case KeyType::kDate:
       if (v.null) out += numeric_key(0);
-      else if (v.type == Type::DateTime) out += numeric_key(double(v.stamp) / zarn::expr::kMsPerDay);
+      else if (v.type == Type::kDateTime) out += numeric_key(double(v.stamp) / zarn::expr::kMsPerDay);
       else out += numeric_key(double(v.stamp));
       return;
-    case KeyType::Logical: out += logical_key(!v.null && v.logical); return;
+    case KeyType::kLogical: out += logical_key(!v.null && v.logical); return;
   }
 }
 

@@ -48,7 +48,7 @@ class TagSet : public dbf::TableObserver {
     OpenFile* file;
     std::string name;  // upper case; "" for a single file
     TagDefinition def;
-    KeyType type = KeyType::Character;
+    KeyType type = KeyType::kCharacter;
     uint16_t length = 0;
     zarn::expr::Expression key;
     zarn::expr::Expression filter;

@@ -20,7 +20,7 @@ void hand_over_defaults(zarn::expr::VariableRegistry& variables, const std::stri
   // The header rows: one for the header line or the page numbers, one for each free line.
   auto on = [&](const char* name) {
     const zarn::expr::Variable* v = variables.find(name);
-    return v && !v->is_array && v->value.type == zarn::expr::Type::Logical && v->value.logical ? 1 : 0;
+    return v && !v->is_array && v->value.type == zarn::expr::Type::kLogical && v->value.logical ? 1 : 0;
   };
   int rows = ((on("citlaczahl") || on("citlaccislostr")) ? 1 : 0) + on("print_1_x") + on("print_2_x");
   fallback("velk_zahl_r", Value::numeric(rows, 0));

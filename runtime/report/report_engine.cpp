@@ -30,8 +30,8 @@ struct Accumulator {
     count = 0;
   }
   void add(const Value& v) {
-    double x = v.type == Type::Numeric && !v.null ? v.number : 0;
-    if (v.type == Type::Numeric) decimals = std::max<int>(decimals, v.decimals);
+    double x = v.type == Type::kNumeric && !v.null ? v.number : 0;
+    if (v.type == Type::kNumeric) decimals = std::max<int>(decimals, v.decimals);
     lowest = count == 0 ? x : std::min(lowest, x);
     highest = count == 0 ? x : std::max(highest, x);
     sum += x;

@@ -48,7 +48,7 @@ void BoundControl::set_source(std::string_view name) {
 }
 
 void BoundControl::refresh() {
-  if (source_.kind() == BoundSource::Kind::none) return;
+  if (source_.kind() == BoundSource::Kind::kNone) return;
   refreshing_ = true;
   struct Back {
     bool& flag;
@@ -58,7 +58,7 @@ void BoundControl::refresh() {
 }
 
 bool BoundControl::store() {
-  if (source_.kind() == BoundSource::Kind::none) return true;
+  if (source_.kind() == BoundSource::Kind::kNone) return true;
   if (source_.write(ctx_, access_.get())) return true;
   refresh();  // the record was not written: show what it holds
   return false;

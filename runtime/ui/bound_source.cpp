@@ -40,13 +40,13 @@ int subscript(std::string_view s) {
 runtime::dbf::Value field_value(const expr::Value& v) {
   using runtime::dbf::Value;
   switch (v.type) {
-    case expr::Type::Character: return Value::text(v.text);
-    case expr::Type::Numeric: return v.currency ? Value::currency(v.units) : Value::number(v.number);
-    case expr::Type::Date: return Value::date(static_cast<int32_t>(v.stamp));
-    case expr::Type::DateTime:
+    case expr::Type::kCharacter: return Value::text(v.text);
+    case expr::Type::kNumeric: return v.currency ? Value::currency(v.units) : Value::number(v.number);
+    case expr::Type::kDate: return Value::date(static_cast<int32_t>(v.stamp));
+    case expr::Type::kDateTime:
       return Value::datetime(static_cast<int32_t>(v.stamp / expr::kMsPerDay),
                              static_cast<int32_t>(v.stamp % expr::kMsPerDay));
-    case expr::Type::Logical: return Value::logical(v.logical);
+    case expr::Type::kLogical: return Value::logical(v.logical);
   }
   return Value::null();
 }
@@ -79,7 +79,7 @@ BoundSource BoundSource::parse(std::string_view given) {
     s.name_ = trim(u.substr(cut + (arrow != std::string::npos ? 2 : 1)));
     if (!is_name(s.alias_) || !is_name(s.name_))
       throw std::invalid_argument("not a field of a work area: " + s.text_);
-    s.kind_ = Kind::field;
+    s.kind_ = Kind::kField;
     return s;
   }
   if (paren != std::string::npos) {
@@ -90,27 +90,27 @@ BoundSource BoundSource::parse(std::string_view given) {
     s.row_ = subscript(inner.substr(0, comma));
     if (comma != std::string::npos) s.column_ = subscript(inner.substr(comma + 1));
     if (!is_name(s.name_)) throw std::invalid_argument("not an array element: " + s.text_);
-    s.kind_ = Kind::element;
+    s.kind_ = Kind::kElement;
     return s;
   }
   s.name_ = trim(u);
   if (!is_name(s.name_)) throw std::invalid_argument("not a variable name: " + s.text_);
-  s.kind_ = Kind::variable;
+  s.kind_ = Kind::kVariable;
   return s;
 }
 
 expr::Value BoundSource::read(expr::Context& ctx) const {
   switch (kind_) {
-    case Kind::none: return expr::Value();
-    case Kind::variable: {
+    case Kind::kNone: return expr::Value();
+    case Kind::kVariable: {
       const expr::Variable* v = ctx.variables ? ctx.variables->find(name_) : nullptr;
       if (!v || v->is_array) throw runtime::RuntimeError(runtime::error::kVariableNotFound, name_, name_);
       return v->value;
     }
-    case Kind::element:
+    case Kind::kElement:
       if (!ctx.variables) throw runtime::RuntimeError(runtime::error::kVariableNotFound, name_, name_);
       return ctx.variables->element(name_, row_, column_);
-    case Kind::field: {
+    case Kind::kField: {
       runtime::workarea::WorkArea& area = area_of(ctx, alias_);
       int index = area.table().field_index(name_);
       if (index < 0) throw runtime::RuntimeError(runtime::error::kVariableNotFound, name_, name_);
@@ -124,16 +124,16 @@ expr::Value BoundSource::read(expr::Context& ctx) const {
 
 bool BoundSource::write(expr::Context& ctx, const expr::Value& value) const {
   switch (kind_) {
-    case Kind::none: return true;
-    case Kind::variable:
+    case Kind::kNone: return true;
+    case Kind::kVariable:
       if (!ctx.variables) throw runtime::RuntimeError(runtime::error::kVariableNotFound, name_, name_);
       ctx.variables->set(name_, value);
       return true;
-    case Kind::element:
+    case Kind::kElement:
       if (!ctx.variables) throw runtime::RuntimeError(runtime::error::kVariableNotFound, name_, name_);
       ctx.variables->element(name_, row_, column_) = value;
       return true;
-    case Kind::field: {
+    case Kind::kField: {
       runtime::workarea::WorkArea& area = area_of(ctx, alias_);
       int index = area.table().field_index(name_);
       if (index < 0) throw runtime::RuntimeError(runtime::error::kVariableNotFound, name_, name_);

@@ -17,7 +17,7 @@ namespace zarn::ui {
 
 class BoundSource {
  public:
-  enum class Kind { none, variable, element, field };
+  enum class Kind { kNone, kVariable, kElement, kField };
 
   BoundSource() = default;
   // Throws std::invalid_argument for a text that names none of the three.
@@ -37,7 +37,7 @@ class BoundSource {
   bool write(expr::Context& ctx, const expr::Value& value) const;
 
  private:
-  Kind kind_ = Kind::none;
+  Kind kind_ = Kind::kNone;
   std::string text_, name_, alias_;
   int row_ = 0, column_ = 0;
 };

@@ -105,15 +105,15 @@ std::string key_name(QKeyCombination key) {
 }
 
 void KeyMap::bind(std::string_view key, std::string name, std::function<void()> action) {
-  bindings_[parse_or_throw(key).toCombined()] = Binding{Binding::Kind::command, std::move(name), std::move(action), {}};
+  bindings_[parse_or_throw(key).toCombined()] = Binding{Binding::Kind::kCommand, std::move(name), std::move(action), {}};
 }
 
 void KeyMap::inert(std::string_view key) {
-  bindings_[parse_or_throw(key).toCombined()] = Binding{Binding::Kind::inert, "inert", {}, {}};
+  bindings_[parse_or_throw(key).toCombined()] = Binding{Binding::Kind::kInert, "inert", {}, {}};
 }
 
 void KeyMap::stuff(std::string_view key, QString keys) {
-  bindings_[parse_or_throw(key).toCombined()] = Binding{Binding::Kind::stuff, "stuff", {}, std::move(keys)};
+  bindings_[parse_or_throw(key).toCombined()] = Binding{Binding::Kind::kStuff, "stuff", {}, std::move(keys)};
 }
 
 void KeyMap::clear(std::string_view key) { bindings_.erase(parse_or_throw(key).toCombined()); }
@@ -136,7 +136,7 @@ std::vector<std::string> KeyMap::describe() const {
   std::vector<std::string> out;
   for (const auto& [combined, b] : bindings_) {
     std::string line = key_name(QKeyCombination::fromCombined(combined)) + " " + b.name;
-    if (b.kind == Binding::Kind::stuff) line += " " + b.keys.toStdString();
+    if (b.kind == Binding::Kind::kStuff) line += " " + b.keys.toStdString();
     out.push_back(std::move(line));
   }
   return out;
@@ -162,15 +162,15 @@ void KeyTrap::restore() {
 
 void KeyTrap::run(const Binding& binding) {
   switch (binding.kind) {
-    case Binding::Kind::command:
+    case Binding::Kind::kCommand:
       if (!binding.action) break;
       if (runner_) runner_(binding.action);
       else binding.action();
       break;
-    case Binding::Kind::inert:
+    case Binding::Kind::kInert:
       if (inert_) inert_();
       break;
-    case Binding::Kind::stuff:
+    case Binding::Kind::kStuff:
       stuff(binding.keys);
       break;
   }

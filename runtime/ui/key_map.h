@@ -24,11 +24,11 @@ std::optional<QKeyCombination> parse_key(std::string_view name);
 std::string key_name(QKeyCombination key);
 
 struct Binding {
-  enum class Kind { command, inert, stuff };
-  Kind kind = Kind::command;
+  enum class Kind { kCommand, kInert, kStuff };
+  Kind kind = Kind::kCommand;
   std::string name;  // the command's name, shown when maps are compared
   std::function<void()> action;
-  QString keys;      // Kind::stuff: the keystrokes put into the input instead
+  QString keys;      // Kind::kStuff: the keystrokes put into the input instead
 };
 
 class KeyMap {

@@ -63,13 +63,13 @@ void MaskEdit::put(const std::string& s, int cursor) {
 
 void MaskEdit::set_value(const expr::Value& v) {
   type_ = v.type;
-  if (picture_.mask().empty() && type_ == expr::Type::Date) set_mask(kDateMask);
+  if (picture_.mask().empty() && type_ == expr::Type::kDate) set_mask(kDateMask);
   std::string s;
   if (picture_.mask().empty()) {
-    s = v.type == expr::Type::Character ? v.text : std::string();
-  } else if (type_ == expr::Type::Numeric) {
+    s = v.type == expr::Type::kCharacter ? v.text : std::string();
+  } else if (type_ == expr::Type::kNumeric) {
     s = picture_.shown_number(v.number);
-  } else if (type_ == expr::Type::Date) {
+  } else if (type_ == expr::Type::kDate) {
     s = date_shown(v.stamp);
   } else {
     s = picture_.shown_text(v.text);
@@ -80,10 +80,10 @@ void MaskEdit::set_value(const expr::Value& v) {
 expr::Value MaskEdit::value() const {
   std::string s = shown();
   switch (type_) {
-    case expr::Type::Numeric:
+    case expr::Type::kNumeric:
       return expr::Value::numeric(picture_.mask().empty() ? std::strtod(s.c_str(), nullptr)
                                                            : picture_.number(s).value_or(0));
-    case expr::Type::Date: return expr::Value::date(date_from_shown(s).value_or(0));
+    case expr::Type::kDate: return expr::Value::date(date_from_shown(s).value_or(0));
     default: break;
   }
   if (picture_.mask().empty()) {
@@ -117,7 +117,7 @@ bool MaskEdit::type_char(char c) {
     first_key_replace_ = false;
     if (picture_.previous_editable(pos - 1) < 0) s = picture_.blank();
   }
-  if (type_ == expr::Type::Numeric && (c == '.' || c == ',') && picture_.point() >= 0) {
+  if (type_ == expr::Type::kNumeric && (c == '.' || c == ',') && picture_.point() >= 0) {
     put(s, picture_.point() + 1);
     return true;
   }

@@ -47,7 +47,7 @@ class MaskEdit : public QLineEdit {
 
   Picture picture_{""};
   int width_ = 0;
-  expr::Type type_ = expr::Type::Character;
+  expr::Type type_ = expr::Type::kCharacter;
   bool first_key_replace_ = false;
 };
 

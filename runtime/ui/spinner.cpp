@@ -27,8 +27,8 @@ void Spinner::set_digits(int digits) {
 
 void Spinner::stepBy(int steps) {
   int v = value() + steps;
-  if (v > high_) v = ends_ == Ends::wrap ? low_ + (v - high_ - 1) : high_;
-  if (v < low_) v = ends_ == Ends::wrap ? high_ - (low_ - v - 1) : low_;
+  if (v > high_) v = ends_ == Ends::kWrap ? low_ + (v - high_ - 1) : high_;
+  if (v < low_) v = ends_ == Ends::kWrap ? high_ - (low_ - v - 1) : low_;
   setValue(v);
   selectAll();
   emit edited();

@@ -11,7 +11,7 @@ class Spinner : public QSpinBox {
   Q_OBJECT
 
  public:
-  enum class Ends { wrap, clamp };
+  enum class Ends { kWrap, kClamp };
 
   explicit Spinner(QWidget* parent = nullptr);
 
@@ -31,7 +31,7 @@ class Spinner : public QSpinBox {
 
  private:
   int low_ = 0, high_ = 99;
-  Ends ends_ = Ends::clamp;
+  Ends ends_ = Ends::kClamp;
   bool stepping_ = false;
 };
 

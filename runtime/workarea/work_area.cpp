@@ -96,13 +96,13 @@ bool WorkArea::key_matches(const zarn::expr::Value& key, const index::SeekOption
   zarn::expr::Value have = owner_.in_area(number_, [&] { return k.evaluate(owner_.context()); });
   if (have.type != key.type) return false;
   switch (key.type) {
-    case zarn::expr::Type::Character: {
+    case zarn::expr::Type::kCharacter: {
       if (!opts.exact) return have.text.compare(0, key.text.size(), key.text) == 0;
       auto trimmed = [](const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); };
       return trimmed(have.text) == trimmed(key.text);
     }
-    case zarn::expr::Type::Numeric: return have.number == key.number;
-    case zarn::expr::Type::Logical: return have.logical == key.logical;
+    case zarn::expr::Type::kNumeric: return have.number == key.number;
+    case zarn::expr::Type::kLogical: return have.logical == key.logical;
     default: return have.stamp == key.stamp;
   }
 }

@@ -289,7 +289,7 @@ void vyber(const std::string& letter_in) {
   vars().set("co", Value::character(letter));
   call(module_procedure("proc_def", "vyber"), {Value::character(letter)});
   ui::clear_typeahead();
-  if (const ui::Binding* f2 = keys().find("F2"); f2 && f2->kind == ui::Binding::Kind::command) {
+  if (const ui::Binding* f2 = keys().find("F2"); f2 && f2->kind == ui::Binding::Kind::kCommand) {
     for (const char* k : {"F1", "F2", "PgUp", "PgDn"}) keys().clear(k);
   }
   bool restored = !was.alias.empty() && core::work_areas().find(was.alias) &&
@@ -505,10 +505,10 @@ void register_browse_procedures() {
     if (!procs.registered(name)) procs.add(name, f);
   };
   auto arg_logical = [](std::span<const Value> a, size_t i) {
-    return i < a.size() && a[i].type == expr::Type::Logical && a[i].logical;
+    return i < a.size() && a[i].type == expr::Type::kLogical && a[i].logical;
   };
   auto arg_text = [](std::span<const Value> a, size_t i) {
-    return i < a.size() && a[i].type == expr::Type::Character ? a[i].text : std::string();
+    return i < a.size() && a[i].type == expr::Type::kCharacter ? a[i].text : std::string();
   };
   // With .T. (a browse form activated) the toolbar and the keys; with .F. it is hidden.
   add(core::kNastroj1, [=](std::span<const Value> a) {

@@ -34,7 +34,7 @@ Value& pomocne_ro(int r) { return vars().element("pomocne_ro", r, robflt_por());
 bool flag(int r) {
   if (!browse_exists()) return false;
   const Value& v = pomocne_ro(r);
-  return v.type == expr::Type::Logical && v.logical;
+  return v.type == expr::Type::kLogical && v.logical;
 }
 
 void set_flag(int r, bool on) { pomocne_ro(r) = Value::boolean(on); }
@@ -42,13 +42,13 @@ void set_flag(int r, bool on) { pomocne_ro(r) = Value::boolean(on); }
 std::string text_row(int r) {
   if (!browse_exists()) return {};
   const Value& v = pomocne_ro(r);
-  return v.type == expr::Type::Character ? trim(v.text) : std::string();
+  return v.type == expr::Type::kCharacter ? trim(v.text) : std::string();
 }
 
 double number_row(int r) {
   if (!browse_exists()) return 0;
   const Value& v = pomocne_ro(r);
-  return v.type == expr::Type::Numeric ? v.number : 0;
+  return v.type == expr::Type::kNumeric ? v.number : 0;
 }
 
 std::string browsed_alias() { return runtime::workarea::upper_alias(text_row(row::kAlias)); }
@@ -60,7 +60,7 @@ bool has_print_code() { return number_row(row::kPrintCode) != 0; }
 std::string repeat_command() {
   if (!browse_exists() || !vars().defined("robflt0")) return " ";
   const Value& v = vars().element("robflt0", robflt_por(), 4);
-  return v.type == expr::Type::Character && !trim(v.text).empty() ? upper(trim(v.text)) : " ";
+  return v.type == expr::Type::kCharacter && !trim(v.text).empty() ? upper(trim(v.text)) : " ";
 }
 
 std::string module_procedure(std::string_view program_public, std::string_view name) {

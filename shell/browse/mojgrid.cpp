@@ -71,7 +71,7 @@ ui::RowColours Mojgrid::colours_of(runtime::workarea::WorkArea& area) {
   }
   Variables& vars = publics().vars;
   const Value& del = vars.element("pomocne_ro", row::kDeletion, browse_);
-  facts.deletion_mode = del.type == expr::Type::Logical && del.logical;
+  facts.deletion_mode = del.type == expr::Type::kLogical && del.logical;
   return row_colours(edit_look_, facts, palette_);
 }
 
@@ -82,23 +82,23 @@ void Mojgrid::add_column(const ui::GridColumn& column, char type) {
   const expr::Variable* r1 = vars.find("robflt1");
   if (r1 && r1->is_array && i <= r1->rows) {
     Value& t = vars.element("robflt1", i, browse_);
-    if (t.type != expr::Type::Character || trim(t.text).empty()) t = Value::character(std::string(1, type));
+    if (t.type != expr::Type::kCharacter || trim(t.text).empty()) t = Value::character(std::string(1, type));
     Value& e = vars.element("robflt2", i, browse_);
-    if (e.type != expr::Type::Character || trim(e.text).empty()) e = Value::character(column.expression);
+    if (e.type != expr::Type::kCharacter || trim(e.text).empty()) e = Value::character(column.expression);
     Value& d = vars.element("robflt3", i, browse_);
-    if (d.type != expr::Type::Character || trim(d.text).empty()) d = Value::character(column.header);
+    if (d.type != expr::Type::kCharacter || trim(d.text).empty()) d = Value::character(column.header);
   }
 }
 
 void Mojgrid::columns_from_descriptor() {
   Variables& vars = publics().vars;
   const Value& n = vars.element("robflt0", browse_, 1);
-  int count = n.type == expr::Type::Numeric ? int(n.number) : 0;
+  int count = n.type == expr::Type::kNumeric ? int(n.number) : 0;
   for (int i = 1; i <= count; ++i) {
     const Value& e = vars.element("robflt2", i, browse_);
     const Value& d = vars.element("robflt3", i, browse_);
-    if (e.type != expr::Type::Character || trim(e.text).empty()) continue;
-    columns_.push_back({d.type == expr::Type::Character ? trim(d.text) : std::string(), e.text, 0, ""});
+    if (e.type != expr::Type::kCharacter || trim(e.text).empty()) continue;
+    columns_.push_back({d.type == expr::Type::kCharacter ? trim(d.text) : std::string(), e.text, 0, ""});
   }
 }
 

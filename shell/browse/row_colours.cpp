@@ -7,7 +7,7 @@
 namespace zarn::browse {
 namespace {
 
-enum class Shade { green, red, cyan, black, white, blue, dark_grey, light_grey, fr01, fr02, fr06 };
+enum class Shade { kGreen, kRed, kCyan, kBlack, kWhite, kBlue, kDarkGrey, kLightGrey, kFr01, kFr02, kFr06 };
 
 struct Rule {
   bool (*applies)(const RowFacts&);
@@ -17,39 +17,39 @@ struct Rule {
 
 // The editable look (a browse that allows A, R, E, M or Q, or has a block expression).
 constexpr std::array kEditLook{
-    Rule{[](const RowFacts& r) { return r.marked && r.deletion_mode; }, Shade::green, Shade::red},
-    Rule{[](const RowFacts& r) { return r.marked && r.sum_row; }, Shade::cyan, Shade::black},
-    Rule{[](const RowFacts& r) { return r.marked; }, Shade::green, Shade::black},
-    Rule{[](const RowFacts& r) { return r.sum_row; }, Shade::white, Shade::blue},
-    Rule{[](const RowFacts& r) { return r.blocked; }, Shade::fr06, Shade::black},
-    Rule{[](const RowFacts&) { return true; }, Shade::fr02, Shade::black},
+    Rule{[](const RowFacts& r) { return r.marked && r.deletion_mode; }, Shade::kGreen, Shade::kRed},
+    Rule{[](const RowFacts& r) { return r.marked && r.sum_row; }, Shade::kCyan, Shade::kBlack},
+    Rule{[](const RowFacts& r) { return r.marked; }, Shade::kGreen, Shade::kBlack},
+    Rule{[](const RowFacts& r) { return r.sum_row; }, Shade::kWhite, Shade::kBlue},
+    Rule{[](const RowFacts& r) { return r.blocked; }, Shade::kFr06, Shade::kBlack},
+    Rule{[](const RowFacts&) { return true; }, Shade::kFr02, Shade::kBlack},
 };
 
 // The plain look.
 constexpr std::array kPlainLook{
-    Rule{[](const RowFacts& r) { return r.marked && r.sum_row; }, Shade::cyan, Shade::black},
-    Rule{[](const RowFacts& r) { return r.marked && r.blocked && !r.has_sum_rows; }, Shade::dark_grey,
-         Shade::green},
-    Rule{[](const RowFacts& r) { return r.marked; }, Shade::green, Shade::black},
-    Rule{[](const RowFacts& r) { return r.blocked && r.has_sum_rows; }, Shade::fr06, Shade::black},
-    Rule{[](const RowFacts& r) { return r.blocked; }, Shade::light_grey, Shade::black},
-    Rule{[](const RowFacts& r) { return r.sum_row; }, Shade::white, Shade::blue},
-    Rule{[](const RowFacts&) { return true; }, Shade::fr01, Shade::black},
+    Rule{[](const RowFacts& r) { return r.marked && r.sum_row; }, Shade::kCyan, Shade::kBlack},
+    Rule{[](const RowFacts& r) { return r.marked && r.blocked && !r.has_sum_rows; }, Shade::kDarkGrey,
+         Shade::kGreen},
+    Rule{[](const RowFacts& r) { return r.marked; }, Shade::kGreen, Shade::kBlack},
+    Rule{[](const RowFacts& r) { return r.blocked && r.has_sum_rows; }, Shade::kFr06, Shade::kBlack},
+    Rule{[](const RowFacts& r) { return r.blocked; }, Shade::kLightGrey, Shade::kBlack},
+    Rule{[](const RowFacts& r) { return r.sum_row; }, Shade::kWhite, Shade::kBlue},
+    Rule{[](const RowFacts&) { return true; }, Shade::kFr01, Shade::kBlack},
 };
 
 QColor colour(Shade s, const BrowseColours& c) {
   switch (s) {
-    case Shade::green: return {0, 255, 0};
-    case Shade::red: return {255, 0, 0};
-    case Shade::cyan: return {0, 255, 255};
-    case Shade::black: return {0, 0, 0};
-    case Shade::white: return {255, 255, 255};
-    case Shade::blue: return {0, 0, 255};
-    case Shade::dark_grey: return {128, 128, 128};
-    case Shade::light_grey: return {192, 192, 192};
-    case Shade::fr01: return c.fr01;
-    case Shade::fr02: return c.fr02;
-    case Shade::fr06: return c.fr06;
+    case Shade::kGreen: return {0, 255, 0};
+    case Shade::kRed: return {255, 0, 0};
+    case Shade::kCyan: return {0, 255, 255};
+    case Shade::kBlack: return {0, 0, 0};
+    case Shade::kWhite: return {255, 255, 255};
+    case Shade::kBlue: return {0, 0, 255};
+    case Shade::kDarkGrey: return {128, 128, 128};
+    case Shade::kLightGrey: return {192, 192, 192};
+    case Shade::kFr01: return c.fr01;
+    case Shade::kFr02: return c.fr02;
+    case Shade::kFr06: return c.fr06;
   }
   return {};
 }

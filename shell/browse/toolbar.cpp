@@ -26,14 +26,14 @@ namespace {
 
 // When a button is shown: by a command letter allowed, by the descriptor, or only when a
 // module shows it (hidden by the toolbar itself).
-enum class Shown { letter, table_and_column, print_code, table, closable, help, module };
+enum class Shown { kLetter, kTableAndColumn, kPrintCode, kTable, kClosable, kHelp, kModule };
 
 struct ButtonDef {
   const char* name;
   const char* caption;  // UTF-8
   const char* tip;
   Shown shown;
-  char letter;   // Shown::letter
+  char letter;   // Shown::kLetter
   int width;     // in average characters
   bool separator_before;
   std::function<void()> action;
@@ -43,42 +43,42 @@ struct ButtonDef {
 // The toolbar's buttons in their order.
 const std::array<ButtonDef, 36>& buttons() {
   static const std::array<ButtonDef, 36> defs{{
-      {"nas_e", "E-OPRAV", "oprava - editácia - záznamu - <E>", Shown::letter, 'E', 9, false, [] { vyber("E"); }},
-      {"nas_a", "A-NOVÝ", "nový záznam - na začiatku prázdny - <A>", Shown::letter, 'A', 9, false, [] { vyber("A"); }},
-      {"nas_r", "R-KOP.", "nový záznam - na začiatku sa skopíruje bežný - <R>", Shown::letter, 'R', 9, false, [] { vyber("R"); }},
-      {"nas_d", "D-DUPL.", "zduplovanie karty - presný opis karty - <D>", Shown::letter, 'D', 9, false, [] { vyber("D"); }},
-      {"nas_m", "M-MAŽ", "záznam označí na zmazanie - <M>", Shown::letter, 'M', 9, false, [] { vyber("M"); }},
-      {"nas_q", "Q-ODBL.", "záznam odblokuje - <Q>", Shown::letter, 'Q', 9, false, [] { vyber("Q"); }},
-      {"nas_o", "O-ODBL.", "záznam odblokuje a odstráni aj v účtovníctve - <O>", Shown::letter, 'O', 9, false, [] { vyber("O"); }},
-      {"nas_x", "X-VOĽBA", "voľba/výber z pomocného zoznamu - <X>", Shown::letter, 'X', 9, false, [] { vyber("X"); }},
-      {"nas_f1", "F1-VÝB.", "výber označenia, usporiadanie, ... - <F1>", Shown::table_and_column, 0, 9, true, [] { core::procedures().call("pomocf1t"); }},
-      {"nas_n", "N-ÍSŤ NA", "prechod na položku - <N>", Shown::module, 0, 9, false, [] { core::procedures().call("pomocnt"); }},
-      {"nas_f5", "F5-HĽAD.", "hľadanie položky - <F5>", Shown::table_and_column, 0, 9, false, [] { core::procedures().call("pomocf5t"); }},
-      {"nas_zac", "|<", "prechod na začiatok databázy - <Home>", Shown::module, 0, 4, true, [] { chodz(); }},
-      {"nas_ms", "<<", "presun o 1 stranu v zozname späť - <PgUp>", Shown::module, 0, 4, false, [] { grid_key(Qt::Key_PageUp); }},
-      {"nas_m1", "<", "presun o 1 záznam späť - <šípka nahor>", Shown::module, 0, 4, false, [] { chodm1(); }},
-      {"nas_p1", ">", "posun 1 záznam dopredu - <šípka nadol>", Shown::module, 0, 4, false, [] { chodp1(); }},
-      {"nas_ps", ">>", "presun o 1 stranu v zozname dopredu - <PgDn>", Shown::module, 0, 4, false, [] { grid_key(Qt::Key_PageDown); }},
-      {"nas_kon", ">|", "prechod na koniec databázy - <End>", Shown::module, 0, 4, false, [] { chodk(); }},
-      {"nas_vl", "<-", "presun o 1 pole (stĺpec) vľavo - <šípka vľavo>", Shown::module, 0, 4, false, [] { grid_key(Qt::Key_Left); }},
-      {"nas_vp", "->", "presun o 1 pole (stĺpec) vpravo - <šípka vpravo>", Shown::module, 0, 4, false, [] { grid_key(Qt::Key_Right); }},
-      {"nas_f11", "\\^", "presun o jednu stranu späť - <F11>", Shown::module, 0, 4, false, [] { zmen_pg(false, false); }},
-      {"nas_f12", "/^", "presun o jednu stranu dopredu - <F12>", Shown::module, 0, 4, false, [] { zmen_pg(true, false); }},
-      {"nas_f11x", "\\^", "presun o jednu stranu (vnútornú) späť - <Shift><F11>", Shown::module, 0, 4, false, [] { zmen_pg(false, true); }},
-      {"nas_f12x", "/^", "presun o jednu stranu (vnútornú) dopredu - <Shift><F12>", Shown::module, 0, 4, false, [] { zmen_pg(true, true); }},
-      {"nas_cpu", "KARTA<", "presun o jeden hlavný záznam späť - <CTRL>+<PgUp>", Shown::letter, 'Y', 9, false, [] { vyber("Y"); }},
-      {"nas_cpd", "KARTA>", "presun o jeden hlavný záznam dopredu - <CTRL>+<PgDn>", Shown::letter, 'Y', 9, false, [] { vyber("Z"); }},
-      {"nas_cpuu", "K.<", "presun o jeden podhlavný záznam späť - <CTRL>+<Vpravo>", Shown::module, 0, 5, false, [] { vyber("I"); }},
-      {"nas_cpdd", "K.>", "presun o jeden podhlavný záznam dopredu - <CTRL>+<Vľavo>", Shown::module, 0, 5, false, [] { vyber("J"); }},
-      {"nas_s", "S-INVENT.", "inventarizácia - <S>", Shown::module, 0, 9, true, [] { invent(); }},
-      {"nas_ins", "OZNAČ.", "neoznačený záznam označí, označený odznačí - <INS>", Shown::module, 0, 9, false, [] { oznac(); }},
-      {"nas_print", "T-TLAČ", "tlač - <T>", Shown::print_code, 0, 9, false, [] { tlacdokl(false); }},
-      {"nas_f6", "F6-ŠTAT.", "štatistika súboru - <F6>", Shown::table, 0, 9, true, [] { core::procedures().call("statf6"); }},
-      {"nas_f7", "F7-ZAP.", "posledná zmena vo vete súboru - kto a kedy - <F7>", Shown::module, 0, 9, false, [] { core::procedures().call("statf7"); }},
-      {"nas_zrus", "KONIEC", "ukončenie voľby - <Esc>", Shown::closable, 0, 9, true, [] { ukonc(); }},
-      {"nashelp", "POMOC", "pomoc - popis údajov na obrazovke - <Ctrl+F1>", Shown::help, 0, 9, false, [] { core::procedures().call(core::kHelpPdf); }},
-      {"nas_sep_end", "", "", Shown::module, 0, 0, false, [] {}},
-      {"nas_sep_end2", "", "", Shown::module, 0, 0, false, [] {}},
+      {"nas_e", "E-OPRAV", "oprava - editácia - záznamu - <E>", Shown::kLetter, 'E', 9, false, [] { vyber("E"); }},
+      {"nas_a", "A-NOVÝ", "nový záznam - na začiatku prázdny - <A>", Shown::kLetter, 'A', 9, false, [] { vyber("A"); }},
+      {"nas_r", "R-KOP.", "nový záznam - na začiatku sa skopíruje bežný - <R>", Shown::kLetter, 'R', 9, false, [] { vyber("R"); }},
+      {"nas_d", "D-DUPL.", "zduplovanie karty - presný opis karty - <D>", Shown::kLetter, 'D', 9, false, [] { vyber("D"); }},
+      {"nas_m", "M-MAŽ", "záznam označí na zmazanie - <M>", Shown::kLetter, 'M', 9, false, [] { vyber("M"); }},
+      {"nas_q", "Q-ODBL.", "záznam odblokuje - <Q>", Shown::kLetter, 'Q', 9, false, [] { vyber("Q"); }},
+      {"nas_o", "O-ODBL.", "záznam odblokuje a odstráni aj v účtovníctve - <O>", Shown::kLetter, 'O', 9, false, [] { vyber("O"); }},
+      {"nas_x", "X-VOĽBA", "voľba/výber z pomocného zoznamu - <X>", Shown::kLetter, 'X', 9, false, [] { vyber("X"); }},
+      {"nas_f1", "F1-VÝB.", "výber označenia, usporiadanie, ... - <F1>", Shown::kTableAndColumn, 0, 9, true, [] { core::procedures().call("pomocf1t"); }},
+      {"nas_n", "N-ÍSŤ NA", "prechod na položku - <N>", Shown::kModule, 0, 9, false, [] { core::procedures().call("pomocnt"); }},
+      {"nas_f5", "F5-HĽAD.", "hľadanie položky - <F5>", Shown::kTableAndColumn, 0, 9, false, [] { core::procedures().call("pomocf5t"); }},
+      {"nas_zac", "|<", "prechod na začiatok databázy - <Home>", Shown::kModule, 0, 4, true, [] { chodz(); }},
+      {"nas_ms", "<<", "presun o 1 stranu v zozname späť - <PgUp>", Shown::kModule, 0, 4, false, [] { grid_key(Qt::Key_PageUp); }},
+      {"nas_m1", "<", "presun o 1 záznam späť - <šípka nahor>", Shown::kModule, 0, 4, false, [] { chodm1(); }},
+      {"nas_p1", ">", "posun 1 záznam dopredu - <šípka nadol>", Shown::kModule, 0, 4, false, [] { chodp1(); }},
+      {"nas_ps", ">>", "presun o 1 stranu v zozname dopredu - <PgDn>", Shown::kModule, 0, 4, false, [] { grid_key(Qt::Key_PageDown); }},
+      {"nas_kon", ">|", "prechod na koniec databázy - <End>", Shown::kModule, 0, 4, false, [] { chodk(); }},
+      {"nas_vl", "<-", "presun o 1 pole (stĺpec) vľavo - <šípka vľavo>", Shown::kModule, 0, 4, false, [] { grid_key(Qt::Key_Left); }},
+      {"nas_vp", "->", "presun o 1 pole (stĺpec) vpravo - <šípka vpravo>", Shown::kModule, 0, 4, false, [] { grid_key(Qt::Key_Right); }},
+      {"nas_f11", "\\^", "presun o jednu stranu späť - <F11>", Shown::kModule, 0, 4, false, [] { zmen_pg(false, false); }},
+      {"nas_f12", "/^", "presun o jednu stranu dopredu - <F12>", Shown::kModule, 0, 4, false, [] { zmen_pg(true, false); }},
+      {"nas_f11x", "\\^", "presun o jednu stranu (vnútornú) späť - <Shift><F11>", Shown::kModule, 0, 4, false, [] { zmen_pg(false, true); }},
+      {"nas_f12x", "/^", "presun o jednu stranu (vnútornú) dopredu - <Shift><F12>", Shown::kModule, 0, 4, false, [] { zmen_pg(true, true); }},
+      {"nas_cpu", "KARTA<", "presun o jeden hlavný záznam späť - <CTRL>+<PgUp>", Shown::kLetter, 'Y', 9, false, [] { vyber("Y"); }},
+      {"nas_cpd", "KARTA>", "presun o jeden hlavný záznam dopredu - <CTRL>+<PgDn>", Shown::kLetter, 'Y', 9, false, [] { vyber("Z"); }},
+      {"nas_cpuu", "K.<", "presun o jeden podhlavný záznam späť - <CTRL>+<Vpravo>", Shown::kModule, 0, 5, false, [] { vyber("I"); }},
+      {"nas_cpdd", "K.>", "presun o jeden podhlavný záznam dopredu - <CTRL>+<Vľavo>", Shown::kModule, 0, 5, false, [] { vyber("J"); }},
+      {"nas_s", "S-INVENT.", "inventarizácia - <S>", Shown::kModule, 0, 9, true, [] { invent(); }},
+      {"nas_ins", "OZNAČ.", "neoznačený záznam označí, označený odznačí - <INS>", Shown::kModule, 0, 9, false, [] { oznac(); }},
+      {"nas_print", "T-TLAČ", "tlač - <T>", Shown::kPrintCode, 0, 9, false, [] { tlacdokl(false); }},
+      {"nas_f6", "F6-ŠTAT.", "štatistika súboru - <F6>", Shown::kTable, 0, 9, true, [] { core::procedures().call("statf6"); }},
+      {"nas_f7", "F7-ZAP.", "posledná zmena vo vete súboru - kto a kedy - <F7>", Shown::kModule, 0, 9, false, [] { core::procedures().call("statf7"); }},
+      {"nas_zrus", "KONIEC", "ukončenie voľby - <Esc>", Shown::kClosable, 0, 9, true, [] { ukonc(); }},
+      {"nashelp", "POMOC", "pomoc - popis údajov na obrazovke - <Ctrl+F1>", Shown::kHelp, 0, 9, false, [] { core::procedures().call(core::kHelpPdf); }},
+      {"nas_sep_end", "", "", Shown::kModule, 0, 0, false, [] {}},
+      {"nas_sep_end2", "", "", Shown::kModule, 0, 0, false, [] {}},
   }};
   return defs;
 }
@@ -89,13 +89,13 @@ Variables& vars() { return publics().vars; }
 
 bool shown_by_descriptor(const ButtonDef& b, bool closable) {
   switch (b.shown) {
-    case Shown::letter: return allows(b.letter);
-    case Shown::table_and_column: return table_set() && active_column() > 0;
-    case Shown::print_code: return has_print_code();
-    case Shown::table: return table_set();
-    case Shown::closable: return closable;
-    case Shown::help: return number(vars(), "sethelp").value_or(-1) >= 0;
-    case Shown::module: return false;
+    case Shown::kLetter: return allows(b.letter);
+    case Shown::kTableAndColumn: return table_set() && active_column() > 0;
+    case Shown::kPrintCode: return has_print_code();
+    case Shown::kTable: return table_set();
+    case Shown::kClosable: return closable;
+    case Shown::kHelp: return number(vars(), "sethelp").value_or(-1) >= 0;
+    case Shown::kModule: return false;
   }
   return false;
 }
@@ -129,7 +129,7 @@ Nastroje1::Nastroje1(QWidget* owner)
     const auto& action = b.action;
     connect(button, &QPushButton::clicked, this, [&action] { core::slot(action); });
     row->addWidget(button);
-    if (b.shown == Shown::module) button->hide();
+    if (b.shown == Shown::kModule) button->hide();
   }
   row->addStretch();
   hide();
@@ -146,7 +146,7 @@ QPushButton* Nastroje1::button(const char* name) const { return findChild<QPushB
 void Nastroje1::follow_descriptor(bool form_closable) {
   for (const ButtonDef& b : buttons()) {
     QPushButton* button = this->button(b.name);
-    if (!button || b.shown == Shown::module) continue;
+    if (!button || b.shown == Shown::kModule) continue;
     button->setVisible(shown_by_descriptor(b, form_closable));
   }
   if (QPushButton* x = button("nas_x")) {

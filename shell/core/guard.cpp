@@ -63,9 +63,9 @@ namespace {
 bool again(const runtime::RuntimeError& error) {
   const Decision d = g_handler->handle(error);
   switch (d.action) {
-    case Decision::Action::retry: return true;
-    case Decision::Action::next: return false;
-    case Decision::Action::unwind: throw unwinding_to(d.frame);
+    case Decision::Action::kRetry: return true;
+    case Decision::Action::kNext: return false;
+    case Decision::Action::kUnwind: throw unwinding_to(d.frame);
   }
   return false;
 }

@@ -18,13 +18,13 @@
 namespace zarn::core {
 
 struct Decision {
-  enum class Action { retry, next, unwind };
-  Action action = Action::next;
+  enum class Action { kRetry, kNext, kUnwind };
+  Action action = Action::kNext;
   std::string frame;  // unwind: the frame to return to
 
-  static Decision retry() { return {Action::retry, {}}; }
-  static Decision next() { return {Action::next, {}}; }
-  static Decision unwind_to(std::string frame) { return {Action::unwind, std::move(frame)}; }
+  static Decision retry() { return {Action::kRetry, {}}; }
+  static Decision next() { return {Action::kNext, {}}; }
+  static Decision unwind_to(std::string frame) { return {Action::kUnwind, std::move(frame)}; }
 };
 
 class ErrorHandler {

@@ -20,9 +20,9 @@ namespace {
 constexpr int kDigestRounds = 100000;
 
 constexpr std::pair<Installation::Kind, std::string_view> kKinds[] = {
-    {Installation::Kind::single_user, "single_user"},
-    {Installation::Kind::network, "network"},
-    {Installation::Kind::hosted, "hosted"},
+    {Installation::Kind::kSingleUser, "single_user"},
+    {Installation::Kind::kNetwork, "network"},
+    {Installation::Kind::kHosted, "hosted"},
 };
 constexpr int kCodePages[] = {1250, 852, 895};
 

@@ -37,7 +37,7 @@ void Procedures::add_entry(std::string_view name, Entry entry) {
   for (const Entry& e : stack) {
     if (e.module == entry.module)
       throw std::logic_error("the module " + entry.module + " registered " + std::string(name) + " already");
-    if (e.module.empty() && e.replace != Replace::by_module)
+    if (e.module.empty() && e.replace != Replace::kByModule)
       throw std::logic_error("a module may not replace the shell's procedure " + std::string(name));
   }
   stack.push_back(std::move(entry));
@@ -78,7 +78,7 @@ const Procedures::Entry* Procedures::resolve(std::string_view name, const expr::
   };
   if (const auto dot = name.find('.'); dot != std::string_view::npos && ctx.variables != nullptr) {
     const expr::Variable* program = ctx.variables->find(name.substr(0, dot));
-    if (program && !program->is_array && program->value.type == expr::Type::Character) {
+    if (program && !program->is_array && program->value.type == expr::Type::kCharacter) {
       const std::string owner = trimmed(program->value.text);
       if (!owner.empty())
         if (const Entry* e = find(key_of(owner + std::string(name.substr(dot))))) return e;
@@ -111,14 +111,14 @@ ModuleProcedures::~ModuleProcedures() {
 }
 
 void ModuleProcedures::add(std::string_view name, Procedure p) {
-  procs_.add_entry(name, Procedures::Entry{std::move(p), code_, Replace::never});
+  procs_.add_entry(name, Procedures::Entry{std::move(p), code_, Replace::kNever});
   names_.emplace_back(name);
 }
 
 void register_core_procedures(Procedures& procs) {
   procs.add(kIkona, [](std::span<const Value> args) {
     Session& s = publics();
-    if (args.empty() || args[0].type != expr::Type::Character || !s.has_disk()) return Value::character("");
+    if (args.empty() || args[0].type != expr::Type::kCharacter || !s.has_disk()) return Value::character("");
     try {
       if (s.disk().exists(args[0].text)) return Value::character(s.disk().host_path(args[0].text).string());
     } catch (const runtime::RuntimeError&) {

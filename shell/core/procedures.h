@@ -63,14 +63,14 @@ Procedure procedure(F f) {
   }
 }
 
-enum class Replace { never, by_module };
+enum class Replace { kNever, kByModule };
 
 class Procedures {
  public:
   // A shell procedure. Registering a name twice is std::logic_error: one name, one procedure.
-  void add(std::string_view name, Procedure p, Replace replace = Replace::never);
+  void add(std::string_view name, Procedure p, Replace replace = Replace::kNever);
   template <class F>
-  void add(std::string_view name, F f, Replace replace = Replace::never) {
+  void add(std::string_view name, F f, Replace replace = Replace::kNever) {
     add(name, procedure(std::move(f)), replace);
   }
   void remove(std::string_view name);
@@ -94,7 +94,7 @@ class Procedures {
   struct Entry {
     Procedure proc;
     std::string module;  // empty: the shell's
-    Replace replace = Replace::never;
+    Replace replace = Replace::kNever;
   };
   const Entry* resolve(std::string_view name, const expr::Context& ctx) const;
   void add_entry(std::string_view name, Entry entry);

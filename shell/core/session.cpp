@@ -23,14 +23,14 @@ const Value& ZarnSlots::typed(int slot, expr::Type type) const {
 }
 
 std::chrono::year_month_day ZarnSlots::date(int slot) const {
-  const expr::CivilDate d = expr::civil_from_julian(typed(slot, expr::Type::Date).stamp);
+  const expr::CivilDate d = expr::civil_from_julian(typed(slot, expr::Type::kDate).stamp);
   return std::chrono::year_month_day{std::chrono::year{d.year}, std::chrono::month{static_cast<unsigned>(d.month)},
                                      std::chrono::day{static_cast<unsigned>(d.day)}};
 }
 
 void ZarnSlots::put(int slot, std::size_t pos, std::string_view value) {
   Value& v = (*this)(slot);
-  if (v.type != expr::Type::Character) throw std::logic_error("zarn(" + std::to_string(slot) + ") is not a text");
+  if (v.type != expr::Type::kCharacter) throw std::logic_error("zarn(" + std::to_string(slot) + ") is not a text");
   if (pos < 1 || pos - 1 + value.size() > v.text.size())
     throw std::out_of_range("zarn(" + std::to_string(slot) + ") has no position " + std::to_string(pos) + " for " +
                             std::to_string(value.size()) + " characters");
@@ -66,7 +66,7 @@ void Session::clear_publics() {
 
 std::string& Session::text(std::string_view name) {
   expr::Variable* v = vars.find(name);
-  if (v == nullptr || v->is_array || v->value.type != expr::Type::Character)
+  if (v == nullptr || v->is_array || v->value.type != expr::Type::kCharacter)
     throw std::logic_error("the public " + std::string(name) + " is not a text");
   return v->value.text;
 }

@@ -21,8 +21,8 @@ namespace zarn {
 
 // The four values fixed when the system is installed.
 struct Installation {
-  enum class Kind { single_user, network, hosted };
-  Kind kind = Kind::single_user;
+  enum class Kind { kSingleUser, kNetwork, kHosted };
+  Kind kind = Kind::kSingleUser;
   int code_page = 1250;            // 1250, 852 or 895: stamped into new tables
   std::string number = "0000";     // 4 characters
   std::string teskdir = "\\ZARN";  // root at a drive's root, no drive, no trailing "\"
@@ -51,9 +51,9 @@ class ZarnSlots {
   Value& operator()(int slot);
   const Value& operator()(int slot) const;
   // Typed reads; a slot of another type is std::logic_error.
-  bool logical(int slot) const { return typed(slot, expr::Type::Logical).logical; }
-  double number(int slot) const { return typed(slot, expr::Type::Numeric).number; }
-  const std::string& text(int slot) const { return typed(slot, expr::Type::Character).text; }
+  bool logical(int slot) const { return typed(slot, expr::Type::kLogical).logical; }
+  double number(int slot) const { return typed(slot, expr::Type::kNumeric).number; }
+  const std::string& text(int slot) const { return typed(slot, expr::Type::kCharacter).text; }
   std::chrono::year_month_day date(int slot) const;
   // Rewrites a fixed-position text slot (7, 14, 15) around `pos`; the length never changes.
   void put(int slot, std::size_t pos, std::string_view value);

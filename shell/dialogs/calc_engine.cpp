@@ -23,7 +23,7 @@ bool CalcEngine::key(char c) {
     last_clear_ = !was_clear;
     if (was_clear) {
       acc_ = 0;
-      pending_ = Op::none;
+      pending_ = Op::kNone;
       operand_ = false;
     }
     clear();
@@ -132,7 +132,7 @@ void CalcEngine::backspace() {
 }
 
 void CalcEngine::operation(Op op) {
-  if (pending_ == Op::none) acc_ = value();
+  if (pending_ == Op::kNone) acc_ = value();
   else if (operand_) apply();
   if (error_) return;
   show(acc_);
@@ -141,10 +141,10 @@ void CalcEngine::operation(Op op) {
 }
 
 void CalcEngine::equals() {
-  if (pending_ != Op::none && operand_) apply();
+  if (pending_ != Op::kNone && operand_) apply();
   if (error_) return;
-  show(pending_ != Op::none ? acc_ : value());
-  pending_ = Op::none;
+  show(pending_ != Op::kNone ? acc_ : value());
+  pending_ = Op::kNone;
   operand_ = false;
 }
 
@@ -168,17 +168,17 @@ void CalcEngine::show(double v) {
 void CalcEngine::apply() {
   const double b = value();
   switch (pending_) {
-    case Op::add: acc_ += b; break;
-    case Op::sub: acc_ -= b; break;
-    case Op::mul: acc_ *= b; break;
-    case Op::div:
+    case Op::kAdd: acc_ += b; break;
+    case Op::kSub: acc_ -= b; break;
+    case Op::kMul: acc_ *= b; break;
+    case Op::kDiv:
       if (b == 0) {
         error_ = true;
         return;
       }
       acc_ /= b;
       break;
-    case Op::none: acc_ = b; break;
+    case Op::kNone: acc_ = b; break;
   }
   if (!std::isfinite(acc_)) error_ = true;
 }

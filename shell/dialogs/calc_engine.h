@@ -31,7 +31,7 @@ class CalcEngine {
   std::string display() const;
 
  private:
-  enum class Op : char { none = 0, add = '+', sub = '-', mul = '*', div = '/' };
+  enum class Op : char { kNone = 0, kAdd = '+', kSub = '-', kMul = '*', kDiv = '/' };
 
   void digit(char d);
   void mark();
@@ -44,7 +44,7 @@ class CalcEngine {
   void apply();
 
   double acc_ = 0;    // the left operand of the pending operation
-  Op pending_ = Op::none;
+  Op pending_ = Op::kNone;
   double shown_ = 0;  // the register while no number is being typed
   std::string entry_;  // digits and at most one "." while a number is being typed
   bool typing_ = false;

@@ -117,7 +117,7 @@ std::optional<double> take_down(OpenCalculator& open) {
 
 void store(const std::string& name, std::optional<double> result) {
   if (!result) return;
-  if (Value* v = plain_variable(name, expr::Type::Numeric)) {
+  if (Value* v = plain_variable(name, expr::Type::kNumeric)) {
     v->set_number(*result);
     field_changed(name);
   }
@@ -142,7 +142,7 @@ void forget_vanished() {
 
 void open_pad(OpenCalculator open, QWidget* parent, int top) {
   CalcPad* pad = make_pad(parent, top);
-  if (const Value* v = plain_variable(open.name, expr::Type::Numeric)) pad->load(v->number);
+  if (const Value* v = plain_variable(open.name, expr::Type::kNumeric)) pad->load(v->number);
   open.pad = pad;
   current() = std::move(open);
 }

@@ -83,7 +83,7 @@ int show(const MessBoxCall& call) {
     Msbx box(call, {values[0], values[1], values[2]});
     if (had_metrics) {
       const Value file = core::procedures().call(core::kIkona, {Value::character(publics().pathik(7) + "zarn_2.ico")});
-      if (file.type == expr::Type::Character && !file.text.empty())
+      if (file.type == expr::Type::kCharacter && !file.text.empty())
         box.setWindowIcon(QIcon(QString::fromStdString(file.text)));
     }
     if (auto* main = ui::AppWindow::instance(); main && main->isMinimized()) main->restore_half_size();

@@ -36,9 +36,9 @@ const char* icon_letter(int icon) {
 }
 
 BoxColour colour_of(int icon, int button_count) {
-  if (icon == 0 || icon == 2 || (icon == 4 && button_count == 1)) return BoxColour::grey;
-  if (icon == 8) return BoxColour::red;
-  return BoxColour::yellow;
+  if (icon == 0 || icon == 2 || (icon == 4 && button_count == 1)) return BoxColour::kGrey;
+  if (icon == 8) return BoxColour::kRed;
+  return BoxColour::kYellow;
 }
 
 int round(double v) { return static_cast<int>(std::lround(v)); }
@@ -62,9 +62,9 @@ Msbx::Msbx(const MessBoxCall& call, const Metrics& m) {
 
   QColor back, fore;
   switch (colour_) {
-    case BoxColour::grey: back = QColor(192, 192, 192), fore = QColor(0, 0, 255); break;
-    case BoxColour::red: back = QColor(255, 0, 0), fore = QColor(0, 0, 0); break;
-    case BoxColour::yellow: back = QColor(255, 255, 0), fore = QColor(255, 0, 0); break;
+    case BoxColour::kGrey: back = QColor(192, 192, 192), fore = QColor(0, 0, 255); break;
+    case BoxColour::kRed: back = QColor(255, 0, 0), fore = QColor(0, 0, 0); break;
+    case BoxColour::kYellow: back = QColor(255, 255, 0), fore = QColor(255, 0, 0); break;
   }
   QPalette pal = palette();
   pal.setColor(QPalette::Window, back);

@@ -12,7 +12,7 @@ class QLabel;
 
 namespace zarn::dialogs {
 
-enum class BoxColour { grey, yellow, red };
+enum class BoxColour { kGrey, kYellow, kRed };
 
 class Msbx : public QDialog {
   Q_OBJECT
@@ -43,7 +43,7 @@ class Msbx : public QDialog {
  private:
   void answer(int number) { done(number); }
 
-  BoxColour colour_ = BoxColour::grey;
+  BoxColour colour_ = BoxColour::kGrey;
   int set_ = 0;
   int pitch_ = 0;
   Combut* default_ = nullptr;

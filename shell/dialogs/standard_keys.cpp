@@ -30,11 +30,11 @@ EditedField& edited() {
 
 int first_year() {
   const Value& slot = publics().zarn(9);
-  return slot.type == expr::Type::Numeric ? static_cast<int>(slot.number) : 0;
+  return slot.type == expr::Type::kNumeric ? static_cast<int>(slot.number) : 0;
 }
 
 void set_date(const std::string& field, int64_t date) {
-  Value* v = plain_variable(field, expr::Type::Date);
+  Value* v = plain_variable(field, expr::Type::kDate);
   if (!v) return nic();
   v->set_date(date);
   field_changed(field);
@@ -122,7 +122,7 @@ void feb29_dat(const std::string& field) { set_date(field, feb29_2000()); }
 void dnes_dat(const std::string& field) { set_date(field, r_20()); }
 
 void dnes_eur(const std::string& field) {
-  Value* v = plain_variable(field, expr::Type::Character);
+  Value* v = plain_variable(field, expr::Type::kCharacter);
   if (!v) return nic();
   // Trailing blanks only, as the field's text is padded on the right.
   std::string text = v->text;
@@ -132,7 +132,7 @@ void dnes_eur(const std::string& field) {
 }
 
 void zobrdat(const std::string& field) {
-  const Value* v = plain_variable(field, expr::Type::Date);
+  const Value* v = plain_variable(field, expr::Type::kDate);
   if (!v) return nic();
   const std::string text =
       v->stamp == 0 ? std::string("  .  .    ") : date_text_long(v->stamp) + " - " + dni_tyzd(v->stamp);
@@ -140,7 +140,7 @@ void zobrdat(const std::string& field) {
 }
 
 void ctrlv(const std::string& name) {
-  if (Value* v = plain_variable(name, expr::Type::Character)) {
+  if (Value* v = plain_variable(name, expr::Type::kCharacter)) {
     v->set_text(core::clipboard_text());
     field_changed(name);
   }

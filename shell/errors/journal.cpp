@@ -76,7 +76,7 @@ dbf::Value application_date() {
 
 std::string user_code() {
   const Value& v = publics().zarn(6);
-  return v.type == expr::Type::Character ? v.text : std::string();
+  return v.type == expr::Type::kCharacter ? v.text : std::string();
 }
 
 int installation_code_page() {
@@ -88,7 +88,7 @@ int installation_code_page() {
 
 bool network() {
   const Value& v = publics().zarn(5);
-  return v.type == expr::Type::Logical && v.logical;
+  return v.type == expr::Type::kLogical && v.logical;
 }
 
 // Opens the journal in the lowest free work area, created first when missing. False when there

@@ -553,7 +553,7 @@ Decision act(Call& call) {
   for (const Row& row : kRows)
     if (matches(row, call))
       if (std::optional<Decision> d = row.act(call)) {
-        if (d->action == Decision::Action::next && call.n != 1924) ui::clear_wait_window();
+        if (d->action == Decision::Action::kNext && call.n != 1924) ui::clear_wait_window();
         return *d;
       }
   // Any other number: the given texts, and the end.

@@ -42,7 +42,7 @@ std::string notice_title() { return T("systém ZARNUC - upozornenie"); }
 
 bool network_installation() {
   const Value& v = publics().zarn(5);
-  return v.type == expr::Type::Logical && v.logical;
+  return v.type == expr::Type::kLogical && v.logical;
 }
 
 bool exclusive_open_refused(const Call& call) {
@@ -148,14 +148,14 @@ void release_browse_publics() {
 // zarn(2) zero or negative ends the shell.
 void end_the_run() {
   Value& state = publics().zarn(2);
-  if (state.type == expr::Type::Numeric)
+  if (state.type == expr::Type::kNumeric)
     state.set_number(-std::abs(state.number));
   else
     state.set_number(-1);
 }
 
 void follow(const Decision& d) {
-  if (d.action == Decision::Action::unwind) core::unwind_to(d.frame);
+  if (d.action == Decision::Action::kUnwind) core::unwind_to(d.frame);
 }
 
 }  // namespace
@@ -169,7 +169,7 @@ void install_error_handler() {
   core::set_error_handler(&the_handler());
   core::Procedures& procs = core::procedures();
   auto text_arg = [](std::span<const Value> args, std::size_t i) {
-    return i < args.size() && args[i].type == expr::Type::Character ? args[i].text : std::string();
+    return i < args.size() && args[i].type == expr::Type::kCharacter ? args[i].text : std::string();
   };
   procs.add("zarn_err", [text_arg](std::span<const Value> args) {
     const int cerr = args.empty() ? 0 : static_cast<int>(args[0].number);
@@ -178,15 +178,15 @@ void install_error_handler() {
   procs.add("vypis_chyb", [text_arg](std::span<const Value> args) {
     if (args.empty()) return vypis_chyb();
     std::optional<bool> ukon;
-    if (args.size() > 2 && args[2].type == expr::Type::Logical) ukon = args[2].logical;
+    if (args.size() > 2 && args[2].type == expr::Type::kLogical) ukon = args[2].logical;
     vypis_chyb(text_arg(args, 0), text_arg(args, 1), ukon);
   });
   procs.add("koniec", [] { koniec(); });
   procs.add("kontrola", [] { kontrola(); });
   procs.add("xjr", [] { return Value::boolean(xjr(detail::g_last)); });
   procs.add("journalx", [text_arg](std::span<const Value> args) {
-    const bool chyba = args.size() > 2 && args[2].type == expr::Type::Logical && args[2].logical;
-    if (!args.empty() && args[0].type == expr::Type::Numeric)
+    const bool chyba = args.size() > 2 && args[2].type == expr::Type::kLogical && args[2].logical;
+    if (!args.empty() && args[0].type == expr::Type::kNumeric)
       return Value::boolean(journalx(args[0].number, text_arg(args, 1), chyba));
     return Value::boolean(journalx(text_arg(args, 0), text_arg(args, 1), chyba));
   });

@@ -57,7 +57,7 @@ void Combut1::confirm() {
   QWidget* form = window();
   std::string name = ui::to1250(form_program(form)) + ".kontrola";
   Value ok = core::procedures().call(name);
-  if (ok.type != expr::Type::Logical || !ok.logical) return;
+  if (ok.type != expr::Type::kLogical || !ok.logical) return;
   auto co = zarn::text(vars(), "co");
   close_form(this);
   if (co) tell_browse(form, *co);
@@ -88,7 +88,7 @@ Comfile::Comfile(QWidget* parent) : Combut(parent) { setText(ui::qs(t1250("Hľad
 
 Comgrp::Comgrp(QWidget* parent) : QFrame(parent) {
   setFont(ui::run_font("Arial", 12));
-  set_colours(this, Surface::window, QPalette::All, {kBlack, kGreen}, true);
+  set_colours(this, Surface::kWindow, QPalette::All, {kBlack, kGreen}, true);
   setLayout(new QHBoxLayout);
 }
 

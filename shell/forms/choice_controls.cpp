@@ -10,14 +10,14 @@ namespace zarn::forms {
 namespace {
 
 expr::Value item_value(expr::Type type, int row, const QString& text) {
-  if (type == expr::Type::Numeric) return expr::Value::numeric(row + 1);
+  if (type == expr::Type::kNumeric) return expr::Value::numeric(row + 1);
   return expr::Value::character(ui::to1250(text));
 }
 
 // The row of a value among the items: its number, or the item whose text it is (trailing
 // blanks aside).
 int item_row(const expr::Value& v, const QStringList& items) {
-  if (v.type == expr::Type::Numeric) return static_cast<int>(v.number) - 1;
+  if (v.type == expr::Type::kNumeric) return static_cast<int>(v.number) - 1;
   QString text = ui::qs(v.text).trimmed();
   for (int i = 0; i < items.size(); ++i)
     if (items[i].trimmed() == text) return i;
@@ -30,8 +30,8 @@ CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption,
   setFont(ui::run_font("Arial", 10));
   control_ = attach(this,
                     {[this] { return expr::Value::boolean(isChecked()); },
-                     [this](const expr::Value& v) { setChecked(v.type == expr::Type::Logical && v.logical); }},
-                    {Surface::window, {kBlue, kWhite}, {kRed, kDarkGrey}, false});
+                     [this](const expr::Value& v) { setChecked(v.type == expr::Type::kLogical && v.logical); }},
+                    {Surface::kWindow, {kBlue, kWhite}, {kRed, kDarkGrey}, false});
   connect(this, &QCheckBox::clicked, control_, &ui::BoundControl::changed_by_user);
   control_->key_press = [this](QKeyCombination key, const QString&) {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
@@ -47,13 +47,13 @@ CheckBoy::CheckBoy(const QString& caption, QWidget* parent) : QCheckBox(caption,
   setAttribute(Qt::WA_TransparentForMouseEvents);
   control_ = attach(this,
                     {[this] { return expr::Value::boolean(isChecked()); },
-                     [this](const expr::Value& v) { setChecked(v.type == expr::Type::Logical && v.logical); }},
-                    {Surface::window, {kRed, kYellow}, {kRed, kYellow}, true});
+                     [this](const expr::Value& v) { setChecked(v.type == expr::Type::kLogical && v.logical); }},
+                    {Surface::kWindow, {kRed, kYellow}, {kRed, kYellow}, true});
 }
 
 Optionbut::Optionbut(const QString& caption, QWidget* parent, bool display_only) : QRadioButton(caption, parent) {
   setFont(ui::run_font("Arial", 10));
-  ControlColours colours{Surface::window, {kBlack, kGreen}, {kRed, kLightYellow}, true};
+  ControlColours colours{Surface::kWindow, {kBlack, kGreen}, {kRed, kLightYellow}, true};
   if (display_only) {
     colours.apply(this);
     setFocusPolicy(Qt::NoFocus);
@@ -71,8 +71,8 @@ Option::Option(QWidget* parent) : QFrame(parent) {
   layout()->setContentsMargins(2, 2, 2, 2);
   control_ = attach(this,
                     {[this] { return expr::Value::numeric(chosen()); },
-                     [this](const expr::Value& v) { choose(v.type == expr::Type::Numeric ? static_cast<int>(v.number) : 0); }},
-                    {Surface::window, {kBlack, kGreen}, {kBlack, kGreen}, true});
+                     [this](const expr::Value& v) { choose(v.type == expr::Type::kNumeric ? static_cast<int>(v.number) : 0); }},
+                    {Surface::kWindow, {kBlack, kGreen}, {kBlack, kGreen}, true});
   control_->got_focus = nullptr;  // the buttons show the focus
   control_->lost_focus = nullptr;
   connect(&group_, &QButtonGroup::idClicked, this, [this] {
@@ -113,7 +113,7 @@ CBox::CBox(QWidget* parent) : QComboBox(parent) {
                        for (int i = 0; i < count(); ++i) items << itemText(i);
                        setCurrentIndex(item_row(v, items));
                      }},
-                    {Surface::field, {kBlack, kWhite}, {kBlack, kLightYellow}});
+                    {Surface::kField, {kBlack, kWhite}, {kBlack, kLightYellow}});
   // The style draws a drop-down list as a shaded button; the class's colours are flat fills.
   setStyleSheet("QComboBox { color: black; background: white; border: 1px solid rgb(128, 128, 128); }"
                 " QComboBox:focus { color: white; background: rgb(0, 0, 255); }"
@@ -137,7 +137,7 @@ LBox::LBox(QWidget* parent, const Colours& disabled) : QListWidget(parent) {
                        for (int i = 0; i < count(); ++i) items << item(i)->text();
                        setCurrentRow(item_row(v, items));
                      }},
-                    {Surface::field, {kBlack, kWhite}, disabled});
+                    {Surface::kField, {kBlack, kWhite}, disabled});
   QPalette p = palette();
   p.setColor(QPalette::Highlight, kBlue);
   p.setColor(QPalette::HighlightedText, kWhite);

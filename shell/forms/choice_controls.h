@@ -73,7 +73,7 @@ class CBox : public QComboBox {
 
  private:
   ui::BoundControl* control_;
-  expr::Type type_ = expr::Type::Character;
+  expr::Type type_ = expr::Type::kCharacter;
 };
 
 // A list box with the same values.
@@ -87,7 +87,7 @@ class LBox : public QListWidget {
   // A list box of other disabled colours.
   LBox(QWidget* parent, const Colours& disabled);
   ui::BoundControl* control_;
-  expr::Type type_ = expr::Type::Character;
+  expr::Type type_ = expr::Type::kCharacter;
 };
 
 }  // namespace zarn::forms

@@ -10,7 +10,7 @@ namespace zarn::forms {
 void set_colours(QWidget* w, Surface surface, QPalette::ColorGroup group, const Colours& c, bool opaque) {
   QPalette p = w->palette();
   auto put = [&](QPalette::ColorGroup g) {
-    if (surface == Surface::field) {
+    if (surface == Surface::kField) {
       p.setColor(g, QPalette::Base, c.background);
       p.setColor(g, QPalette::Text, c.text);
       p.setColor(g, QPalette::ButtonText, c.text);
@@ -30,13 +30,13 @@ void set_colours(QWidget* w, Surface surface, QPalette::ColorGroup group, const 
     put(group);
   }
   w->setPalette(p);
-  if (surface == Surface::window) w->setAutoFillBackground(opaque);
+  if (surface == Surface::kWindow) w->setAutoFillBackground(opaque);
 }
 
 void ControlColours::apply(QWidget* w) const {
   set_colours(w, surface, QPalette::All, resting, opaque);
   set_colours(w, surface, QPalette::Disabled, disabled, true);
-  if (surface == Surface::window && !w->isEnabled()) w->setAutoFillBackground(true);
+  if (surface == Surface::kWindow && !w->isEnabled()) w->setAutoFillBackground(true);
 }
 
 void ControlColours::focus(QWidget* w) const {

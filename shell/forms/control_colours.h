@@ -26,7 +26,7 @@ struct Colours {
 
 // Which palette roles a control paints its text and its background with: a text box its base,
 // a check box or a label its window.
-enum class Surface { field, window };
+enum class Surface { kField, kWindow };
 
 // Sets the colours of a palette group; a window surface is filled only when opaque.
 void set_colours(QWidget* w, Surface surface, QPalette::ColorGroup group, const Colours& colours,
@@ -35,7 +35,7 @@ void set_colours(QWidget* w, Surface surface, QPalette::ColorGroup group, const 
 // A control with resting and disabled colours that turns white on blue while it has the focus.
 // The bound control's focus hooks call these.
 struct ControlColours {
-  Surface surface = Surface::field;
+  Surface surface = Surface::kField;
   Colours resting{kBlack, kWhite};
   Colours disabled{kBlack, kLightYellow};
   bool opaque = true;

@@ -44,7 +44,7 @@ void set_icon(QWidget* w, const char* file) {
   auto dir = text(vars(), pathik_name(7));
   if (!dir || !core::procedures().registered(core::kIkona)) return;
   Value host = core::procedures().call(core::kIkona, {Value::character(*dir + file)});
-  if (host.type == expr::Type::Character && !host.text.empty()) w->setWindowIcon(QIcon(ui::qs(host.text)));
+  if (host.type == expr::Type::kCharacter && !host.text.empty()) w->setWindowIcon(QIcon(ui::qs(host.text)));
 }
 
 QRect main_area() {
@@ -54,7 +54,7 @@ QRect main_area() {
 
 bool network() {
   auto* z = vars().find(kZarn);
-  return z && z->is_array && z->size() >= 5 && z->elements[4].type == expr::Type::Logical && z->elements[4].logical;
+  return z && z->is_array && z->size() >= 5 && z->elements[4].type == expr::Type::kLogical && z->elements[4].logical;
 }
 
 }  // namespace

@@ -13,13 +13,13 @@ namespace zarn::forms {
 namespace {
 
 std::string arg_text(std::span<const Value> args, size_t i) {
-  return i < args.size() && args[i].type == expr::Type::Character ? args[i].text : std::string();
+  return i < args.size() && args[i].type == expr::Type::kCharacter ? args[i].text : std::string();
 }
 double arg_number(std::span<const Value> args, size_t i, double fallback) {
-  return i < args.size() && args[i].type == expr::Type::Numeric ? args[i].number : fallback;
+  return i < args.size() && args[i].type == expr::Type::kNumeric ? args[i].number : fallback;
 }
 bool arg_logical(std::span<const Value> args, size_t i) {
-  return i < args.size() && args[i].type == expr::Type::Logical && args[i].logical;
+  return i < args.size() && args[i].type == expr::Type::kLogical && args[i].logical;
 }
 
 // A record of a shared table is written only under its record lock (tesklock); a lock this

@@ -9,8 +9,8 @@ Label::Label(const QString& caption, double points, bool bold, const Colours& co
     : QLabel(parent) {
   setFont(ui::run_font("Arial", points, bold));
   setFocusPolicy(Qt::NoFocus);
-  set_colours(this, Surface::window, QPalette::All, colours, opaque);
-  set_colours(this, Surface::window, QPalette::Disabled, colours, opaque);
+  set_colours(this, Surface::kWindow, QPalette::All, colours, opaque);
+  set_colours(this, Surface::kWindow, QPalette::Disabled, colours, opaque);
   set_caption(caption);
 }
 

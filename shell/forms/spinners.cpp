@@ -18,7 +18,7 @@ Textspn::Textspn(QWidget* parent) : Spinner(parent) {
   control_ = attach(this,
                     {[this] { return expr::Value::numeric(value()); },
                      [this](const expr::Value& v) { setValue(static_cast<int>(v.number)); }},
-                    {Surface::field, {kBlack, kWhite}, {kBlack, kLightYellow}});
+                    {Surface::kField, {kBlack, kWhite}, {kBlack, kLightYellow}});
   control_->double_click = nic;
   // The clicks land on the text part inside the spinner.
   lineEdit()->installEventFilter(this);
@@ -39,7 +39,7 @@ bool Textspn::eventFilter(QObject* watched, QEvent* event) {
 Mesiac::Mesiac(QWidget* parent) : Textspn(parent) {
   // Stepping runs over 0 .. 13, where 0 stands for 12 and 13 for 1.
   set_digits(2);
-  set_range(1, 12, Ends::wrap);
+  set_range(1, 12, Ends::kWrap);
   control_->status_text = ui::qs(t1250("... poradové číslo mesiaca"));
   setFixedWidth(static_cast<int>(2 * layout_metric("sirka_sp", 8) + 32));
   chain(control_->got_focus, [this] { remembered_ = value(); });
@@ -54,7 +54,7 @@ Mesiac::Mesiac(QWidget* parent) : Textspn(parent) {
 
 RokM::RokM(QWidget* parent) : Textspn(parent) {
   set_digits(4);
-  set_range(1900, 2100, Ends::clamp);
+  set_range(1900, 2100, Ends::kClamp);
   control_->status_text = ui::qs(t1250("... poradové číslo roku"));
   setFixedWidth(static_cast<int>(4 * layout_metric("sirka_sp", 8) + 32));
   control_->valid = [this] {

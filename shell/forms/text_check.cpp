@@ -60,7 +60,7 @@ TextCheck::TextCheck(QWidget* parent, const std::string& bound, const std::strin
     yes = expr::upper_1250(*initial) == ".T.";
   } else {
     expr::Value v = ui::BoundSource::parse(bound).read(core::run_context());
-    yes = v.type == expr::Type::Logical && v.logical;
+    yes = v.type == expr::Type::kLogical && v.logical;
   }
   vars().set(answer_, expr::Value::character(yes ? "A" : "N"));
   control_->comment = bound;

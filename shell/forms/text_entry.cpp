@@ -17,7 +17,7 @@ constexpr const char* kDateMask = "99.99.9999";
 constexpr std::string_view kCozadane = "cozadane";
 constexpr std::string_view kDlzkaroku = "dlzkaroku";
 
-const ControlColours kTextColours{Surface::field, {kBlack, kWhite}, {kBlack, kLightYellow}};
+const ControlColours kTextColours{Surface::kField, {kBlack, kWhite}, {kBlack, kLightYellow}};
 
 std::string trimmed(std::string s) {
   size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
@@ -29,7 +29,7 @@ int first_year() {
   auto* z = vars().find(kZarn);
   if (!z || !z->is_array || z->size() < 9) return 0;
   const expr::Value& v = z->elements[8];
-  return v.type == expr::Type::Numeric ? static_cast<int>(v.number) : 0;
+  return v.type == expr::Type::kNumeric ? static_cast<int>(v.number) : 0;
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ TDatum::TDatum(QWidget* parent) : Textear(parent, kDateMask) {
   control_->valid = [this] {
     auto len = zarn::number(vars(), kDlzkaroku);
     expr::Value v = value();
-    if (len && *len < 10 && v.type == expr::Type::Date && first_year() > 0) {
+    if (len && *len < 10 && v.type == expr::Type::kDate && first_year() > 0) {
       int64_t day = v.stamp;
       r_20_correct(day, first_year());
       control_->set_value(expr::Value::date(day));

@@ -52,13 +52,13 @@ TlTrieda::TlTrieda(QWidget* parent) : QPushButton(parent) {
 Qlb::Qlb(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
   setFont(ui::run_font(kFixedPitch, 14, true));
   setFixedSize(270, 30);
-  set_colours(this, Surface::window, QPalette::All, {colour_public("fr05rgb", kBlack), colour_public("fr04rgb", kGrey)},
+  set_colours(this, Surface::kWindow, QPalette::All, {colour_public("fr05rgb", kBlack), colour_public("fr04rgb", kGrey)},
               false);
 }
 
 ShpOrig::ShpOrig(QWidget* parent) : QFrame(parent) {
   setFixedSize(288, 30);
-  set_colours(this, Surface::window, QPalette::All, {kBlack, colour_public("fr13rgb", kYellow)}, true);
+  set_colours(this, Surface::kWindow, QPalette::All, {kBlack, colour_public("fr13rgb", kYellow)}, true);
 }
 
 PopC::PopC(QWidget* parent) : QFrame(parent) {
@@ -71,7 +71,7 @@ PopC::PopC(QWidget* parent) : QFrame(parent) {
 
 CiarTab::CiarTab(QWidget* parent) : QFrame(parent) {
   setFixedHeight(2);
-  set_colours(this, Surface::window, QPalette::All, {kDarkGrey, kDarkGrey}, true);
+  set_colours(this, Surface::kWindow, QPalette::All, {kDarkGrey, kDarkGrey}, true);
 }
 
 ui::Page* add_page(ui::PageFrame& frame, PageKind kind, const QString& name, const QString& caption) {

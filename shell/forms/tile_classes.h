@@ -56,7 +56,7 @@ class CiarTab : public QFrame {
 };
 
 // The three page classes with their colour pairs.
-enum class PageKind { pagexx, pageyy, pagezz };
+enum class PageKind { kPagexx, kPageyy, kPagezz };
 ui::Page* add_page(ui::PageFrame& frame, PageKind kind, const QString& name, const QString& caption);
 
 // A picture that the mouse wheel scrolls: up, or left with Shift, Ctrl or Alt held.

@@ -11,7 +11,7 @@ TotalBox::TotalBox(const QColor& disabled_background, QWidget* parent) : MaskEdi
   setReadOnly(true);
   setAlignment(Qt::AlignRight);
   control_ = attach(this, {[this] { return value(); }, [this](const expr::Value& v) { set_value(v); }},
-                    {Surface::field, {kTotalBlue, kWhite}, {kTotalBlue, disabled_background}});
+                    {Surface::kField, {kTotalBlue, kWhite}, {kTotalBlue, disabled_background}});
   set_value(expr::Value::numeric(0));
   setEnabled(false);
 }

@@ -25,11 +25,11 @@ constexpr double kHandbookVersion = 8.0;
 
 std::string text_var(std::string_view name) {
   const expr::Variable* v = publics().vars.find(name);
-  return v && v->value.type == expr::Type::Character ? trim(v->value.text) : std::string();
+  return v && v->value.type == expr::Type::kCharacter ? trim(v->value.text) : std::string();
 }
 int sethelp() {
   const expr::Variable* v = publics().vars.find("sethelp");
-  return v && v->value.type == expr::Type::Numeric ? static_cast<int>(v->value.number) : -1;
+  return v && v->value.type == expr::Type::kNumeric ? static_cast<int>(v->value.number) : -1;
 }
 
 // The topic of a widget or the nearest of its parents that has one.
@@ -117,23 +117,23 @@ void help_pdf(std::optional<int> given) {
 void register_help_procedures() {
   core::Procedures& procs = core::procedures();
   procs.add(core::kHelpPdf, [](std::span<const Value> args) {
-    if (!args.empty() && args[0].type == expr::Type::Numeric) help_pdf(static_cast<int>(args[0].number));
+    if (!args.empty() && args[0].type == expr::Type::kNumeric) help_pdf(static_cast<int>(args[0].number));
     else help_pdf();
   });
   procs.add("help_pdf.nastav", [](std::span<const Value> args) {
-    std::string module = !args.empty() && args[0].type == expr::Type::Character ? args[0].text : std::string();
-    nastav(trim(module), args.size() > 1 && args[1].type == expr::Type::Logical && args[1].logical);
+    std::string module = !args.empty() && args[0].type == expr::Type::kCharacter ? args[0].text : std::string();
+    nastav(trim(module), args.size() > 1 && args[1].type == expr::Type::kLogical && args[1].logical);
   });
   procs.add("firstaid", [](std::span<const Value> args) {
-    firstaid(!args.empty() && args[0].type == expr::Type::Logical && args[0].logical);
+    firstaid(!args.empty() && args[0].type == expr::Type::kLogical && args[0].logical);
   });
   procs.add("f1_pomoc", [](std::span<const Value> args) {
-    f1_pomoc(!args.empty() && args[0].type == expr::Type::Logical && args[0].logical);
+    f1_pomoc(!args.empty() && args[0].type == expr::Type::kLogical && args[0].logical);
   });
   procs.add("pohni", [](std::span<const Value> args) {
     std::optional<bool> dbl, f5;
-    if (!args.empty() && args[0].type == expr::Type::Logical) dbl = args[0].logical;
-    if (args.size() > 1 && args[1].type == expr::Type::Logical) f5 = args[1].logical;
+    if (!args.empty() && args[0].type == expr::Type::kLogical) dbl = args[0].logical;
+    if (args.size() > 1 && args[1].type == expr::Type::kLogical) f5 = args[1].logical;
     pohni(dbl, f5);
   });
 }

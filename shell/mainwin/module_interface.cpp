@@ -77,7 +77,7 @@ void install_module_interface() {
           if (addon == core::kGeCtf12) dialogs::nic();  // Ctrl+F12 without the program
           return Value::boolean(false);
         },
-        core::Replace::by_module);
+        core::Replace::kByModule);
   }
 }
 

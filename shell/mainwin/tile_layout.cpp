@@ -19,7 +19,7 @@ std::vector<int> column_rows(const std::vector<int>& orders, bool empty_rows, in
   std::vector<int> rows(orders.size(), -1);
   for (std::size_t i = 0; i + 1 < orders.size(); ++i) {
     const Column c = column_of(orders[i]);
-    if (c == Column::help) continue;
+    if (c == Column::kHelp) continue;
     const int k = index_of(c);
     if (empty_rows && orders[i] > kEmptyRowAbove[k] && held[k] > 0) ++next[k];
     rows[i] = next[k]++;
@@ -32,20 +32,20 @@ std::vector<int> column_rows(const std::vector<int>& orders, bool empty_rows, in
 }  // namespace
 
 Column column_of(int win_porad) {
-  if (win_porad <= 16) return Column::left;
-  if (win_porad <= 31) return Column::middle;
-  if (win_porad == 32) return Column::help;
-  return Column::right;
+  if (win_porad <= 16) return Column::kLeft;
+  if (win_porad <= 31) return Column::kMiddle;
+  if (win_porad == 32) return Column::kHelp;
+  return Column::kRight;
 }
 
 TileSize tile_size(bool picture_mode) { return picture_mode ? TileSize{235, 50} : TileSize{190, 40}; }
 
 int column_x(int order, int width, TileSize size) {
   switch (column_of(order)) {
-    case Column::left: return kSideMargin;
-    case Column::middle:
-    case Column::help: return (width - size.width) / 2;
-    case Column::right: return width - kSideMargin - size.width;
+    case Column::kLeft: return kSideMargin;
+    case Column::kMiddle:
+    case Column::kHelp: return (width - size.width) / 2;
+    case Column::kRight: return width - kSideMargin - size.width;
   }
   return kSideMargin;
 }
@@ -83,7 +83,7 @@ Layout lay_out_tiles(const LayoutInput& in) {
     p.row = rows[i];
     p.x = column_x(p.order, in.width, s);
     p.y = p.row >= 0 ? out.top + p.row * out.pitch : bottom_y;
-    if (p.row >= 0 && column_of(p.order) == Column::left) left_end = std::max(left_end, p.y + s.height);
+    if (p.row >= 0 && column_of(p.order) == Column::kLeft) left_end = std::max(left_end, p.y + s.height);
     out.tiles.push_back(p);
   }
   if (out.tiles.empty()) return out;

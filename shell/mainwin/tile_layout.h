@@ -8,7 +8,7 @@ namespace zarn::mainwin {
 
 // Position codes: 1 to 16 the left column, 17 to 31 the middle one, 32 the help tile at the
 // bottom centre, 33 to 43 the right column.
-enum class Column { left, middle, help, right };
+enum class Column { kLeft, kMiddle, kHelp, kRight };
 Column column_of(int win_porad);
 
 struct TileSize {

@@ -65,7 +65,7 @@ QString host_of(const std::string& shell) {
 
 QColor colour_public(const char* name, QColor fallback) {
   const Value* v = s().vars.find(name) ? &s().vars.find(name)->value : nullptr;
-  if (!v || v->type != expr::Type::Numeric) return fallback;
+  if (!v || v->type != expr::Type::kNumeric) return fallback;
   const long n = static_cast<long>(v->number);
   return QColor(static_cast<int>(n & 255), static_cast<int>((n >> 8) & 255), static_cast<int>((n >> 16) & 255));
 }
@@ -220,7 +220,7 @@ bool module_files() {
   for (int i = 0; i < 6; ++i) s().zarn.put(15, static_cast<std::size_t>(i + 1), app_exists(kNamed[static_cast<std::size_t>(i)]) ? "A" : "N");
   tables::set_exist_f(false);
   const tables::OpenResult r = tables::zarn_ot_("geexpimp");
-  if (r.outcome == tables::Outcome::missing) return true;
+  if (r.outcome == tables::Outcome::kMissing) return true;
   if (!r.open()) {
     error_box(t("chyba číslo: 0"), t("popis chyby: chyba pri otváraní súboru GEEXPIMP.DBF."));
     return false;
@@ -243,10 +243,10 @@ std::optional<std::vector<ModuleRecord>> read_modules(int& tries, bool& missing)
   for (tries = 1; tries <= kMaxOpenTries; ++tries) {
     tables::set_exist_f(false);
     r = tables::zarn_ot_("zarnmods");
-    if (r.open() || r.outcome == tables::Outcome::missing) break;
+    if (r.open() || r.outcome == tables::Outcome::kMissing) break;
     if (r.error != 108 && r.error != 109 && r.error != 1705) break;
   }
-  missing = r.outcome == tables::Outcome::missing;
+  missing = r.outcome == tables::Outcome::kMissing;
   if (!r.open()) return std::nullopt;
   runtime::workarea::WorkArea& a = *core::work_areas().find("zarnmods");
   std::vector<ModuleRecord> out;

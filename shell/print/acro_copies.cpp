@@ -25,7 +25,7 @@ constexpr const char* kUsers = "uzivatel";
 // Through the running module's opener when a module runs, else the shell's.
 bool open_users() {
   const expr::Variable* app = publics().vars.find("app_name");
-  std::string module = app && app->value.type == expr::Type::Character ? trim(app->value.text) : std::string();
+  std::string module = app && app->value.type == expr::Type::kCharacter ? trim(app->value.text) : std::string();
   if (module.empty()) tables::zarn_ot_(kUsers);
   else core::procedures().call("zarn" + lower(module) + "ot", {Value::character(kUsers)});
   return core::work_areas().find(kUsers) != nullptr;

@@ -51,7 +51,7 @@ std::string scope_directory(int scope) {
 
 std::string find_command_file() {
   Session& s = publics();
-  if (const expr::Variable* acro = s.vars.find("acro"); acro && acro->value.type == expr::Type::Character)
+  if (const expr::Variable* acro = s.vars.find("acro"); acro && acro->value.type == expr::Type::kCharacter)
     return trim(acro->value.text);
   for (int scope : kScopeOrder) {
     std::string dir = scope_directory(scope);

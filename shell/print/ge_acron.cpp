@@ -60,7 +60,7 @@ bool shell_file_exists(const std::string& path) {
 
 bool in_module_ge() {
   const expr::Variable* app = publics().vars.find("app_name");
-  return app && app->value.type == expr::Type::Character && upper(trim(app->value.text)) == "GE";
+  return app && app->value.type == expr::Type::kCharacter && upper(trim(app->value.text)) == "GE";
 }
 
 std::string one_decimal(double v) {

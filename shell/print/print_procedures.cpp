@@ -9,13 +9,13 @@ namespace {
 
 // Arguments that are missing or of another type take their defaults.
 std::string text_arg(std::span<const Value> args, size_t i) {
-  return i < args.size() && args[i].type == expr::Type::Character ? args[i].text : std::string();
+  return i < args.size() && args[i].type == expr::Type::kCharacter ? args[i].text : std::string();
 }
 double number_arg(std::span<const Value> args, size_t i) {
-  return i < args.size() && args[i].type == expr::Type::Numeric ? args[i].number : 0;
+  return i < args.size() && args[i].type == expr::Type::kNumeric ? args[i].number : 0;
 }
 bool logical_arg(std::span<const Value> args, size_t i) {
-  return i < args.size() && args[i].type == expr::Type::Logical && args[i].logical;
+  return i < args.size() && args[i].type == expr::Type::kLogical && args[i].logical;
 }
 
 }  // namespace

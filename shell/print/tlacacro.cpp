@@ -36,7 +36,7 @@ std::string one_decimal(double v) {
 std::string document_path(const TlacacroArgs& a) {
   if (!trim(a.naz).empty()) return trim(a.naz);
   const expr::Variable* nazsub = publics().vars.find("nazsub");
-  return nazsub && nazsub->value.type == expr::Type::Character ? trim(nazsub->value.text) : std::string();
+  return nazsub && nazsub->value.type == expr::Type::kCharacter ? trim(nazsub->value.text) : std::string();
 }
 
 bool document_exists(const std::string& pdf, const TlacacroArgs& a) {

@@ -12,9 +12,9 @@ namespace {
 
 char kind_letter(Installation::Kind k) {
   switch (k) {
-    case Installation::Kind::single_user: return 'L';
-    case Installation::Kind::network: return 'N';
-    case Installation::Kind::hosted: return 'C';
+    case Installation::Kind::kSingleUser: return 'L';
+    case Installation::Kind::kNetwork: return 'N';
+    case Installation::Kind::kHosted: return 'C';
   }
   return 'L';
 }
@@ -34,7 +34,7 @@ std::string given(std::string_view line, int field) { return launch_field(line, 
 std::optional<Root> resolve_root(const Installation& inst, std::string_view drive,
                                  const std::function<bool(const std::string& path)>& dir_exists) {
   const std::string d(drive);
-  if (inst.kind == Installation::Kind::hosted) {
+  if (inst.kind == Installation::Kind::kHosted) {
     const std::string above = "\\" + trim(inst.number);
     if (dir_exists(d + above)) return Root{above + inst.teskdir, true};
   }
@@ -60,7 +60,7 @@ void zarngene(Session& s, const Installation& inst) {
 
 void zarnpubl(Session& s, const Installation& inst, const Launch& launch) {
   s.clear_publics();
-  const bool network = inst.kind != Installation::Kind::single_user;
+  const bool network = inst.kind != Installation::Kind::kSingleUser;
   const std::string& line = launch.line;
   auto& z = s.zarn;
   z(1) = Value::boolean(false);
@@ -85,7 +85,7 @@ void zarnpubl(Session& s, const Installation& inst, const Launch& launch) {
   z(18) = Value::date(expr::julian_day(2009, 1, 1));
   z(19) = Value::character(std::string("EUR"));
   z(20) = Value::numeric(2.0);
-  z(21) = Value::boolean(inst.kind == Installation::Kind::hosted);
+  z(21) = Value::boolean(inst.kind == Installation::Kind::kHosted);
   z(22) = Value::numeric(0.0);
 
   zarngene(s, inst);
@@ -120,7 +120,7 @@ StartPublics::StartPublics(Session& s) : s_(s) {
 std::string& StartPublics::starty(int slot) {
   if (slot < 0 || slot >= kPathSlots) throw std::out_of_range("starty(" + std::to_string(slot + 1) + ")");
   Value& v = s_.vars.element(kStarty, slot + 1);
-  if (v.type != expr::Type::Character) throw std::logic_error("starty(" + std::to_string(slot + 1) + ") is not a text");
+  if (v.type != expr::Type::kCharacter) throw std::logic_error("starty(" + std::to_string(slot + 1) + ") is not a text");
   return v.text;
 }
 
@@ -131,7 +131,7 @@ void StartPublics::set_starty(const std::array<std::string, kPathSlots>& drives)
 
 std::string& StartPublics::text(std::string_view name) {
   expr::Variable* v = s_.vars.find(name);
-  if (!v || v->is_array || v->value.type != expr::Type::Character)
+  if (!v || v->is_array || v->value.type != expr::Type::kCharacter)
     throw std::logic_error("the start public " + std::string(name) + " is not a text");
   return v->value.text;
 }

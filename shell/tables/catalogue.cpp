@@ -165,20 +165,20 @@ constexpr std::span<const FieldDef> kGeFields{kGeNazov.fields};
 
 const TableDef kCatalogue[] = {
     // alias      rule              file         slot ix  redirect     slot?  creation  template        upgrade fields          index file           tags         order
-    {"uzivatel", R::fixed,          "UZIVATEL.DBF", 0, 0, "",          false, C::from_template, "", -1,   kUzivatel,      "UZIV.CDX",          kUzivTags,   "_kod"},
-    {"uzivjour", R::installation,   "UZIV",         0, 0, "",          false, C::empty, "",            9,   kUzivjour,      "UZJR.CDX",          kUzjrTags,   "_f1"},
-    {"zarndate", R::module_date,    "DATE",         1, 1, "date",      false, C::empty, "",            5,   kZarndate,      "",                  {},          ""},
-    {"valdev",   R::year,           "VALDEV",       0, 0, "valuty",    true,  C::empty, "",            16,  kValdev,        "VALDEVyyC.CDX",     kValdevTags, "jedna"},
-    {"ge_nazov", R::fixed,          "GE_NAZOV.DBF", 1, 2, "firma",     false, C::empty, "",            144, kGeFields,      "",                  {},          ""},
-    {"gejour27", R::fixed,          "GEJOUR27.DBF", 8, 8, "",          false, C::empty, "",            144, kGeFields,      "",                  {},          ""},
-    {"_ar_fi",   R::fixed,          "_AR_FI.DBF",   0, 0, "ar_fi",     true,  C::empty, "",            10,  kArFi,          "AR_FI_.CDX",        kArFiTags,   "_a1"},
-    {"geexpimp", R::fixed,          "GEEXPIMP.DBF", 1, 2, "geexpimp",  false, C::from_template, "geexpimp.dbo", 6, kParameterRows, "", {},          ""},
-    {"gejour46", R::fixed,          "GEJOUR46.DBF", 8, 8, "",          false, C::empty, "",            6,   kParameterRows, "",                  {},          ""},
-    {"sk_euro",  R::fixed,          "SK_EURO.DBF",  1, 2, "",          false, C::empty, "",            8,   kSkEuro,        "",                  {},          ""},
-    {"ar_zozar", R::fixed,          "AR_ZOZAR.DBF", 1, 2, "",          false, C::empty, "",            16,  kArZozar,       "",                  {},          ""},
-    {"arexpimp", R::fixed,          "AREXPIMP.DBF", 1, 2, "arexpimp",  false, C::empty, "",            6,   kParameterRows, "",                  {},          ""},
-    {"arjour03", R::fixed,          "ARJOUR03.DBF", 8, 8, "",          false, C::empty, "",            6,   kParameterRows, "",                  {},          ""},
-    {"_sysuziv", R::system_template, "_sys",        6, 6, "",          false, C::never, "",            0,   kUzivatel,      "",                  {},          ""},
+    {"uzivatel", R::kFixed,          "UZIVATEL.DBF", 0, 0, "",          false, C::kFromTemplate, "", -1,   kUzivatel,      "UZIV.CDX",          kUzivTags,   "_kod"},
+    {"uzivjour", R::kInstallation,   "UZIV",         0, 0, "",          false, C::kEmpty, "",            9,   kUzivjour,      "UZJR.CDX",          kUzjrTags,   "_f1"},
+    {"zarndate", R::kModuleDate,    "DATE",         1, 1, "date",      false, C::kEmpty, "",            5,   kZarndate,      "",                  {},          ""},
+    {"valdev",   R::kYear,           "VALDEV",       0, 0, "valuty",    true,  C::kEmpty, "",            16,  kValdev,        "VALDEVyyC.CDX",     kValdevTags, "jedna"},
+    {"ge_nazov", R::kFixed,          "GE_NAZOV.DBF", 1, 2, "firma",     false, C::kEmpty, "",            144, kGeFields,      "",                  {},          ""},
+    {"gejour27", R::kFixed,          "GEJOUR27.DBF", 8, 8, "",          false, C::kEmpty, "",            144, kGeFields,      "",                  {},          ""},
+    {"_ar_fi",   R::kFixed,          "_AR_FI.DBF",   0, 0, "ar_fi",     true,  C::kEmpty, "",            10,  kArFi,          "AR_FI_.CDX",        kArFiTags,   "_a1"},
+    {"geexpimp", R::kFixed,          "GEEXPIMP.DBF", 1, 2, "geexpimp",  false, C::kFromTemplate, "geexpimp.dbo", 6, kParameterRows, "", {},          ""},
+    {"gejour46", R::kFixed,          "GEJOUR46.DBF", 8, 8, "",          false, C::kEmpty, "",            6,   kParameterRows, "",                  {},          ""},
+    {"sk_euro",  R::kFixed,          "SK_EURO.DBF",  1, 2, "",          false, C::kEmpty, "",            8,   kSkEuro,        "",                  {},          ""},
+    {"ar_zozar", R::kFixed,          "AR_ZOZAR.DBF", 1, 2, "",          false, C::kEmpty, "",            16,  kArZozar,       "",                  {},          ""},
+    {"arexpimp", R::kFixed,          "AREXPIMP.DBF", 1, 2, "arexpimp",  false, C::kEmpty, "",            6,   kParameterRows, "",                  {},          ""},
+    {"arjour03", R::kFixed,          "ARJOUR03.DBF", 8, 8, "",          false, C::kEmpty, "",            6,   kParameterRows, "",                  {},          ""},
+    {"_sysuziv", R::kSystemTemplate, "_sys",        6, 6, "",          false, C::kNever, "",            0,   kUzivatel,      "",                  {},          ""},
 };
 
 bool same_alias(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
@@ -228,13 +228,13 @@ bool module_with_w(std::string_view code) {
 
 std::string file_name(const TableDef& def, const NameContext& ctx, std::string_view alias_variant) {
   switch (def.rule) {
-    case FileRule::fixed:
+    case FileRule::kFixed:
       return std::string(def.file);
-    case FileRule::installation:
+    case FileRule::kInstallation:
       return upper(std::string(def.file) + ctx.installation_number + ".DBF");
-    case FileRule::year:
+    case FileRule::kYear:
       return std::string(def.file) + two_digit_year(ctx.year) + ".DBF";
-    case FileRule::module_date: {
+    case FileRule::kModuleDate: {
       const std::string code = upper(ctx.module_code);
       const char variant = alias_variant.size() == 9 ? static_cast<char>(alias_variant.back() | 0x20) : 0;
       std::string name = code + "DATE";
@@ -242,7 +242,7 @@ std::string file_name(const TableDef& def, const NameContext& ctx, std::string_v
       else if (variant != 'd' && module_with_w(code)) name += "W";
       return name + ".DBF";
     }
-    case FileRule::system_template: {
+    case FileRule::kSystemTemplate: {
       std::string suffix = trim(ctx.template_suffix);
       if (suffix.empty()) suffix = "zarn";
       return "_sys" + suffix + ".dbo";

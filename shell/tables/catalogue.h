@@ -16,17 +16,17 @@ namespace zarn::tables {
 
 // How the file name is made.
 enum class FileRule {
-  fixed,             // the name as it stands
-  installation,      // prefix + installation number + ".DBF"
-  year,              // prefix + last two digits of the year + ".DBF"
-  module_date,       // module code + "DATE" (+ "W" / "T") + ".DBF"
-  system_template,   // "_sys" + zarn(7) positions 41-44 (or "zarn") + ".dbo"
+  kFixed,             // the name as it stands
+  kInstallation,      // prefix + kInstallation number + ".DBF"
+  kYear,              // prefix + last two digits of the kYear + ".DBF"
+  kModuleDate,       // module code + "DATE" (+ "W" / "T") + ".DBF"
+  kSystemTemplate,   // "_sys" + zarn(7) positions 41-44 (or "zarn") + ".dbo"
 };
 
 enum class Creation {
-  never,          // absent: uz_exist_f false
-  empty,          // the empty structure
-  from_template,  // a copy of the template in pathik6 when present, else the empty structure
+  kNever,          // absent: uz_exist_f false
+  kEmpty,          // the kEmpty structure
+  kFromTemplate,  // a copy of the template in pathik6 when present, else the kEmpty structure
 };
 
 struct FieldDef {

@@ -12,7 +12,7 @@ runtime::disk::Disk& disk() { return publics().disk(); }
 
 bool hosted() {
   const Value& v = publics().zarn(21);
-  return v.type == expr::Type::Logical && v.logical;
+  return v.type == expr::Type::kLogical && v.logical;
 }
 
 std::pair<std::string, std::string> split_extension(const std::string& path) {

@@ -92,7 +92,7 @@ void oprava15(std::string_view bk) {
   } catch (const runtime::RuntimeError&) {
   }
   std::optional<std::pair<uint64_t, std::string>> prep;
-  if (const expr::Variable* p = publics().vars.find("prep"); p && p->value.type == expr::Type::Logical && p->value.logical) {
+  if (const expr::Variable* p = publics().vars.find("prep"); p && p->value.type == expr::Type::kLogical && p->value.logical) {
     const expr::Variable* buf = publics().vars.find("buf");
     const expr::Variable* bbeg = publics().vars.find("bbeg");
     if (buf && bbeg) prep.emplace(static_cast<uint64_t>(bbeg->value.number), buf->value.text);

@@ -19,7 +19,7 @@ namespace {
 // The opener of the running module ("zarn" + app_name + "ot"), else the shell's.
 void open_through_opener(std::string_view alias) {
   const expr::Variable* app = publics().vars.find("app_name");
-  if (app && app->value.type == expr::Type::Character && !trim(app->value.text).empty()) {
+  if (app && app->value.type == expr::Type::kCharacter && !trim(app->value.text).empty()) {
     core::procedures().call("zarn" + lower(trim(app->value.text)) + "ot", {Value::character(std::string(alias))});
     return;
   }

@@ -107,7 +107,7 @@ void open_indexes(Call& c, runtime::workarea::WorkArea& area, const std::string&
 void create(const Call& c, const std::string& pt, const std::string& file) {
   const TableDef& def = *c.def;
   const std::string target = host(pt + file);
-  if (def.creation == Creation::from_template) {
+  if (def.creation == Creation::kFromTemplate) {
     std::string tmpl = def.template_file.empty() ? file_name(*find_table("_sysuziv"), c.names)
                                                  : std::string(def.template_file);
     const std::string shell_tmpl = publics().pathik(6) + tmpl;
@@ -127,7 +127,7 @@ void create(const Call& c, const std::string& pt, const std::string& file) {
 
 bool in_module() {
   const expr::Variable* app = publics().vars.find("app_name");
-  return app && app->value.type == expr::Type::Character && !trim(app->value.text).empty();
+  return app && app->value.type == expr::Type::kCharacter && !trim(app->value.text).empty();
 }
 
 // A column could not be inserted into the user table: reported, and outside a module the shell
@@ -191,15 +191,15 @@ void fill_company_defaults(runtime::workarea::WorkArea& area) {
 void open_catalogue_table(Call& c) {
   const TableDef& def = *c.def;
   int slot = def.slot, index_slot = def.index_slot;
-  if (def.rule == FileRule::module_date && upper(c.names.module_code) == "GE") slot = index_slot = 0;
+  if (def.rule == FileRule::kModuleDate && upper(c.names.module_code) == "GE") slot = index_slot = 0;
   const std::string file = file_name(def, c.names, c.alias);
   TablePaths p{publics().pathik(slot), publics().pathik(index_slot)};
   // The date table's export variant lives in the module's export directory.
   const std::string export_dir = var_text("cesta_exp");
-  const bool export_variant = def.rule == FileRule::module_date && c.alias.size() == 9 && c.alias.back() == 'T';
+  const bool export_variant = def.rule == FileRule::kModuleDate && c.alias.size() == 9 && c.alias.back() == 'T';
   if (!def.redirect.empty()) {
     std::string key(def.redirect);
-    if (def.rule == FileRule::module_date) key = lower(c.names.module_code) + key;
+    if (def.rule == FileRule::kModuleDate) key = lower(c.names.module_code) + key;
     p = cestar(key, def.redirect_by_slot || slot != 1, slot);
   }
   if (export_variant && !export_dir.empty()) p = {export_dir, export_dir};
@@ -210,16 +210,16 @@ void open_catalogue_table(Call& c) {
   c.result.path = shell;
   std::optional<int> noted;
   if (!disk().exists(shell)) {
-    if (!exist_f() || def.creation == Creation::never) {
+    if (!exist_f() || def.creation == Creation::kNever) {
       set_uz_exist_f(false);
-      c.result.outcome = Outcome::missing;
+      c.result.outcome = Outcome::kMissing;
       return;
     }
     create(c, p.pt, file);
     if (installation_code_page() != 1250) noted = installation_code_page();
-    c.result.outcome = Outcome::created;
+    c.result.outcome = Outcome::kCreated;
   } else {
-    c.result.outcome = Outcome::opened;
+    c.result.outcome = Outcome::kOpened;
   }
   const std::string path = host(shell);
   raw_now = raw_fields_of(&def);
@@ -227,12 +227,12 @@ void open_catalogue_table(Call& c) {
   const std::string index_path = def.index_file.empty() ? std::string() : host(p.pt2 + index_file_name(def, c.names));
   if (def.upgrade_below < 0) {
     try {
-      if (add_missing_base_fields(c, path, index_path) && c.result.outcome == Outcome::opened)
-        c.result.outcome = Outcome::upgraded;
+      if (add_missing_base_fields(c, path, index_path) && c.result.outcome == Outcome::kOpened)
+        c.result.outcome = Outcome::kUpgraded;
     } catch (const RuntimeError& e) {
       if (e.number() != kUpgradeFailed) throw;
       user_table_lost(path);
-      c.result.outcome = Outcome::failed;
+      c.result.outcome = Outcome::kFailed;
       c.result.error = kUpgradeFailed;
       return;
     }
@@ -244,7 +244,7 @@ void open_catalogue_table(Call& c) {
     } catch (const RuntimeError& e) {
       if (e.number() != kUpgradeFailed) throw;
       report(kUpgradeFailed, upgrade_failure_text(path), t1250("skúste uvoľniť priestor na disku"));
-      c.result.outcome = Outcome::failed;
+      c.result.outcome = Outcome::kFailed;
       c.result.error = kUpgradeFailed;
       return;
     }
@@ -253,7 +253,7 @@ void open_catalogue_table(Call& c) {
       disk().remove_file(p.pt2 + index_file_name(def, c.names));
     dos_file(p.pt, file, c.alias, c.again, c.alias, std::nullopt);
     if (def.alias == "ge_nazov") fill_company_defaults(*areas().find(c.alias));
-    c.result.outcome = Outcome::upgraded;
+    c.result.outcome = Outcome::kUpgraded;
   }
   auto& area = *areas().find(c.alias);
   open_indexes(c, area, p.pt2);
@@ -266,7 +266,7 @@ void open_catalogue_table(Call& c) {
     if (area.table().record_count() < 2) {
       areas().close(c.alias);
       set_uz_exist_f(false);
-      c.result.outcome = Outcome::missing;
+      c.result.outcome = Outcome::kMissing;
       return;
     }
     area.go_to(2);
@@ -283,7 +283,7 @@ void open_zarnmods(Call& c) {
   c.result.path = shipped;
   if (!disk().exists(shipped)) {
     set_uz_exist_f(false);
-    c.result.outcome = Outcome::missing;
+    c.result.outcome = Outcome::kMissing;
     report(0, t1250("chýba súbor \"ZARNMODS.PAR\""), t1250("preinštalujte systém ZARNUC"));
     return;
   }
@@ -309,7 +309,7 @@ void open_zarnmods(Call& c) {
   o.exclusive = exclusive_now;
   // Never written, but opened for writing all the same: the file lock of the indexing needs it.
   auto& area = areas().use(host(opened), o);
-  c.result.outcome = Outcome::opened;
+  c.result.outcome = Outcome::kOpened;
   if (!tesklock(true, c.alias)) return;  // without the lock the stored order stays
   area.indexes().create_idx(host(index), {"", "win_porad"});
   area.table().unlock_all();
@@ -325,7 +325,7 @@ void open_shipped_file(Call& c, std::string name) {
   c.result.path = shell;
   if (!disk().exists(shell)) {
     set_uz_exist_f(false);
-    c.result.outcome = Outcome::missing;
+    c.result.outcome = Outcome::kMissing;
     if (exist_f())
       mess_box(t1250("Chýba súbor: ") + upper(shell), "", t1250("Preinštalujte systém ZARNUC."), "", "", "", 64,
                t1250("SYSTÉM"));
@@ -334,7 +334,7 @@ void open_shipped_file(Call& c, std::string name) {
   const auto slash = shell.find_last_of('\\');
   raw_now = {};
   dos_file(shell.substr(0, slash + 1), shell.substr(slash + 1), c.alias);
-  c.result.outcome = Outcome::opened;
+  c.result.outcome = Outcome::kOpened;
 }
 
 bool ends_with(std::string_view text, std::string_view end) {
@@ -420,8 +420,8 @@ OpenResult zarn_ot_(std::string_view al, bool ex, bool ag, std::string_view al_a
     last_error = e.number();
     if (areas().used(c.alias)) areas().close(c.alias);
   }
-  if (c.result.outcome != Outcome::missing && !areas().used(c.alias)) {
-    c.result.outcome = Outcome::failed;
+  if (c.result.outcome != Outcome::kMissing && !areas().used(c.alias)) {
+    c.result.outcome = Outcome::kFailed;
     if (c.result.error == 0) c.result.error = last_error;
   }
   if (c.result.open()) areas().select(c.alias);

@@ -13,15 +13,15 @@
 
 namespace zarn::tables {
 
-enum class Outcome { opened, created, upgraded, missing, failed };
+enum class Outcome { kOpened, kCreated, kUpgraded, kMissing, kFailed };
 
 // What the call did, for callers that report it (the maintenance program).
 struct OpenResult {
-  Outcome outcome = Outcome::failed;
+  Outcome outcome = Outcome::kFailed;
   int error = 0;          // failed: the run-time error number
   std::string path;       // the table's shell path, once known
   std::string index_path; // its index file's shell path, when it has one
-  bool open() const { return outcome != Outcome::missing && outcome != Outcome::failed; }
+  bool open() const { return outcome != Outcome::kMissing && outcome != Outcome::kFailed; }
 };
 
 // ex: exclusive (honoured on a network installation; a single-user one always opens

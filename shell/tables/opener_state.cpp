@@ -20,25 +20,25 @@ const Value* defined(std::string_view name) {
 
 std::string defined_text(std::string_view name) {
   const Value* v = defined(name);
-  return v && v->type == expr::Type::Character ? trim(v->text) : std::string();
+  return v && v->type == expr::Type::kCharacter ? trim(v->text) : std::string();
 }
 
 }  // namespace
 
 bool exist_f() {
   const Value* v = defined("exist_f");
-  return !v || v->type != expr::Type::Logical || v->logical;
+  return !v || v->type != expr::Type::kLogical || v->logical;
 }
 void set_exist_f(bool value) { vars().set("exist_f", Value::boolean(value)); }
 bool uz_exist_f() {
   const Value* v = defined("uz_exist_f");
-  return v && v->type == expr::Type::Logical && v->logical;
+  return v && v->type == expr::Type::kLogical && v->logical;
 }
 void set_uz_exist_f(bool value) { vars().set("uz_exist_f", Value::boolean(value)); }
 
 std::string var_text(std::string_view name) {
   const Value* v = defined(name);
-  return v && v->type == expr::Type::Character ? v->text : std::string();
+  return v && v->type == expr::Type::kCharacter ? v->text : std::string();
 }
 void set_var_text(std::string_view name, const std::string& value) { vars().set(name, Value::character(value)); }
 
@@ -52,7 +52,7 @@ int installation_code_page() {
 
 bool network_installation() {
   const Value& v = publics().zarn(5);
-  return v.type == expr::Type::Logical && v.logical;
+  return v.type == expr::Type::kLogical && v.logical;
 }
 
 std::string installation_number() { return at(publics().firmwork(), 3, 4); }
@@ -67,7 +67,7 @@ NameContext name_context() {
   if (ctx.module_code.empty()) ctx.module_code = defined_text("app_name");
   if (ctx.module_code.empty()) ctx.module_code = "GE";
   const Value& z7 = publics().zarn(7);
-  if (z7.type == expr::Type::Character) ctx.template_suffix = at(z7.text, 41, 4);
+  if (z7.type == expr::Type::kCharacter) ctx.template_suffix = at(z7.text, 41, 4);
   return ctx;
 }
 

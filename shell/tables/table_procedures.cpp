@@ -17,11 +17,11 @@ namespace {
 using Args = std::span<const Value>;
 
 std::string text_arg(Args a, size_t i) {
-  return i < a.size() && a[i].type == expr::Type::Character ? a[i].text : std::string();
+  return i < a.size() && a[i].type == expr::Type::kCharacter ? a[i].text : std::string();
 }
-bool logical_arg(Args a, size_t i) { return i < a.size() && a[i].type == expr::Type::Logical && a[i].logical; }
+bool logical_arg(Args a, size_t i) { return i < a.size() && a[i].type == expr::Type::kLogical && a[i].logical; }
 int number_arg(Args a, size_t i, int fallback) {
-  return i < a.size() && a[i].type == expr::Type::Numeric ? static_cast<int>(a[i].number) : fallback;
+  return i < a.size() && a[i].type == expr::Type::kNumeric ? static_cast<int>(a[i].number) : fallback;
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ bool browse_deletion_mode(const std::string& alias) {
     const int browse = static_cast<int>(*por);
     const Value& mode = vars.element("pomocne_ro", kDeletionModeRow, browse);
     const Value& browsed = vars.element("pomocne_ro", kBrowsedAliasRow, browse);
-    return mode.type == expr::Type::Logical && mode.logical &&
-           browsed.type == expr::Type::Character &&
+    return mode.type == expr::Type::kLogical && mode.logical &&
+           browsed.type == expr::Type::kCharacter &&
            runtime::workarea::upper_alias(trim(browsed.text)) == alias;
   } catch (const runtime::RuntimeError&) {
     return false;  // a descriptor without those rows describes no deletion mode

@@ -48,7 +48,7 @@ struct Row {
 
 std::string audit_user() {
   const zarn::Value& v = publics().zarn(6);
-  return v.type == expr::Type::Character ? v.text : std::string();
+  return v.type == expr::Type::kCharacter ? v.text : std::string();
 }
 
 std::string audit_time() {

@@ -10,7 +10,7 @@ constexpr std::string_view kErrorFlag = "m_chyba";
 
 bool error_flag(const Variables& vars) {
   const expr::Variable* v = vars.find(kErrorFlag);
-  return v && !v->is_array && v->value.type == expr::Type::Logical && v->value.logical;
+  return v && !v->is_array && v->value.type == expr::Type::kLogical && v->value.logical;
 }
 
 // A removal; a failure is recorded in m_chyba instead of ending the caller.

@@ -11,13 +11,13 @@ namespace zarn {
 namespace {
 
 const std::string& text_argument(std::span<const expr::Value> args, std::size_t i) {
-  if (args[i].type != expr::Type::Character || args[i].null) expr::raise(expr::kInvalidArgument);
+  if (args[i].type != expr::Type::kCharacter || args[i].null) expr::raise(expr::kInvalidArgument);
   return args[i].text;
 }
 
 int field_argument(std::span<const expr::Value> args) {
   const expr::Value& n = args[1];
-  if (n.type != expr::Type::Numeric || n.null || n.number < 1 || n.number > kScrambleFields ||
+  if (n.type != expr::Type::kNumeric || n.null || n.number < 1 || n.number > kScrambleFields ||
       n.number != std::floor(n.number)) {
     expr::raise(expr::kInvalidArgument);
   }
@@ -35,7 +35,7 @@ void register_shell_functions(expr::FunctionRegistry& functions, ShellFunctionSo
     out.set_text(zahes(text_argument(args, 0), field_argument(args), src->table_code_page(), src->shifts));
   });
   functions.add("odhes", 2, 3, [src](expr::Context&, std::span<const expr::Value> args, expr::Value& out) {
-    const bool from_template = args.size() == 3 && args[2].type == expr::Type::Logical && args[2].logical;
+    const bool from_template = args.size() == 3 && args[2].type == expr::Type::kLogical && args[2].logical;
     const int code_page = from_template ? src->template_code_page() : src->table_code_page();
     out.set_text(odhes(text_argument(args, 0), field_argument(args), code_page, src->shifts));
   });

@@ -12,17 +12,17 @@ const Value* plain(const Variables& vars, std::string_view name, expr::Type type
 }  // namespace
 
 std::optional<bool> logical(const Variables& vars, std::string_view name) {
-  if (const Value* v = plain(vars, name, expr::Type::Logical)) return v->logical;
+  if (const Value* v = plain(vars, name, expr::Type::kLogical)) return v->logical;
   return std::nullopt;
 }
 
 std::optional<double> number(const Variables& vars, std::string_view name) {
-  if (const Value* v = plain(vars, name, expr::Type::Numeric)) return v->number;
+  if (const Value* v = plain(vars, name, expr::Type::kNumeric)) return v->number;
   return std::nullopt;
 }
 
 std::optional<std::string> text(const Variables& vars, std::string_view name) {
-  if (const Value* v = plain(vars, name, expr::Type::Character)) return v->text;
+  if (const Value* v = plain(vars, name, expr::Type::kCharacter)) return v->text;
   return std::nullopt;
 }
 

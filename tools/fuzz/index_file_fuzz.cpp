@@ -20,7 +20,7 @@ using runtime::index::IndexFile;
 // knows); the rest is the file.
 void read_all(const uint8_t* data, size_t size) {
   if (size < 1) return;
-  IndexFile::Kind kind = data[0] & 1 ? IndexFile::Kind::Single : IndexFile::Kind::Compound;
+  IndexFile::Kind kind = data[0] & 1 ? IndexFile::Kind::kSingle : IndexFile::Kind::kCompound;
   char pad = data[0] & 2 ? '\0' : ' ';
   auto block = std::make_unique<runtime::index::MemoryBlockFile>(
       "fuzz", std::string(reinterpret_cast<const char*>(data + 1), size - 1));

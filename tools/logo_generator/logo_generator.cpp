@@ -122,9 +122,9 @@ void place_band(cairo_t* cr, int rotation, double x, double y, double w, double 
                 Rgb ink) {
   cairo_save(cr);
   cairo_translate(cr, x + w / 2, y + h / 2);
-  const bool along_x = rotation == LOGO_BOTTOM || rotation == LOGO_TOP;
-  if (rotation == LOGO_LEFT) cairo_rotate(cr, -M_PI / 2);
-  if (rotation == LOGO_RIGHT) cairo_rotate(cr, M_PI / 2);
+  const bool along_x = rotation == kLogoBottom || rotation == kLogoTop;
+  if (rotation == kLogoLeft) cairo_rotate(cr, -M_PI / 2);
+  if (rotation == kLogoRight) cairo_rotate(cr, M_PI / 2);
   draw_band_content(cr, along_x ? w : h, along_x ? h : w, word, ink);
   cairo_restore(cr);
 }
@@ -132,15 +132,15 @@ void place_band(cairo_t* cr, int rotation, double x, double y, double w, double 
 // The band's rectangle: the side of the image that the rotation names.
 void band_rect(int rotation, int w, int h, int band, double out[4]) {
   switch (rotation) {
-    case LOGO_BOTTOM: out[0] = 0, out[1] = h - band, out[2] = w, out[3] = band; break;
-    case LOGO_TOP: out[0] = 0, out[1] = 0, out[2] = w, out[3] = band; break;
-    case LOGO_LEFT: out[0] = 0, out[1] = 0, out[2] = band, out[3] = h; break;
+    case kLogoBottom: out[0] = 0, out[1] = h - band, out[2] = w, out[3] = band; break;
+    case kLogoTop: out[0] = 0, out[1] = 0, out[2] = w, out[3] = band; break;
+    case kLogoLeft: out[0] = 0, out[1] = 0, out[2] = band, out[3] = h; break;
     default: out[0] = w - band, out[1] = 0, out[2] = band, out[3] = h; break;
   }
 }
 
 cairo_surface_t* draw_frame(int kind, int rotation, const Palette& p) {
-  const bool along_x = rotation == LOGO_BOTTOM || rotation == LOGO_TOP;
+  const bool along_x = rotation == kLogoBottom || rotation == kLogoTop;
   const int w = along_x ? symbol_length : symbol_length + frame_band;
   const int h = along_x ? symbol_length + frame_band : symbol_length;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -171,7 +171,7 @@ cairo_surface_t* draw_frame(int kind, int rotation, const Palette& p) {
 }
 
 cairo_surface_t* draw_strip(int kind, int rotation, const Palette& p) {
-  const bool along_x = rotation == LOGO_BOTTOM || rotation == LOGO_TOP;
+  const bool along_x = rotation == kLogoBottom || rotation == kLogoTop;
   const int w = along_x ? symbol_length : strip_band;
   const int h = along_x ? strip_band : symbol_length;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);

@@ -24,15 +24,15 @@ using namespace zarn::expr;
 std::string value_json(const Value& v) {
   if (v.null) return "null";
   switch (v.type) {
-    case Type::Character: return json_quote(runtime::dbf::to_utf8(v.text, runtime::dbf::kShellCodePage));
-    case Type::Numeric: return v.currency ? runtime::dbf::units_text(v.units, 4) : json_number(v.number);
-    case Type::Logical: return v.logical ? "true" : "false";
-    case Type::Date: {
+    case Type::kCharacter: return json_quote(runtime::dbf::to_utf8(v.text, runtime::dbf::kShellCodePage));
+    case Type::kNumeric: return v.currency ? runtime::dbf::units_text(v.units, 4) : json_number(v.number);
+    case Type::kLogical: return v.logical ? "true" : "false";
+    case Type::kDate: {
       if (v.stamp == 0) return "\"\"";
       std::string k = date_to_key(v.stamp);
       return "\"" + k.substr(0, 4) + "-" + k.substr(4, 2) + "-" + k.substr(6, 2) + "\"";
     }
-    case Type::DateTime: {
+    case Type::kDateTime: {
       if (v.stamp == 0) return "\"\"";
       std::string k = datetime_to_text(v.stamp, Settings{}, 1);
       return "\"" + k.substr(0, 4) + "-" + k.substr(4, 2) + "-" + k.substr(6, 2) + "T" + k.substr(8, 2) + ":" +

@@ -36,16 +36,16 @@ std::unique_ptr<runtime::index::TableIndexes> indexes_in_order(runtime::dbf::Tab
 
 zarn::expr::Value typed_key(const runtime::index::TableIndexes& indexes, const std::string& text) {
   switch (indexes.order_key_type()) {
-    case runtime::index::KeyType::Character:
+    case runtime::index::KeyType::kCharacter:
       return zarn::expr::Value::character(runtime::dbf::from_utf8(text, 1250));
-    case runtime::index::KeyType::Numeric: {
+    case runtime::index::KeyType::kNumeric: {
       char* end = nullptr;
       double d = std::strtod(text.c_str(), &end);
       if (text.empty() || *end != '\0')
         throw RuntimeError(error::kInvalidArgument, "not a number: " + text);
       return zarn::expr::Value::numeric(d);
     }
-    case runtime::index::KeyType::Date: {
+    case runtime::index::KeyType::kDate: {
       std::string digits;
       for (char c : text)
         if (c != '-') digits += c;
@@ -55,7 +55,7 @@ zarn::expr::Value typed_key(const runtime::index::TableIndexes& indexes, const s
         throw RuntimeError(error::kInvalidArgument, "not a date (YYYY-MM-DD): " + text);
       return zarn::expr::Value::date(zarn::expr::julian_day(y, m, d));
     }
-    case runtime::index::KeyType::Logical: {
+    case runtime::index::KeyType::kLogical: {
       if (text == "T" || text == "t" || text == "true") return zarn::expr::Value::boolean(true);
       if (text == "F" || text == "f" || text == "false") return zarn::expr::Value::boolean(false);
       throw RuntimeError(error::kInvalidArgument, "not a logical (T or F): " + text);

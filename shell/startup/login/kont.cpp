@@ -59,7 +59,7 @@ struct Template {
 Template open_template() {
   tables::set_exist_f(false);
   const tables::OpenResult r = tables::zarn_ot_(kTemplate);
-  if (r.outcome == tables::Outcome::missing) return {};
+  if (r.outcome == tables::Outcome::kMissing) return {};
   if (!r.open() || table_of(kTemplate).record_count() < 2) {
     if (r.open()) tables::close_table(kTemplate);
     return {false, false};
@@ -92,7 +92,7 @@ void service_entry() {
   if (!core::work_areas().used(kUsers)) return;
   // Without its file the add-on's procedure gives .F. and does nothing.
   const Value ran = core::procedures().call("gexxuziv");
-  if (ran.type == expr::Type::Logical && !ran.logical) return;
+  if (ran.type == expr::Type::kLogical && !ran.logical) return;
   core::work_areas().select(kUsers);
   std::string next = plain(kUsers, "kod", 2) + "\t\t";
   for (int f = 4; f <= 7; ++f) next += "\t" + launch_field(line, f);
@@ -144,9 +144,9 @@ QString picture(const char* name) {
 }
 
 CodeCheck check_code(const std::string& code) {
-  if (code.empty()) return CodeCheck::empty;
-  if (!find_user(code)) return CodeCheck::unknown;
-  return plain(kUsers, "heslo", 3).empty() ? CodeCheck::no_password : CodeCheck::password;
+  if (code.empty()) return CodeCheck::kEmpty;
+  if (!find_user(code)) return CodeCheck::kUnknown;
+  return plain(kUsers, "heslo", 3).empty() ? CodeCheck::kNoPassword : CodeCheck::kPassword;
 }
 
 // Exact over the 8 characters of the box: case and trailing letters count.

@@ -195,21 +195,21 @@ void KontForm::refuse(const char* note, QLineEdit* back_to) {
 
 void KontForm::entering_password() {
   switch (checks_.code(code())) {
-    case CodeCheck::empty: return refuse("kód musí byť zadaný", kod);
-    case CodeCheck::unknown: return refuse("takýto kód nie je v zozname", kod);
-    case CodeCheck::no_password:
+    case CodeCheck::kEmpty: return refuse("kód musí byť zadaný", kod);
+    case CodeCheck::kUnknown: return refuse("takýto kód nie je v zozname", kod);
+    case CodeCheck::kNoPassword:
       if (trim(ui::to1250(heslo->text())).empty()) ok->setFocus(Qt::OtherFocusReason);
       return;
-    case CodeCheck::password: return;
+    case CodeCheck::kPassword: return;
   }
 }
 
 void KontForm::confirm() {
   switch (checks_.code(code())) {
-    case CodeCheck::empty: return refuse("kód musí byť zadaný", kod);
-    case CodeCheck::unknown: return refuse("takýto kód nie je v zozname", kod);
-    case CodeCheck::no_password:
-    case CodeCheck::password:
+    case CodeCheck::kEmpty: return refuse("kód musí byť zadaný", kod);
+    case CodeCheck::kUnknown: return refuse("takýto kód nie je v zozname", kod);
+    case CodeCheck::kNoPassword:
+    case CodeCheck::kPassword:
       if (!checks_.password(code(), password())) return refuse("heslo nezodpovedá kódu", heslo);
       accept();
   }

@@ -17,7 +17,7 @@ class SavedKeyMap;
 namespace zarn::startup {
 
 // What the password box and "OK" find about the typed code.
-enum class CodeCheck { empty, unknown, no_password, password };
+enum class CodeCheck { kEmpty, kUnknown, kNoPassword, kPassword };
 
 class KontForm : public QDialog {
   Q_OBJECT

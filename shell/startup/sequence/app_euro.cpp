@@ -19,13 +19,13 @@
 namespace zarn::startup {
 namespace {
 
-enum class Opened { open, missing, failed };
+enum class Opened { kOpen, kMissing, kFailed };
 
 Opened open_table(std::string_view alias) {
   tables::set_exist_f(false);
   const tables::OpenResult r = tables::zarn_ot_(alias);
-  if (r.open()) return Opened::open;
-  return r.outcome == tables::Outcome::missing ? Opened::missing : Opened::failed;
+  if (r.open()) return Opened::kOpen;
+  return r.outcome == tables::Outcome::kMissing ? Opened::kMissing : Opened::kFailed;
 }
 
 runtime::dbf::Table& table_of(std::string_view alias) { return core::work_areas().find(alias)->table(); }
@@ -65,10 +65,10 @@ void notice(const EuroResult& r) {
   const std::string title = t1250("PREPOČET NA \"EURO\"");
   const std::string first = t1250("Máte nastavený prepočítavací kurz podľa kurzu NBS,");
   const std::string until = t1250("Zatiaľ, kým kurz nezadáte do kurz. lístka,");
-  if (r.notice == RateNotice::earlier_day)
+  if (r.notice == RateNotice::kEarlierDay)
     mess_box(first, t1250("ale kurz pre ") + r.rate.currency + t1250(" pre dnešný deň nemáte zadaný."), "", until,
              t1250("použije sa kurz zo dňa ") + date_text(r.rate.date) + ".", "", 64, title);
-  else if (r.notice == RateNotice::no_rate)
+  else if (r.notice == RateNotice::kNoRate)
     mess_box(first, t1250("ale kurz pre ") + r.rate.currency + t1250(" v tomto kalendárnom roku"),
              t1250("nemáte ešte vôbec zadaný."), until, t1250("použije sa kurz 1."), "", 64, title);
 }
@@ -113,25 +113,25 @@ void app_euro(bool upoz, bool arch) {
   bool fail = false;
   const Opened euro = open_table("sk_euro");
   dialogs::zadrz();
-  if (euro == Opened::open) {
+  if (euro == Opened::kOpen) {
     setting = last_setting();
     tables::close_table("sk_euro");
     if (setting && setting->pocit && setting->typ_kurzu == 2) {
       const Opened list = open_table("valdev");
-      if (list == Opened::open) {
+      if (list == Opened::kOpen) {
         rates = day_rates();
         tables::close_table("valdev");
       }
-      fail = list == Opened::failed;
+      fail = list == Opened::kFailed;
     }
   } else {
-    fail = euro == Opened::failed;
+    fail = euro == Opened::kFailed;
   }
-  EuroResult r = euro_rate(today, setting, fail && euro == Opened::open ? std::optional<std::vector<DayRate>>{} : rates);
-  if (fail && euro == Opened::open) {
+  EuroResult r = euro_rate(today, setting, fail && euro == Opened::kOpen ? std::optional<std::vector<DayRate>>{} : rates);
+  if (fail && euro == Opened::kOpen) {
     r.rate.type = 5;
     r.rate.rate = 1;
-    r.notice = RateNotice::none;
+    r.notice = RateNotice::kNone;
   }
   store(r.rate);
   if (upoz && !fail) notice(r);

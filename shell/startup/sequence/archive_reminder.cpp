@@ -27,7 +27,7 @@ ReminderResult archive_reminder(const ReminderFacts& f) {
   int year = now.month == 1 && now.day < f.period ? now.year - 1 : now.year;
   year = std::max(year, expr::civil_from_julian(f.entry).year);
   if (!f.log) {
-    if (f.entry + f.period < f.today) out.reminder = Reminder::overdue;
+    if (f.entry + f.period < f.today) out.reminder = Reminder::kOverdue;
     out.last_any = f.entry;
     return out;
   }
@@ -41,7 +41,7 @@ ReminderResult archive_reminder(const ReminderFacts& f) {
   if (!full) full = f.entry;
   if (!any) any = f.entry;
   out.last_any = any;
-  if (full + f.period < f.today) out.reminder = any + f.period < f.today ? Reminder::overdue : Reminder::partial_newer;
+  if (full + f.period < f.today) out.reminder = any + f.period < f.today ? Reminder::kOverdue : Reminder::kPartialNewer;
   return out;
 }
 
@@ -125,8 +125,8 @@ void upozarch() {
   if (!found) return;
   facts.log = archive_log();
   const ReminderResult r = archive_reminder(facts);
-  if (r.reminder == Reminder::overdue) archiv(std::nullopt, period, r.last_any);
-  else if (r.reminder == Reminder::partial_newer) archiv(true, period, r.last_any);
+  if (r.reminder == Reminder::kOverdue) archiv(std::nullopt, period, r.last_any);
+  else if (r.reminder == Reminder::kPartialNewer) archiv(true, period, r.last_any);
   s.zarnprivc() = saved;
 }
 

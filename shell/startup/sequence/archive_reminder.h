@@ -23,7 +23,7 @@ struct ArchiveRun {
 
 // What the reminder shows: nothing, the box of an overdue archive, or the box that names a
 // partial archive more recent than the last full one.
-enum class Reminder { none, overdue, partial_newer };
+enum class Reminder { kNone, kOverdue, kPartialNewer };
 
 struct ReminderFacts {
   int64_t today = 0;
@@ -32,7 +32,7 @@ struct ReminderFacts {
   std::optional<std::vector<ArchiveRun>> log;  // nothing: the log file does not exist
 };
 struct ReminderResult {
-  Reminder reminder = Reminder::none;
+  Reminder reminder = Reminder::kNone;
   int64_t last_any = 0;  // the last archive of any kind (the partial box names its age)
 };
 ReminderResult archive_reminder(const ReminderFacts& facts);

@@ -40,11 +40,11 @@ EuroResult euro_rate(int64_t today, const std::optional<EuroSetting>& setting,
         out.rate.type = 4;
         out.rate.rate = latest->dev_stred / latest->mnoz;
         out.rate.date = latest->datum;
-        out.notice = RateNotice::earlier_day;
+        out.notice = RateNotice::kEarlierDay;
       } else {
         out.rate.type = 5;
         out.rate.rate = 1;
-        out.notice = RateNotice::no_rate;
+        out.notice = RateNotice::kNoRate;
       }
     }
   }

@@ -37,11 +37,11 @@ struct EuroRate {
 };
 
 // What the rate list gave, for the notices.
-enum class RateNotice { none, earlier_day, no_rate };
+enum class RateNotice { kNone, kEarlierDay, kNoRate };
 
 struct EuroResult {
   EuroRate rate;
-  RateNotice notice = RateNotice::none;
+  RateNotice notice = RateNotice::kNone;
 };
 
 // The defaults of a company without a setting on `today`.

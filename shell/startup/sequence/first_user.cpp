@@ -26,7 +26,7 @@ struct User {
 bool from_template(User& user) {
   tables::set_exist_f(false);
   const tables::OpenResult r = tables::zarn_ot_("_sysuziv");
-  if (r.outcome == tables::Outcome::missing) return true;
+  if (r.outcome == tables::Outcome::kMissing) return true;
   auto* area = core::work_areas().find("_sysuziv");
   if (!r.open() || !area) return false;  // the opener closes a template of fewer than two records
   Table& t = area->table();

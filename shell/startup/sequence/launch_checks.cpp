@@ -70,7 +70,7 @@ bool launch_checks(Installation& inst, const StartLocation& where) {
       return fail({"Nepovolený znak v prvých 3 parametroch.", "Povolené sú písmená, číslice, \"_\" a \"-\",",
                     "v 2. parametri aj jedna bodka pred príponou."},
                   kCall);
-  if (!root && inst.kind == Installation::Kind::hosted) {
+  if (!root && inst.kind == Installation::Kind::kHosted) {
     s.zarn(2) = Value::numeric(-1);
     return false;
   }

@@ -6,17 +6,17 @@ namespace zarn::startup {
 
 bool valid_parameters(std::span<const Value> params) {
   for (const Value& v : params) {
-    const bool left_out = v.type == expr::Type::Logical && !v.logical;
-    if (v.type != expr::Type::Character && !left_out) return false;
+    const bool left_out = v.type == expr::Type::kLogical && !v.logical;
+    if (v.type != expr::Type::kCharacter && !left_out) return false;
   }
-  return params.empty() || params[0].type == expr::Type::Character;
+  return params.empty() || params[0].type == expr::Type::kCharacter;
 }
 
 LaunchFields split_parameters(std::span<const Value> params) {
   std::string joined;
   for (std::size_t i = 0; i < params.size(); ++i) {
     if (i) joined += ',';
-    if (params[i].type == expr::Type::Character) joined += params[i].text;
+    if (params[i].type == expr::Type::kCharacter) joined += params[i].text;
   }
   LaunchFields fields;
   std::size_t begin = 0;

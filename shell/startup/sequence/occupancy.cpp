@@ -34,9 +34,9 @@ Occupancy take_occupancy(const std::string& host_dir) {
     try {
       file = File::open(path, runtime::disk::OpenMode::kCreateOrOpen);
     } catch (const runtime::RuntimeError&) {
-      return Occupancy::cannot_create;
+      return Occupancy::kCannotCreate;
     }
-    if (!file.try_lock(0, 1, runtime::disk::LockKind::kExclusive)) return Occupancy::held_elsewhere;
+    if (!file.try_lock(0, 1, runtime::disk::LockKind::kExclusive)) return Occupancy::kHeldElsewhere;
     try {
       File named = File::open(path, runtime::disk::OpenMode::kReadOnly);
       if (!(named.id() == file.id())) continue;
@@ -44,9 +44,9 @@ Occupancy take_occupancy(const std::string& host_dir) {
       continue;
     }
     g_flag = Flag{std::move(file), path};
-    return Occupancy::held_here;
+    return Occupancy::kHeldHere;
   }
-  return Occupancy::cannot_create;
+  return Occupancy::kCannotCreate;
 }
 
 void release_occupancy() {
@@ -76,14 +76,14 @@ void wo_obsad() {
     return;
   }
   switch (take_occupancy(s.disk().host_path(work_dir).string())) {
-    case Occupancy::held_here:
+    case Occupancy::kHeldHere:
       s.zarn.put(7, 2, "N");
       break;
-    case Occupancy::held_elsewhere:
+    case Occupancy::kHeldElsewhere:
       s.zarn.put(7, 2, "A");
       tell("váš pracovný work je už obsadený");
       break;
-    case Occupancy::cannot_create:
+    case Occupancy::kCannotCreate:
       s.zarn.put(7, 2, "A");
       tell("work sa nedá obsadiť");
       break;

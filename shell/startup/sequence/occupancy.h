@@ -11,7 +11,7 @@ namespace zarn::startup {
 
 inline constexpr std::string_view kOccupancyFile = "obsadene.tmp";
 
-enum class Occupancy { held_here, held_elsewhere, cannot_create };
+enum class Occupancy { kHeldHere, kHeldElsewhere, kCannotCreate };
 
 // Takes the flag of the workspace directory (a host path). held_here when this run now holds it
 // (a new flag or a stale one taken over).

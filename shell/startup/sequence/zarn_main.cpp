@@ -28,7 +28,7 @@
 namespace zarn::startup {
 namespace {
 
-bool running() { return publics().zarn(2).type == expr::Type::Numeric && publics().zarn(2).number > 0; }
+bool running() { return publics().zarn(2).type == expr::Type::kNumeric && publics().zarn(2).number > 0; }
 
 void invalid_call() {
   mess_box(t1250("Parametre môžu byť iba charakterové alebo neuvedené."), "",
@@ -57,13 +57,13 @@ void install_start_procedures() {
   installed = true;
   core::Procedures& procs = core::procedures();
   auto flag = [](std::span<const Value> args, std::size_t i) {
-    return i < args.size() && args[i].type == expr::Type::Logical && args[i].logical;
+    return i < args.size() && args[i].type == expr::Type::kLogical && args[i].logical;
   };
   procs.add("app_euro", [flag](std::span<const Value> args) { app_euro(flag(args, 0), flag(args, 1)); });
   procs.add("upozarch", [] { upozarch(); });
   procs.add("wo_obsad", [] { wo_obsad(); });
   procs.add("chybaadr", [](std::span<const Value> args) {
-    if (args.size() >= 2 && args[0].type == expr::Type::Character) chybaadr(args[0].text, static_cast<int>(args[1].number));
+    if (args.size() >= 2 && args[0].type == expr::Type::kCharacter) chybaadr(args[0].text, static_cast<int>(args[1].number));
   });
   procs.add("zarnkon", [] { zarnkon(); });
 }

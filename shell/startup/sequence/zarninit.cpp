@@ -39,7 +39,7 @@
 namespace zarn::startup {
 namespace {
 
-bool running() { return publics().zarn(2).type == expr::Type::Numeric && publics().zarn(2).number > 0; }
+bool running() { return publics().zarn(2).type == expr::Type::kNumeric && publics().zarn(2).number > 0; }
 
 std::chrono::year_month_day civil_today() {
   const expr::CivilDate d = expr::civil_from_julian(core::today());
@@ -128,7 +128,7 @@ std::optional<std::string> login() {
     return std::nullopt;
   }
   const Value typed = core::procedures().call(kLogin);
-  if (typed.type != expr::Type::Character || trim(typed.text).empty()) return std::nullopt;
+  if (typed.type != expr::Type::kCharacter || trim(typed.text).empty()) return std::nullopt;
   return typed.text;
 }
 
@@ -138,7 +138,7 @@ runtime::dbf::Table* open_or_end(std::string_view alias) {
   tables::set_exist_f(false);
   const tables::OpenResult r = tables::zarn_ot_(alias);
   if (r.open()) return &core::work_areas().find(alias)->table();
-  if (r.outcome != tables::Outcome::missing) zarnkon_start();
+  if (r.outcome != tables::Outcome::kMissing) zarnkon_start();
   return nullptr;
 }
 

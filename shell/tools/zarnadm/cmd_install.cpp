@@ -40,9 +40,9 @@ constexpr const char* kPictures[] = {"zarn_1.ico", "zarn_2.ico",        "maska.j
 constexpr const char* kModules[] = {"zarndm.app"};
 
 zarn::Installation::Kind kind_of(const std::string& word) {
-  if (word == "single") return zarn::Installation::Kind::single_user;
-  if (word == "network") return zarn::Installation::Kind::network;
-  if (word == "hosted") return zarn::Installation::Kind::hosted;
+  if (word == "single") return zarn::Installation::Kind::kSingleUser;
+  if (word == "network") return zarn::Installation::Kind::kNetwork;
+  if (word == "hosted") return zarn::Installation::Kind::kHosted;
   throw std::runtime_error("--kind is single, network or hosted, not " + word);
 }
 
@@ -206,13 +206,13 @@ int run_install(const Args& args) {
   zarn::core::write_settings(conf, settings);
 
   zarn::Installation inst = settings.installation;
-  if (inst.kind == zarn::Installation::Kind::hosted) inst.teskdir = "\\" + inst.number + inst.teskdir;
+  if (inst.kind == zarn::Installation::Kind::kHosted) inst.teskdir = "\\" + inst.number + inst.teskdir;
   zarn::tables::set_scramble_shifts(settings.shifts);
   zarn::tables::start_maintenance_session(inst, settings.drive_map());
   zarn::tables::enter_company(kCompany, kWork);
   make_directories();
   write_text(zarn::publics().pathik(0) + "ZARNTXTW.PAR",
-             std::string("PRIV:A\r\nROKY:1950\r\n") + (inst.kind == zarn::Installation::Kind::single_user ? "" : "WORK:W\r\n"));
+             std::string("PRIV:A\r\nROKY:1950\r\n") + (inst.kind == zarn::Installation::Kind::kSingleUser ? "" : "WORK:W\r\n"));
   write_zarnmods();
   write_templates(inst.code_page);
   copy_shipped_files();

@@ -79,7 +79,7 @@ int run_open(const Args& args) {
     if (alias == "uzivatel" && users) r = *std::exchange(users, std::nullopt);
     print_line({alias, outcome_text(r), host_of(r.path)});
     const bool may_miss = all && std::find(std::begin(kNeverCreated), std::end(kNeverCreated), alias) != std::end(kNeverCreated) &&
-                          r.outcome == zarn::tables::Outcome::missing;
+                          r.outcome == zarn::tables::Outcome::kMissing;
     if (!r.open() && !may_miss) all_open = false;
     zarn::tables::close_table(alias);
   }

@@ -53,9 +53,9 @@ int run_reindex(const Args& args) {
   int status = 0;
   for (const std::string& alias : aliases) {
     zarn::tables::OpenResult r = open_exclusively(alias);
-    if (r.outcome == zarn::tables::Outcome::opened) {
+    if (r.outcome == zarn::tables::Outcome::kOpened) {
       zarn::core::work_areas().find(alias)->indexes().reindex();
-    } else if (r.outcome == zarn::tables::Outcome::failed && !refused_claim(r.error) && !r.index_path.empty()) {
+    } else if (r.outcome == zarn::tables::Outcome::kFailed && !refused_claim(r.error) && !r.index_path.empty()) {
       try {
         r = rebuild_from_nothing(alias, r);
       } catch (const runtime::RuntimeError& e) {

@@ -8,11 +8,11 @@ namespace zarnadm {
 std::string outcome_text(const zarn::tables::OpenResult& r) {
   using zarn::tables::Outcome;
   switch (r.outcome) {
-    case Outcome::created: return "created";
-    case Outcome::opened: return "opened";
-    case Outcome::upgraded: return "upgraded";
-    case Outcome::missing: return "missing";
-    case Outcome::failed: break;
+    case Outcome::kCreated: return "created";
+    case Outcome::kOpened: return "opened";
+    case Outcome::kUpgraded: return "upgraded";
+    case Outcome::kMissing: return "missing";
+    case Outcome::kFailed: break;
   }
   return "failed " + std::to_string(r.error);
 }

@@ -19,7 +19,7 @@ Options parse(std::vector<std::string> args) {
 TEST(Options, DefaultsWhenNothingMatches) {
   const Options o = parse({"-x", "hello", "--no_logox"});
   EXPECT_EQ(o.file_name, "qrImage.png");
-  EXPECT_EQ(o.input_type, INPUT_XML);
+  EXPECT_EQ(o.input_type, kInputXml);
   EXPECT_EQ(o.logo_dir, "./logo/");
   EXPECT_EQ(o.rotation, 0);
   EXPECT_EQ(o.variation, 0);
@@ -34,7 +34,7 @@ TEST(Options, NamesAndValuesIgnoreCase) {
   EXPECT_EQ(parse({"-v=DARK"}).variation, 0);
   EXPECT_EQ(parse({"-V=Gray"}).variation, 3);
   EXPECT_EQ(parse({"-r=RIGHT"}).rotation, 3);
-  EXPECT_EQ(parse({"-I=Base32Hex"}).input_type, INPUT_BASE32HEX);
+  EXPECT_EQ(parse({"-I=Base32Hex"}).input_type, kInputBase32hex);
   EXPECT_FALSE(parse({"--NO_FRAME"}).frame);
   EXPECT_FALSE(parse({"--No_Logo=whatever"}).logo);
 }

@@ -84,11 +84,11 @@ TEST(Documents, ConstructorsSetTheHeaderAndTheOperationsOfTheirKind) {
   EXPECT_EQ(pay->compute_totals, nullptr);
   EXPECT_NE(invoice->compute_totals, nullptr);
   EXPECT_NE(items->compute_totals, nullptr);
-  EXPECT_EQ(document_kind(items.get()), DOCUMENT_INVOICE_ITEMS);
+  EXPECT_EQ(document_kind(items.get()), kDocumentInvoiceItems);
 
-  set_document_type(invoice.get(), INVOICE_TYPE_CREDIT_NOTE);
+  set_document_type(invoice.get(), kInvoiceTypeCreditNote);
   EXPECT_EQ(invoice->header.bytes[1], 0x20);
-  EXPECT_EQ(document_type(invoice.get()), INVOICE_TYPE_CREDIT_NOTE);
+  EXPECT_EQ(document_type(invoice.get()), kInvoiceTypeCreditNote);
   destroy_document(nullptr);
 }
 

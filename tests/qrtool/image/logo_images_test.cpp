@@ -40,12 +40,12 @@ TEST(ShippedLogos, EveryNameWithItsSizeAndAClearSymbolSquare) {
           ASSERT_EQ(cairo_surface_status(logo), CAIRO_STATUS_SUCCESS);
           const int w = cairo_image_surface_get_width(logo);
           const int h = cairo_image_surface_get_height(logo);
-          const bool along_x = r == LOGO_BOTTOM || r == LOGO_TOP;
+          const bool along_x = r == kLogoBottom || r == kLogoTop;
           if (frame) {
             // 600 across the symbol plus the word band: margin 9, symbol side 582
             EXPECT_EQ(along_x ? w : h, 600);
             EXPECT_EQ(along_x ? h : w, 750);
-            const double x0 = r == LOGO_LEFT ? 159 : 9, y0 = r == LOGO_TOP ? 159 : 9;
+            const double x0 = r == kLogoLeft ? 159 : 9, y0 = r == kLogoTop ? 159 : 9;
             EXPECT_EQ(drawn_pixels_in_square(logo, x0, y0, 582), 0);
             // and the frame is really there around it
             EXPECT_GT(drawn_pixels_in_square(logo, w / 2 - 3, 0, 6), 0);
@@ -82,7 +82,7 @@ TEST(ShippedLogos, EveryCombinationWritesADecodableImage) {
           const int w = cairo_image_surface_get_width(logo);
           const int h = cairo_image_surface_get_height(logo);
           cairo_surface_destroy(logo);
-          const bool along_x = r == LOGO_BOTTOM || r == LOGO_TOP;
+          const bool along_x = r == kLogoBottom || r == kLogoTop;
           // a frame keeps its size; a strip adds the symbol's square, as long as the strip
           int expected_w = w, expected_h = h;
           if (!frame) (along_x ? expected_h : expected_w) = w + h;

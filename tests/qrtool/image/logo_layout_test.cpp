@@ -8,11 +8,11 @@
 namespace {
 
 TEST(LogoFileName, NamesKindRotationVariationAndFrame) {
-  EXPECT_EQ(logo_file_name(LOGO_PAY, LOGO_LEFT, LOGO_GRAY, false), "pay-left-gray-no_frame.png");
-  EXPECT_EQ(logo_file_name(LOGO_ITEMS, LOGO_TOP, LOGO_DARK, true), "items-top-dark.png");
-  EXPECT_EQ(logo_file_name(LOGO_INVOICE, LOGO_LEFT, LOGO_DARK, true), "invoice-left-dark.png");
-  EXPECT_EQ(logo_file_name(LOGO_INVOICE, LOGO_RIGHT, LOGO_MEDIUM, true), "invoice-right-medium.png");
-  EXPECT_EQ(logo_file_name(LOGO_ITEMS, LOGO_BOTTOM, LOGO_LIGHT, false),
+  EXPECT_EQ(logo_file_name(kLogoPay, kLogoLeft, kLogoGray, false), "pay-left-gray-no_frame.png");
+  EXPECT_EQ(logo_file_name(kLogoItems, kLogoTop, kLogoDark, true), "items-top-dark.png");
+  EXPECT_EQ(logo_file_name(kLogoInvoice, kLogoLeft, kLogoDark, true), "invoice-left-dark.png");
+  EXPECT_EQ(logo_file_name(kLogoInvoice, kLogoRight, kLogoMedium, true), "invoice-right-medium.png");
+  EXPECT_EQ(logo_file_name(kLogoItems, kLogoBottom, kLogoLight, false),
             "items-bottom-light-no_frame.png");
 }
 
@@ -34,17 +34,17 @@ struct LayoutCase {
 TEST(LogoLayout, FramesAndStrips) {
   const LayoutCase cases[] = {
       // frames keep the logo's size; the margin is 1.5 % of the side across the symbol
-      {300, 400, LOGO_BOTTOM, true, {300, 400, 0, 0, 4.5, 4.5, 291}},
-      {300, 400, LOGO_TOP, true, {300, 400, 0, 0, 4.5, 104.5, 291}},
-      {400, 300, LOGO_LEFT, true, {400, 300, 0, 0, 104.5, 4.5, 291}},
-      {400, 300, LOGO_RIGHT, true, {400, 300, 0, 0, 4.5, 4.5, 291}},
+      {300, 400, kLogoBottom, true, {300, 400, 0, 0, 4.5, 4.5, 291}},
+      {300, 400, kLogoTop, true, {300, 400, 0, 0, 4.5, 104.5, 291}},
+      {400, 300, kLogoLeft, true, {400, 300, 0, 0, 104.5, 4.5, 291}},
+      {400, 300, kLogoRight, true, {400, 300, 0, 0, 4.5, 4.5, 291}},
       // a margin that is no whole number still gives the smallest side that holds D - 2m
-      {640, 800, LOGO_BOTTOM, true, {640, 800, 0, 0, 9.6, 9.6, 621}},
+      {640, 800, kLogoBottom, true, {640, 800, 0, 0, 9.6, 9.6, 621}},
       // strips lie beside a symbol as long as the strip
-      {300, 60, LOGO_BOTTOM, false, {300, 360, 0, 300, 0, 0, 300}},
-      {300, 60, LOGO_TOP, false, {300, 360, 0, 0, 0, 60, 300}},
-      {60, 300, LOGO_LEFT, false, {360, 300, 0, 0, 60, 0, 300}},
-      {60, 300, LOGO_RIGHT, false, {360, 300, 300, 0, 0, 0, 300}},
+      {300, 60, kLogoBottom, false, {300, 360, 0, 300, 0, 0, 300}},
+      {300, 60, kLogoTop, false, {300, 360, 0, 0, 0, 60, 300}},
+      {60, 300, kLogoLeft, false, {360, 300, 0, 0, 60, 0, 300}},
+      {60, 300, kLogoRight, false, {360, 300, 300, 0, 0, 0, 300}},
   };
   for (const LayoutCase& c : cases) {
     const LogoLayout got = logo_layout(c.w, c.h, c.rotation, c.frame);

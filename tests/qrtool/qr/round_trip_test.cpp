@@ -77,22 +77,22 @@ std::string binary(int n, std::mt19937& rng) {
 }
 
 const Alphabet kAlphabets[] = {
-    {"numeric", qr::MODE_NUMERIC, [](int n, std::mt19937& r) { return pick(kDigits, n, r); }},
-    {"alphanumeric", qr::MODE_ALPHANUMERIC,
+    {"numeric", qr::kModeNumeric, [](int n, std::mt19937& r) { return pick(kDigits, n, r); }},
+    {"alphanumeric", qr::kModeAlphanumeric,
      [](int n, std::mt19937& r) {
        std::string s = pick(kAlphanumeric, n, r);
        s[0] = 'A';  // never all digits
        return s;
      }},
-    {"byte", qr::MODE_BYTE, binary},
-    {"kanji", qr::MODE_KANJI, kanji},
+    {"byte", qr::kModeByte, binary},
+    {"kanji", qr::kModeKanji, kanji},
 };
 
 // The longest text of one mode that fits the version at the level.
 int capacity(qr::Mode mode, int version, int level) {
   const int bits = 8 * qr::version_info(version).data_codewords[level];
   const int group = qr::version_group(version);
-  const int step = mode == qr::MODE_KANJI ? 2 : 1;
+  const int step = mode == qr::kModeKanji ? 2 : 1;
   int n = step;
   while (qr::segment_cost(mode, n + step, group) <= bits) n += step;
   return n;
@@ -108,7 +108,7 @@ TEST(QrRoundTrip, EveryVersionAndLevelFilledToCapacityInEachMode) {
       SCOPED_TRACE(a.name);
       expect_round_trip(level, 0, a.make(n, rng), qr::symbol_size(version));
       // One character more needs the next version (or fits none after version 40).
-      const std::string longer = a.make(n + (a.mode == qr::MODE_KANJI ? 2 : 1), rng);
+      const std::string longer = a.make(n + (a.mode == qr::kModeKanji ? 2 : 1), rng);
       const Symbol next = encode(level, 0, longer);
       EXPECT_EQ(next.size, version < qr::kMaxVersion ? qr::symbol_size(version + 1) : -1)
           << a.name << " version " << version << " level " << level;
@@ -123,7 +123,7 @@ TEST(QrRoundTrip, Base32hexTextsOfEveryLengthUpToFourHundred) {
 
 TEST(QrRoundTrip, Base32hexTextsUpToTheLargestThatFitsVersion40L) {
   std::mt19937 rng(3);
-  const int largest = capacity(qr::MODE_ALPHANUMERIC, 40, 0);
+  const int largest = capacity(qr::kModeAlphanumeric, 40, 0);
   ASSERT_EQ(largest, 4296);
   for (int n = 401; n < largest; n += 97) expect_round_trip(0, 0, pick(kBase32hex, n, rng));
   expect_round_trip(0, 0, pick(kBase32hex, largest, rng), 177);

@@ -105,7 +105,7 @@ TEST(VersionTable, TypedRowsAndCapacities) {
   for (const Capacity& c : capacities) {
     for (int level = 0; level < qr::kLevelCount; ++level) {
       const int bits = 8 * version_info(c.version).data_codewords[level];
-      const int header = 4 + qr::count_width(qr::MODE_BYTE, qr::version_group(c.version));
+      const int header = 4 + qr::count_width(qr::kModeByte, qr::version_group(c.version));
       EXPECT_EQ((bits - header) / 8, c.bytes[level]) << "version " << c.version << " level " << level;
     }
   }

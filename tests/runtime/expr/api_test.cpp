@@ -305,7 +305,7 @@ struct CommandSession {
     ctx.functions = &funcs;
     procs.add("zadrz", [this](Context&, std::span<const Value> a) {
       std::string line = "zadrz";
-      for (const Value& v : a) line += " " + (v.type == Type::Numeric ? std::to_string(static_cast<int>(v.number)) : v.text);
+      for (const Value& v : a) line += " " + (v.type == Type::kNumeric ? std::to_string(static_cast<int>(v.number)) : v.text);
       log.push_back(line);
     });
     funcs.add("oznac", 1, 1, [this](Context&, std::span<const Value> a, Value& out) {
@@ -338,7 +338,7 @@ TEST(Commands, CallsAndAssignmentsRun) {
   run_command("robflt_por = n - 1", s.ctx);
   EXPECT_EQ(s.vars.find("ROBFLT_POR")->value.number, 1);
   run_command("m.gridwhen = ''", s.ctx);
-  EXPECT_EQ(s.vars.find("gridwhen")->value.type, Type::Character);
+  EXPECT_EQ(s.vars.find("gridwhen")->value.type, Type::kCharacter);
   run_command("robflt0(n, 4) = 'E'", s.ctx);
   EXPECT_EQ(s.vars.element("robflt0", 2, 4).text, "E");
   run_command("STORE n + 1 TO a, m.b", s.ctx);
@@ -419,7 +419,7 @@ TEST(Robustness, RandomTextsGiveOnlyLanguageErrors) {
   vars.set("x", Value::numeric(3));
   vars.declare_array("pole", 2);
   vars.declare_array("mat", 2, 2);
-  vars.set("nic", Value::null_of(Type::Character));
+  vars.set("nic", Value::null_of(Type::kCharacter));
   FunctionRegistry funcs;
   funcs.add("csx", 1, 1, [](Context&, std::span<const Value> a, Value& out) { out = a[0]; });
   Context ctx;

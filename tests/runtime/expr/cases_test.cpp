@@ -28,18 +28,18 @@ std::string show(const Value& v) {
   if (v.null) return ".NULL.";
   char buf[64];
   switch (v.type) {
-    case Type::Character: return "\"" + from_1250(v.text) + "\"";
-    case Type::Numeric:
+    case Type::kCharacter: return "\"" + from_1250(v.text) + "\"";
+    case Type::kNumeric:
       std::snprintf(buf, sizeof buf, "%.15g", v.number == 0 ? 0.0 : v.number);
       return buf;
-    case Type::Logical: return v.logical ? ".T." : ".F.";
-    case Type::Date: {
+    case Type::kLogical: return v.logical ? ".T." : ".F.";
+    case Type::kDate: {
       if (v.stamp == 0) return "{}";
       CivilDate c = civil_from_julian(v.stamp);
       std::snprintf(buf, sizeof buf, "{^%04d-%02d-%02d}", c.year, c.month, c.day);
       return buf;
     }
-    case Type::DateTime: {
+    case Type::kDateTime: {
       if (v.stamp == 0) return "{:}";
       CivilDate c = civil_from_julian(v.stamp / kMsPerDay);
       int64_t s = v.stamp % kMsPerDay / 1000;
@@ -65,7 +65,7 @@ struct Session {
     faktury.rows = {
         {Value::character("2024001   "), Value::numeric(1234.5), Value::date(jd(2024, 3, 1)), Value::boolean(true),
          Value::character(to_1250("Žilina    ")), Value::datetime(jd(2024, 3, 1) * kMsPerDay + 37230000),
-         Value::null_of(Type::Numeric)},
+         Value::null_of(Type::kNumeric)},
     };
     faktury.deleted_flags = {true};
     odb.names = {"NAZOV"};

@@ -93,7 +93,7 @@ Outcome outcome_of(Run run) {
 }
 
 std::string shown(const Value& v) {
-  if (v.type != Type::Logical) return "type " + std::string(1, static_cast<char>(v.type));
+  if (v.type != Type::kLogical) return "type " + std::string(1, static_cast<char>(v.type));
   return v.null ? ".NULL." : v.logical ? ".T." : ".F.";
 }
 

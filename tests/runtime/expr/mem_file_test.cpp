@@ -37,13 +37,13 @@ const std::string kFourVariables = from_hex(
 
 void expect_four(const VariableRegistry& vars) {
   ASSERT_TRUE(vars.defined("cislo") && vars.defined("datum") && vars.defined("meno") && vars.defined("ok"));
-  EXPECT_EQ(vars.find("CISLO")->value.type, Type::Numeric);
+  EXPECT_EQ(vars.find("CISLO")->value.type, Type::kNumeric);
   EXPECT_EQ(vars.find("CISLO")->value.number, 1234.5);
   EXPECT_EQ(vars.find("CISLO")->value.decimals, 2);
-  EXPECT_EQ(vars.find("DATUM")->value.type, Type::Date);
+  EXPECT_EQ(vars.find("DATUM")->value.type, Type::kDate);
   EXPECT_EQ(vars.find("DATUM")->value.stamp, julian_day(2024, 3, 1));
   EXPECT_EQ(vars.find("MENO")->value.text, "Novak");
-  EXPECT_EQ(vars.find("OK")->value.type, Type::Logical);
+  EXPECT_EQ(vars.find("OK")->value.type, Type::kLogical);
   EXPECT_TRUE(vars.find("OK")->value.logical);
 }
 
@@ -75,7 +75,7 @@ TEST(MemFile, RoundTripKeepsEveryValueTheLayoutHolds) {
   // Not held by the layout: left out and named.
   vars.declare_array("pole", 2);
   vars.set("cas", Value::datetime(86400000));
-  vars.set("nic", Value::null_of(Type::Numeric));
+  vars.set("nic", Value::null_of(Type::kNumeric));
   vars.set("velmi_dlhe_meno", Value::numeric(1));
 
   SaveResult saved = save_variables(dir.file("v.mem"), vars);
@@ -94,7 +94,7 @@ TEST(MemFile, RoundTripKeepsEveryValueTheLayoutHolds) {
   EXPECT_EQ(back.find("PENIAZE")->value.number, vars.find("PENIAZE")->value.number);
   EXPECT_EQ(back.find("PENIAZE")->value.decimals, 4);
   EXPECT_FALSE(back.find("NIE")->value.logical);
-  EXPECT_EQ(back.find("NIE")->value.type, Type::Logical);
+  EXPECT_EQ(back.find("NIE")->value.type, Type::kLogical);
   EXPECT_EQ(back.find("DEN")->value.stamp, julian_day(1999, 12, 31));
   EXPECT_EQ(back.find("BEZDNA")->value.stamp, 0);
 }
@@ -123,7 +123,7 @@ TEST(MemFile, SaveAndRestoreTakeOnlyTheSelectedVariables) {
   EXPECT_EQ(session.find("PRINT_KOP")->value.number, 2);
   EXPECT_FALSE(session.defined("PRINTER"));
   EXPECT_EQ(session.find("ZARN")->value.text, "stay") << "additive";
-  auto numbers_only = [](std::string_view, Type t) { return t == Type::Numeric; };
+  auto numbers_only = [](std::string_view, Type t) { return t == Type::kNumeric; };
   EXPECT_EQ(restore_variables(dir.file("all.mem"), session, numbers_only), 1u);
 
   restore_variables(dir.file("all.mem"), session, {}, RestoreMode::kReleaseOthers);

@@ -13,14 +13,14 @@ using namespace zarn::expr;
 
 TEST(BinaryOperators, EachOperatorTokenMakesItsNodeAndNoOtherTokenMakesOne) {
   const std::map<Tok, Op> operators = {
-      {Tok::Plus, Op::Add},           {Tok::Minus, Op::Subtract},       {Tok::Star, Op::Multiply},
-      {Tok::Slash, Op::Divide},       {Tok::Percent, Op::Modulo},       {Tok::Power, Op::Power},
-      {Tok::Equal, Op::Equal},        {Tok::ExactEqual, Op::ExactEqual}, {Tok::NotEqual, Op::NotEqual},
-      {Tok::Less, Op::Less},          {Tok::LessEqual, Op::LessEqual},  {Tok::Greater, Op::Greater},
-      {Tok::GreaterEqual, Op::GreaterEqual}, {Tok::Dollar, Op::Contains}, {Tok::And, Op::And},
-      {Tok::Or, Op::Or},
+      {Tok::kPlus, Op::kAdd},           {Tok::kMinus, Op::kSubtract},       {Tok::kStar, Op::kMultiply},
+      {Tok::kSlash, Op::kDivide},       {Tok::kPercent, Op::kModulo},       {Tok::kPower, Op::kPower},
+      {Tok::kEqual, Op::kEqual},        {Tok::kExactEqual, Op::kExactEqual}, {Tok::kNotEqual, Op::kNotEqual},
+      {Tok::kLess, Op::kLess},          {Tok::kLessEqual, Op::kLessEqual},  {Tok::kGreater, Op::kGreater},
+      {Tok::kGreaterEqual, Op::kGreaterEqual}, {Tok::kDollar, Op::kContains}, {Tok::kAnd, Op::kAnd},
+      {Tok::kOr, Op::kOr},
   };
-  for (int i = 0; i <= static_cast<int>(Tok::Count_); ++i) {
+  for (int i = 0; i <= static_cast<int>(Tok::kCount); ++i) {
     Tok t = static_cast<Tok>(i);
     auto it = operators.find(t);
     if (it != operators.end()) {

@@ -39,13 +39,13 @@ struct Case {
 
 std::string show(const Value& v) {
   switch (v.type) {
-    case Type::Character: return "\"" + from_1250(v.text) + "\"";
-    case Type::Numeric: {
+    case Type::kCharacter: return "\"" + from_1250(v.text) + "\"";
+    case Type::kNumeric: {
       char b[32];
       std::snprintf(b, sizeof b, "%.15g", v.number);
       return b;
     }
-    case Type::Logical: return v.null ? ".NULL." : v.logical ? ".T." : ".F.";
+    case Type::kLogical: return v.null ? ".NULL." : v.logical ? ".T." : ".F.";
     default: return v.stamp == 0 ? "{}" : "date " + date_to_key(v.stamp);
   }
 }

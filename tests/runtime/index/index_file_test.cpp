@@ -18,7 +18,7 @@ TagHeader header(uint16_t key_length, std::string key, std::string for_expr = ""
   h.key_length = key_length;
   h.key_expression = std::move(key);
   h.for_expression = std::move(for_expr);
-  if (!h.for_expression.empty()) h.options |= OPTION_FOR;
+  if (!h.for_expression.empty()) h.options |= kOptionFor;
   return h;
 }
 
@@ -51,7 +51,7 @@ std::string sample_compound() {
 TEST(IndexFile, CompoundTagsSurviveReopening) {
   std::string bytes = sample_compound();
   EXPECT_EQ(bytes.size() % NODE_SIZE, 0u);
-  auto f = IndexFile::open(std::make_unique<MemoryBlockFile>("s.cdx", bytes), IndexFile::Kind::Compound);
+  auto f = IndexFile::open(std::make_unique<MemoryBlockFile>("s.cdx", bytes), IndexFile::Kind::kCompound);
   EXPECT_EQ(f->tag_names(), (std::vector<std::string>{"MENO", "SUMA", "_SUMA_D"}));
   TagHeader h = f->tag_header("Suma");
   EXPECT_EQ(h.key_expression, "suma");
@@ -70,7 +70,7 @@ TEST(IndexFile, CompoundTagsSurviveReopening) {
   f->end_change();
   auto again = IndexFile::open(std::make_unique<MemoryBlockFile>("s.cdx",
                                    static_cast<MemoryBlockFile&>(f->block_file()).bytes()),
-                               IndexFile::Kind::Compound);
+                               IndexFile::Kind::kCompound);
   EXPECT_EQ(again->tag_names(), (std::vector<std::string>{"SUMA", "_SUMA_D"}));
   EXPECT_EQ(again->check({{"SUMA", '\0'}, {"_SUMA_D", '\0'}})["SUMA"], 0u);
   EXPECT_THROW(again->tag_header("meno"), IndexError);
@@ -89,7 +89,7 @@ TEST(IndexFile, ManyTagsMakeTheDirectoryATreeOfItsOwn) {
   f->end_change();
   auto g = IndexFile::open(std::make_unique<MemoryBlockFile>("m.cdx",
                                static_cast<MemoryBlockFile&>(f->block_file()).bytes()),
-                           IndexFile::Kind::Compound);
+                           IndexFile::Kind::kCompound);
   EXPECT_EQ(g->tag_names(), names);  // in the order they were made
   for (size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(g->tag_header(names[i]).key_expression, names[i]);
@@ -105,10 +105,10 @@ TEST(IndexFile, SingleFileAndKindMismatch) {
   f->end_change();
   std::string bytes = static_cast<MemoryBlockFile&>(f->block_file()).bytes();
   EXPECT_EQ(bytes.size(), 1536u);
-  auto g = IndexFile::open(std::make_unique<MemoryBlockFile>("w.idx", bytes), IndexFile::Kind::Single);
+  auto g = IndexFile::open(std::make_unique<MemoryBlockFile>("w.idx", bytes), IndexFile::Kind::kSingle);
   EXPECT_EQ(g->tag_header("").key_expression, "win_porad");
   try {
-    IndexFile::open(std::make_unique<MemoryBlockFile>("w.idx", bytes), IndexFile::Kind::Compound);
+    IndexFile::open(std::make_unique<MemoryBlockFile>("w.idx", bytes), IndexFile::Kind::kCompound);
     FAIL();
   } catch (const IndexError& e) {
     EXPECT_EQ(e.number(), runtime::error::kIndexDoesNotMatch);
@@ -117,7 +117,7 @@ TEST(IndexFile, SingleFileAndKindMismatch) {
 
 // Open, check and read every tag of possibly damaged bytes.
 void read_everything(const std::string& bytes) {
-  auto f = IndexFile::open(std::make_unique<MemoryBlockFile>("bad.cdx", bytes), IndexFile::Kind::Compound);
+  auto f = IndexFile::open(std::make_unique<MemoryBlockFile>("bad.cdx", bytes), IndexFile::Kind::kCompound);
   f->check({{"SUMA", '\0'}, {"_SUMA_D", '\0'}});
   for (const std::string& t : f->tag_names()) f->tag(t, t == "MENO" ? ' ' : '\0').entries();
 }

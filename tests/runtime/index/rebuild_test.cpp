@@ -37,7 +37,7 @@ struct TwoTags : ::testing::Test {
     cdx = ix.structural_path();
   }
   uint32_t root_of(const std::string& bytes, const std::string& tag) {
-    auto file = IndexFile::open(std::make_unique<MemoryBlockFile>("x", bytes), IndexFile::Kind::Compound);
+    auto file = IndexFile::open(std::make_unique<MemoryBlockFile>("x", bytes), IndexFile::Kind::kCompound);
     return file->tag_header(tag).root;
   }
 };

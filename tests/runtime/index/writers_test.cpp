@@ -130,7 +130,7 @@ TEST(Writers, CheckFindsDamagedLeavesThatReadingCannotSee) {
   const std::string cdx = dir.file("listy.cdx");
   const std::string good = read_file_bytes(cdx);
   auto file = runtime::index::IndexFile::open(std::make_unique<runtime::index::MemoryBlockFile>("x", good),
-                                              runtime::index::IndexFile::Kind::Compound);
+                                              runtime::index::IndexFile::Kind::kCompound);
   const size_t root = file->tag_header("MENO").root;
   ASSERT_EQ(good[root], 3) << "the root is a leaf";
   auto with_recno = [&](uint32_t recno) {  // the first entry of the leaf names recno

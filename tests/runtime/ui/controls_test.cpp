@@ -85,7 +85,7 @@ TEST(MaskEdit, TypedTextIsStoredWithoutTheMaskAndShownThroughIt) {
     edit->set_mask(c.mask);
     edit->set_value(c.start);
     // Numbers are typed into an emptied field, as the text boxes select a number on entry.
-    edit->setProperty("zarn_select_on_entry", c.start.type == expr::Type::Numeric);
+    edit->setProperty("zarn_select_on_entry", c.start.type == expr::Type::kNumeric);
     w.show(edit);
     QTest::keyClicks(edit, c.typed);
     Value got = edit->value();
@@ -123,12 +123,12 @@ TEST(Spinner, StepsWrapOrClampAtTheEnds) {
     int presses, expected;
   };
   const Case cases[] = {
-      {1, 12, Spinner::Ends::wrap, 12, Qt::Key_Up, 1, 1},
-      {1, 12, Spinner::Ends::wrap, 1, Qt::Key_Down, 1, 12},
-      {1, 12, Spinner::Ends::wrap, 11, Qt::Key_Up, 3, 2},
-      {1, 12, Spinner::Ends::wrap, 5, Qt::Key_Up, 1, 6},
-      {1900, 2100, Spinner::Ends::clamp, 2100, Qt::Key_Up, 2, 2100},
-      {1900, 2100, Spinner::Ends::clamp, 1901, Qt::Key_Down, 3, 1900},
+      {1, 12, Spinner::Ends::kWrap, 12, Qt::Key_Up, 1, 1},
+      {1, 12, Spinner::Ends::kWrap, 1, Qt::Key_Down, 1, 12},
+      {1, 12, Spinner::Ends::kWrap, 11, Qt::Key_Up, 3, 2},
+      {1, 12, Spinner::Ends::kWrap, 5, Qt::Key_Up, 1, 6},
+      {1900, 2100, Spinner::Ends::kClamp, 2100, Qt::Key_Up, 2, 2100},
+      {1900, 2100, Spinner::Ends::kClamp, 1901, Qt::Key_Down, 3, 1900},
   };
   for (const Case& c : cases) {
     Window w;
@@ -154,12 +154,12 @@ TEST(BoundSource, NamesAVariableAnElementOrAField) {
     int row, column;
   };
   const Case cases[] = {
-      {"x", BoundSource::Kind::variable, "", "X", 0, 0},
-      {"m.suma", BoundSource::Kind::variable, "", "SUMA", 0, 0},
-      {"m.ucet(1,2)", BoundSource::Kind::element, "", "UCET", 1, 2},
-      {"pole(3)", BoundSource::Kind::element, "", "POLE", 3, 0},
-      {"faktury.suma", BoundSource::Kind::field, "FAKTURY", "SUMA", 0, 0},
-      {"faktury->suma", BoundSource::Kind::field, "FAKTURY", "SUMA", 0, 0},
+      {"x", BoundSource::Kind::kVariable, "", "X", 0, 0},
+      {"m.suma", BoundSource::Kind::kVariable, "", "SUMA", 0, 0},
+      {"m.ucet(1,2)", BoundSource::Kind::kElement, "", "UCET", 1, 2},
+      {"pole(3)", BoundSource::Kind::kElement, "", "POLE", 3, 0},
+      {"faktury.suma", BoundSource::Kind::kField, "FAKTURY", "SUMA", 0, 0},
+      {"faktury->suma", BoundSource::Kind::kField, "FAKTURY", "SUMA", 0, 0},
   };
   for (const Case& c : cases) {
     BoundSource s = BoundSource::parse(c.text);

@@ -56,8 +56,8 @@ std::string walk(WorkArea& a) {
 std::string eval(WorkAreas& areas, const std::string& text) {
   try {
     auto v = zarn::expr::Expression::compile(text).evaluate(areas.context());
-    if (v.type == zarn::expr::Type::Numeric) return std::to_string(int64_t(v.number));
-    if (v.type == zarn::expr::Type::Logical) return v.logical ? ".T." : ".F.";
+    if (v.type == zarn::expr::Type::kNumeric) return std::to_string(int64_t(v.number));
+    if (v.type == zarn::expr::Type::kLogical) return v.logical ? ".T." : ".F.";
     return v.text.substr(0, v.text.find_last_not_of(' ') + 1);
   } catch (const runtime::RuntimeError& e) {
     return "error " + std::to_string(e.number());

@@ -20,7 +20,7 @@ const ServiceEntry& service() {
 
 InstallationSettings full() {
   InstallationSettings s;
-  s.installation = {Installation::Kind::network, 852, "0042", "\\UCTO"};
+  s.installation = {Installation::Kind::kNetwork, 852, "0042", "\\UCTO"};
   s.drives = {{"C", "/srv/zarn/c"}, {"\\\\SERVER\\DATA", "/mnt/data"}};
   s.service = service();
   s.shifts.base[2] = 40;
@@ -35,7 +35,7 @@ TEST(InstallationSettings, WrittenAndReadBackWhole) {
   const std::string path = dir.file("zarn.conf");
   write_settings(path, full());
   const InstallationSettings back = read_settings(path);
-  EXPECT_EQ(back.installation.kind, Installation::Kind::network);
+  EXPECT_EQ(back.installation.kind, Installation::Kind::kNetwork);
   EXPECT_EQ(back.installation.code_page, 852);
   EXPECT_EQ(back.installation.number, "0042");
   EXPECT_EQ(back.installation.teskdir, "\\UCTO");
@@ -72,7 +72,7 @@ TEST(InstallationSettings, TheFileIsReadByPythonsConfigParser) {
 
 TEST(InstallationSettings, AnEmptyFileGivesTheDefaults) {
   const InstallationSettings s = parse_settings("# nothing yet\n\n", "zarn.conf");
-  EXPECT_EQ(s.installation.kind, Installation::Kind::single_user);
+  EXPECT_EQ(s.installation.kind, Installation::Kind::kSingleUser);
   EXPECT_EQ(s.installation.teskdir, "\\ZARN");
   EXPECT_TRUE(s.drives.empty());
   EXPECT_FALSE(s.service);

@@ -36,7 +36,7 @@ class Registry : public ::testing::Test {
 
 TEST_F(Registry, AnUnregisteredNameRunsTheEmptyDefault) {
   const Value v = call("zhodf1", {Value::boolean(true)});
-  EXPECT_EQ(v.type, expr::Type::Logical);
+  EXPECT_EQ(v.type, expr::Type::kLogical);
   EXPECT_TRUE(v.logical);
   EXPECT_FALSE(procs.registered("zhodf1"));
 }
@@ -73,7 +73,7 @@ TEST_F(Registry, AQualifiedNameRunsTheProcedureOfTheProgramThePublicNames) {
 
 TEST_F(Registry, AModulesRegistrationsLastUntilItReturns) {
   procs.add("help_pdf", [this] { ran.push_back("shell help"); });
-  procs.add("app_query", [this] { ran.push_back("shell query"); }, Replace::by_module);
+  procs.add("app_query", [this] { ran.push_back("shell query"); }, Replace::kByModule);
   {
     ModuleProcedures module("UC", procs);
     module.add("ucmain", [this] { ran.push_back("module main"); });

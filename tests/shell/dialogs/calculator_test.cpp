@@ -188,7 +188,7 @@ TEST_F(CalculatorTest, EscAndVariablesOfOtherTypesLeaveTheValueAlone) {
     expect_keys_as_before();
   }
   EXPECT_EQ(publics().vars.find("meno")->value.text, "Novak");
-  EXPECT_EQ(publics().vars.element("pole", 2).type, expr::Type::Logical);
+  EXPECT_EQ(publics().vars.element("pole", 2).type, expr::Type::kLogical);
 }
 
 TEST_F(CalculatorTest, AFormClosedUnderTheCalculatorTakesItAlong) {

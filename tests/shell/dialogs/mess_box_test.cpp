@@ -302,11 +302,11 @@ TEST_F(MessBoxTest, BoxColourAndLetterFollowTheIcon) {
     const char* letter;
   };
   const Case cases[] = {
-      {0, BoxColour::grey, grey, blue, ""},      {1, BoxColour::grey, grey, blue, ""},
-      {16, BoxColour::yellow, yellow, red, "X"}, {32, BoxColour::grey, grey, blue, "?"},
-      {48, BoxColour::yellow, yellow, red, "!"}, {64, BoxColour::grey, grey, blue, "i"},
-      {65, BoxColour::yellow, yellow, red, "i"}, {128, BoxColour::red, red, black, "i"},
-      {80, BoxColour::yellow, yellow, red, "i"}, {36, BoxColour::grey, grey, blue, "?"},
+      {0, BoxColour::kGrey, grey, blue, ""},      {1, BoxColour::kGrey, grey, blue, ""},
+      {16, BoxColour::kYellow, yellow, red, "X"}, {32, BoxColour::kGrey, grey, blue, "?"},
+      {48, BoxColour::kYellow, yellow, red, "!"}, {64, BoxColour::kGrey, grey, blue, "i"},
+      {65, BoxColour::kYellow, yellow, red, "i"}, {128, BoxColour::kRed, red, black, "i"},
+      {80, BoxColour::kYellow, yellow, red, "i"}, {36, BoxColour::kGrey, grey, blue, "?"},
   };
   for (const Case& c : cases) {
     on_next_box([&](Msbx& b) {

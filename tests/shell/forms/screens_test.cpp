@@ -107,9 +107,9 @@ TEST(Zarnfitform, TilesOnPagesOfTheBrowseForm) {
   Zarnfitform form;
   form.resize(900, 560);
   ui::PageFrame* frame = form.page_frame();
-  ui::Page* tiles = add_page(*frame, PageKind::pagexx, "str1", ui::qs(sk("Moduly")));
-  ui::Page* data = add_page(*frame, PageKind::pageyy, "str2", ui::qs(sk("Údaje")));
-  add_page(*frame, PageKind::pagezz, "str3", ui::qs(sk("Nastavenie")));
+  ui::Page* tiles = add_page(*frame, PageKind::kPagexx, "str1", ui::qs(sk("Moduly")));
+  ui::Page* data = add_page(*frame, PageKind::kPageyy, "str2", ui::qs(sk("Údaje")));
+  add_page(*frame, PageKind::kPagezz, "str3", ui::qs(sk("Nastavenie")));
   auto* caption = new Qlb(ui::qs(sk("Účtovníctvo")), tiles);
   caption->move(20, 15);
   const char* names[] = {"Hlavná kniha", "Faktúry", "Sklad", "Mzdy"};

@@ -27,22 +27,22 @@ TEST(ArchiveReminder, WhichBoxByTheLog) {
     std::optional<std::vector<ArchiveRun>> log;
     Reminder reminder;
   } cases[] = {
-      {"no log file, entered long ago", std::nullopt, Reminder::overdue},
-      {"empty log", std::vector<ArchiveRun>{}, Reminder::overdue},
-      {"full archive three days ago", std::vector<ArchiveRun>{run("***", today - 3)}, Reminder::none},
-      {"full archive a month ago", std::vector<ArchiveRun>{run("***", today - 30)}, Reminder::overdue},
+      {"no log file, entered long ago", std::nullopt, Reminder::kOverdue},
+      {"empty log", std::vector<ArchiveRun>{}, Reminder::kOverdue},
+      {"full archive three days ago", std::vector<ArchiveRun>{run("***", today - 3)}, Reminder::kNone},
+      {"full archive a month ago", std::vector<ArchiveRun>{run("***", today - 30)}, Reminder::kOverdue},
       {"partial newer than the old full one",
-       std::vector<ArchiveRun>{run("***", today - 30), run("**", today - 2)}, Reminder::partial_newer},
-      {"partial by batch counts as full", std::vector<ArchiveRun>{run("**", today - 2, true)}, Reminder::none},
-      {"a failed full archive does not count", std::vector<ArchiveRun>{run("***", today - 1, false, "E")}, Reminder::overdue},
+       std::vector<ArchiveRun>{run("***", today - 30), run("**", today - 2)}, Reminder::kPartialNewer},
+      {"partial by batch counts as full", std::vector<ArchiveRun>{run("**", today - 2, true)}, Reminder::kNone},
+      {"a failed full archive does not count", std::vector<ArchiveRun>{run("***", today - 1, false, "E")}, Reminder::kOverdue},
       {"another year's archive does not count", std::vector<ArchiveRun>{{"***", 2020, 2021, today - 1, false, ""}},
-       Reminder::overdue},
+       Reminder::kOverdue},
   };
   for (const Case& c : cases) {
     const ReminderResult r = archive_reminder({today, 10, entry, c.log});
     EXPECT_EQ(r.reminder, c.reminder) << c.what;
   }
-  EXPECT_EQ(archive_reminder({today, 10, today - 5, std::nullopt}).reminder, Reminder::none) << "entered five days ago";
+  EXPECT_EQ(archive_reminder({today, 10, today - 5, std::nullopt}).reminder, Reminder::kNone) << "entered five days ago";
   EXPECT_EQ(archive_reminder({today, 10, entry, std::vector<ArchiveRun>{run("***", today - 30), run("**", today - 2)}}).last_any,
             today - 2);
 }

@@ -19,7 +19,7 @@ namespace {
 
 Installation network_install() {
   Installation inst;
-  inst.kind = Installation::Kind::network;
+  inst.kind = Installation::Kind::kNetwork;
   inst.code_page = 852;
   inst.number = "1234";
   return inst;
@@ -91,7 +91,7 @@ TEST(SessionCreation, InstallationKindAndLaunchLine) {
   Session s;
   const std::string line = "JANO\t\tFIRMA1\tstvrty\tpiaty\tD\t";
   Installation hosted = network_install();
-  hosted.kind = Installation::Kind::hosted;
+  hosted.kind = Installation::Kind::kHosted;
   zarnpubl(s, hosted, launch_with(line));
   EXPECT_TRUE(s.zarn.logical(5));
   EXPECT_TRUE(s.zarn.logical(21));
@@ -116,7 +116,7 @@ TEST(SessionCreation, InstallationKindAndLaunchLine) {
 
 TEST(SessionCreation, HostedRootFallsBackToThePlainRoot) {
   Installation hosted = network_install();
-  hosted.kind = Installation::Kind::hosted;
+  hosted.kind = Installation::Kind::kHosted;
   auto exists_in = [](std::vector<std::string> dirs) {
     return [dirs](const std::string& p) { return std::find(dirs.begin(), dirs.end(), p) != dirs.end(); };
   };

@@ -32,7 +32,7 @@ std::vector<FieldSpec> users_without_vymazat() {
 }  // namespace
 
 TEST_F(TablesTest, EmptyUserTableGetsTheSystemUserAndTheFirstListEntry) {
-  ASSERT_EQ(open("uzivatel").outcome, Outcome::created);
+  ASSERT_EQ(open("uzivatel").outcome, Outcome::kCreated);
   auto& users = area("uzivatel");
   EXPECT_EQ(users.table().record_count(), 2u);
   EXPECT_EQ(users.order(), "_KOD");
@@ -50,7 +50,7 @@ TEST_F(TablesTest, EmptyUserTableGetsTheSystemUserAndTheFirstListEntry) {
 
 TEST_F(TablesTest, MissingTableWithoutCreationIsNotOpenedAndSaysNothing) {
   const auto r = open("ge_nazov", /*create=*/false);
-  EXPECT_EQ(r.outcome, Outcome::missing);
+  EXPECT_EQ(r.outcome, Outcome::kMissing);
   EXPECT_FALSE(zarn::tables::uz_exist_f());
   EXPECT_TRUE(zarn::tables::exist_f());  // set back for the next caller
   EXPECT_FALSE(zarn::core::work_areas().used("ge_nazov"));
@@ -62,7 +62,7 @@ TEST_F(TablesTest, DeletedUserIndexIsRebuiltWithAllItsTags) {
   ASSERT_TRUE(open("uzivatel").open());
   zarn::tables::close_table("uzivatel");
   ASSERT_TRUE(std::filesystem::remove(host("VAVUVUZA/uziv.cdx")));
-  ASSERT_EQ(open("uzivatel").outcome, Outcome::opened);
+  ASSERT_EQ(open("uzivatel").outcome, Outcome::kOpened);
   EXPECT_EQ(area("uzivatel").indexes().tags().size(), 14u);
   EXPECT_EQ(area("uzivatel").indexes().check(), 14u);
   zarn::tables::close_table("uzivatel");
@@ -104,7 +104,7 @@ TEST_F(TablesTest, UserTableWithoutVymazatGetsTheFieldAtItsPlace) {
     std::filesystem::rename(old, path);
     std::filesystem::remove(host("VAVUVUZA/uziv.cdx"));
   }
-  ASSERT_EQ(open("uzivatel").outcome, Outcome::upgraded);
+  ASSERT_EQ(open("uzivatel").outcome, Outcome::kUpgraded);
   auto& users = area("uzivatel");
   ASSERT_EQ(users.table().field_count(), 15);
   EXPECT_EQ(users.table().field(9).name, "VYMAZAT");
@@ -118,7 +118,7 @@ TEST_F(TablesTest, TemplateWithOneRecordCountsAsAbsent) {
   auto fields = zarn::tables::structure_of(*zarn::tables::find_table("_sysuziv"));
   write_table(host("OBRAZY/_syszarn.dbo"), fields, {{Value::text("x")}});
   const auto r = open("_sysuziv");
-  EXPECT_EQ(r.outcome, Outcome::missing);
+  EXPECT_EQ(r.outcome, Outcome::kMissing);
   EXPECT_FALSE(zarn::tables::uz_exist_f());
   EXPECT_FALSE(zarn::core::work_areas().used("_sysuziv"));
 }
@@ -126,7 +126,7 @@ TEST_F(TablesTest, TemplateWithOneRecordCountsAsAbsent) {
 TEST_F(TablesTest, UserTableStartsFromTheTemplateWhenThereIsOne) {
   auto fields = zarn::tables::structure_of(*zarn::tables::find_table("_sysuziv"));
   write_table(host("OBRAZY/_syszarn.dbo"), fields, {{Value::text("one")}, {Value::text("two")}});
-  ASSERT_EQ(open("uzivatel").outcome, Outcome::created);
+  ASSERT_EQ(open("uzivatel").outcome, Outcome::kCreated);
   EXPECT_EQ(area("uzivatel").table().record_count(), 2u);
   ASSERT_TRUE(open("_sysuziv").open());
   EXPECT_EQ(area("_sysuziv").recno(), 2u);  // left on the record of new users' company and work
@@ -169,7 +169,7 @@ TEST_F(TablesTest, RatesFrom2009AreQuotedPerEuroAfterOpening) {
 
 TEST_F(TablesTest, MissingTemplateFileIsReportedOnceAndNotOpened) {
   const auto r = open("geexp.dbo");
-  EXPECT_EQ(r.outcome, Outcome::missing);
+  EXPECT_EQ(r.outcome, Outcome::kMissing);
   ASSERT_EQ(zarn::MessBoxSeam::calls().size(), 1u);
   const auto& box = zarn::MessBoxSeam::calls()[0];
   EXPECT_EQ(box.lines[0], zarn::t1250("Chýba súbor: ") + "C:\\ZARN\\OBRAZY\\GEEXP.DBO");
@@ -182,7 +182,7 @@ TEST_F(TablesTest, ModuleTableIsCopiedIntoTheWorkspaceAndIndexedThere) {
   write_table(host("VAVUVUZA/zarnmods.par"),
               {{"cislo_modu", 'N', 3}, {"nazov_modu", 'C', 20}, {"win_porad", 'N', 3}},
               {{Value::number(1), Value::text("B"), Value::number(2)}, {Value::number(2), Value::text("A"), Value::number(1)}});
-  ASSERT_EQ(open("zarnmods").outcome, Outcome::opened);
+  ASSERT_EQ(open("zarnmods").outcome, Outcome::kOpened);
   auto& mods = area("zarnmods");
   EXPECT_EQ(mods.table().path(), host("FIRMA/WORK/zarnmods.dbf"));
   mods.go_top();
@@ -197,7 +197,7 @@ TEST_F(TablesTest, MissingModuleTableGoesToTheErrorHandlerWithCodeZero) {
   });
   const auto r = open("zarnmods");
   zarn::core::procedures().remove("zarn_err");
-  EXPECT_EQ(r.outcome, Outcome::missing);
+  EXPECT_EQ(r.outcome, Outcome::kMissing);
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[0].number, 0);
   EXPECT_EQ(got[1].text, zarn::t1250("chýba súbor \"ZARNMODS.PAR\""));
@@ -208,8 +208,8 @@ TEST_F(TablesTest, MissingModuleTableGoesToTheErrorHandlerWithCodeZero) {
 // installation's. python3-dbf reads each as it is meant.
 TEST_F(TablesTest, NewTablesOfA852InstallationCarryItsMarkAndThePlainTypeWhereItFits) {
   start(852);
-  ASSERT_EQ(open("sk_euro").outcome, Outcome::created);
-  ASSERT_EQ(open("ar_zozar").outcome, Outcome::created);
+  ASSERT_EQ(open("sk_euro").outcome, Outcome::kCreated);
+  ASSERT_EQ(open("ar_zozar").outcome, Outcome::kCreated);
   zarn::core::work_areas().close_all();
   struct Case {
     std::string file;
@@ -231,7 +231,7 @@ TEST_F(TablesTest, ModuleTableWithoutAWorkspaceIsIndexedInAFileOfItsOwnThatGoesW
   write_table(host("VAVUVUZA/zarnmods.par"), {{"win_porad", 'N', 3}}, {{Value::number(2)}, {Value::number(1)}});
   std::filesystem::remove_all(host("FIRMA/WORK"));
   const auto r = open("zarnmods");
-  ASSERT_EQ(r.outcome, Outcome::opened) << r.error;
+  ASSERT_EQ(r.outcome, Outcome::kOpened) << r.error;
   const auto files = area("zarnmods").indexes().open_files();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(std::filesystem::path(files[0]).parent_path(), std::filesystem::path(host("VAVUVUZA")));

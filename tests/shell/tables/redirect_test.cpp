@@ -27,7 +27,7 @@ TEST_F(TablesTest, RedirectSendsTheCompanyNameToAnotherCompany) {
   inst.add_company("FIRMB");
   write_cesty(*this, "FIRMA", "FIRMB");
   const auto r = open("ge_nazov");
-  ASSERT_EQ(r.outcome, Outcome::created);
+  ASSERT_EQ(r.outcome, Outcome::kCreated);
   EXPECT_EQ(r.path, "C:\\ZARN\\FIRMB\\DATA\\GE_NAZOV.DBF");
   EXPECT_EQ(area("ge_nazov").table().path(), host("FIRMB/DATA/ge_nazov.dbf"));
   // The index directory follows the redirect too (cestar's cases below); the opener's pt2
@@ -70,7 +70,7 @@ TEST_F(TablesTest, RedirectTargetsAndTheirDirectories) {
 TEST_F(TablesTest, RefusedRedirectLeavesTheTableClosed) {
   write_cesty(*this, "FIRMA", "D:FIRMB");
   const auto r = open("ge_nazov");
-  EXPECT_EQ(r.outcome, Outcome::failed);
+  EXPECT_EQ(r.outcome, Outcome::kFailed);
   EXPECT_EQ(r.error, 202);
   EXPECT_FALSE(zarn::core::work_areas().used("ge_nazov"));
   EXPECT_FALSE(std::filesystem::exists(host("FIRMA/DATA/ge_nazov.dbf")));
@@ -95,7 +95,7 @@ TEST_F(TablesTest, RedirectWithADriveUsesThatDriveWithTheSameRoot) {
   zarn::tables::enter_company("FIRMA", "WORK");
   write_cesty(*this, "FIRMA", "D:FIRMB");
   const auto r = open("ge_nazov");
-  ASSERT_EQ(r.outcome, Outcome::created) << r.error;
+  ASSERT_EQ(r.outcome, Outcome::kCreated) << r.error;
   EXPECT_EQ(r.path, "D:\\ZARN\\FIRMB\\DATA\\GE_NAZOV.DBF");
   EXPECT_TRUE(std::filesystem::exists(on_d.host("FIRMB/DATA/ge_nazov.dbf")));
 }

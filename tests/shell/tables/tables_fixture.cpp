@@ -13,7 +13,7 @@
 void TablesTest::start(int code_page, bool network) {
   zarn::Installation i;
   i.code_page = code_page;
-  i.kind = network ? zarn::Installation::Kind::network : zarn::Installation::Kind::single_user;
+  i.kind = network ? zarn::Installation::Kind::kNetwork : zarn::Installation::Kind::kSingleUser;
   runtime::disk::DriveMap drives;
   drives.map_drive('C', tmp.path());
   zarn::tables::start_maintenance_session(i, drives);

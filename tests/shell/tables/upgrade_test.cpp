@@ -42,7 +42,7 @@ TEST_F(TablesTest, OldEuroSettingGetsTheAuditFieldsAndKeepsRecordsAndCodePage) {
   start(852);
   const std::string path = host("FIRMA/DATA/sk_euro.dbf");
   write_table(path, kOldEuro, euro_rows(3), 852, 0x03);
-  ASSERT_EQ(open("sk_euro").outcome, Outcome::upgraded);
+  ASSERT_EQ(open("sk_euro").outcome, Outcome::kUpgraded);
   auto& t = area("sk_euro").table();
   EXPECT_EQ(t.field_count(), 8);
   EXPECT_EQ(t.record_count(), 3u);
@@ -69,7 +69,7 @@ TEST_F(TablesTest, UpgradeThatRunsOutOfDiskLeavesTheOldTableAsItWas) {
   zarn::tables::set_upgrade_write_budget_for_testing(1000);
   const auto r = open("sk_euro");
   zarn::core::procedures().remove("zarn_err");
-  EXPECT_EQ(r.outcome, Outcome::failed);
+  EXPECT_EQ(r.outcome, Outcome::kFailed);
   EXPECT_EQ(r.error, 9999);
   ASSERT_EQ(reported.size(), 3u);
   EXPECT_EQ(reported[1].text, zarn::t1250("nepodarilo sa zmodifikovať súbor SK_EURO.DBF"));
@@ -90,7 +90,7 @@ TEST_F(TablesTest, UpgradeRefusesWhileAnotherProcessHasTheTableOpen) {
   ASSERT_NE(std::fgets(line, sizeof line, holder), nullptr);
   ASSERT_EQ(std::string(line), "locked\n");
   const auto r = open("sk_euro");
-  EXPECT_EQ(r.outcome, Outcome::failed);
+  EXPECT_EQ(r.outcome, Outcome::kFailed);
   EXPECT_EQ(r.error, 1705);
   EXPECT_EQ(read_file_bytes(path), before);
   pclose(holder);
@@ -167,7 +167,7 @@ TEST_F(TablesTest, OlderStructuresOfTheCatalogueAreUpgraded) {
     // An older program's table comes without the index of this one.
     const auto index = area_index_path(c.alias);
     if (!index.empty()) std::filesystem::remove(index);
-    ASSERT_EQ(open(c.alias).outcome, Outcome::upgraded) << c.alias;
+    ASSERT_EQ(open(c.alias).outcome, Outcome::kUpgraded) << c.alias;
     auto& again = area(c.alias);
     EXPECT_EQ(again.table().field_count(), full) << c.alias;
     EXPECT_EQ(again.table().record_count(), 2u) << c.alias;
