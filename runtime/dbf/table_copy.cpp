@@ -23,13 +23,13 @@ std::vector<FieldSpec> Table::structure() const {
   std::vector<FieldSpec> specs;
   for (const Field& f : fields_) {
     if (f.system()) continue;
-    FieldSpec spec;
-    spec.name = f.name;
-    spec.type = f.type;
-    spec.width = fixed_width(f.type) != 0 ? 0 : f.width;
-    spec.decimals = f.type == 'Y' ? 0 : f.decimals;
-    spec.binary = f.marked_binary();
-    specs.push_back(std::move(spec));
+    FieldSpec field_spec;
+    field_spec.name = f.name;
+    field_spec.type = f.type;
+    field_spec.width = fixed_width(f.type) != 0 ? 0 : f.width;
+    field_spec.decimals = f.type == 'Y' ? 0 : f.decimals;
+    field_spec.binary = f.marked_binary();
+    specs.push_back(std::move(field_spec));
   }
   return specs;
 }

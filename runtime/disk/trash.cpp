@@ -1,4 +1,4 @@
-// The desktop's trash as the freedesktop.org trash specification lays it out: the file goes to
+// The desktop's trash as the freedesktop.org trash layout has it: the file goes to
 // $XDG_DATA_HOME/Trash/files (by default ~/.local/share/Trash) under a free name, and a
 // .trashinfo file of the same name in Trash/info tells where it came from and when.
 #include <cctype>

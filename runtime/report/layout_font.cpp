@@ -28,9 +28,9 @@ double to_units(double pixels) { return pixels * kUnitsPerInch / kMeasureDpi; }
 
 }  // namespace
 
-QFont layout_font(const FontSpec& spec) {
-  QFont font = zarn::ui::run_font(zarn::ui::qs(spec.family), spec.size, spec.bold, spec.italic);
-  font.setUnderline(spec.underline);
+QFont layout_font(const FontSpec& plan) {
+  QFont font = zarn::ui::run_font(zarn::ui::qs(plan.family), plan.size, plan.bold, plan.italic);
+  font.setUnderline(plan.underline);
   return font;
 }
 

@@ -10,7 +10,7 @@
 
 namespace runtime::report {
 
-QFont layout_font(const FontSpec& spec);
+QFont layout_font(const FontSpec& plan);
 // Width of a text (1250) in 1/10000 inch, and the height of one line of the font.
 double text_width(const QFont& font, const std::string& text);
 double line_height(const QFont& font);

@@ -19,7 +19,7 @@ class PreviewWindow : public QDialog {
   Q_OBJECT
 
  public:
-  // Runs the report into the preview's pages; the spec behind the engine must outlive the window.
+  // Runs the report into the preview's pages; the plan behind the engine must outlive the window.
   PreviewWindow(ReportEngine& engine, const RunOptions& options, bool printer_panel, QWidget* parent = nullptr);
 
   int page_count() const { return static_cast<int>(pages_.size()); }

@@ -68,9 +68,9 @@ std::string trim_right(std::string s) {
 
 class Run {
  public:
-  Run(const ReportSpec& spec, workarea::WorkArea& area, zarn::expr::Context& ctx, const Expression& for_,
+  Run(const ReportSpec& plan, workarea::WorkArea& area, zarn::expr::Context& ctx, const Expression& for_,
       PageSink& sink, const RunOptions& options)
-      : spec_(spec), area_(area), ctx_(ctx), for_(for_), sink_(sink), options_(options) {
+      : spec_(plan), area_(area), ctx_(ctx), for_(for_), sink_(sink), options_(options) {
     if (ctx_.variables == nullptr) throw RuntimeError(error::kInvalidArgument, "report run without variables");
     for (const BandSpec& band : spec_.bands)
       for (const ObjectSpec& o : band.objects)
@@ -387,8 +387,8 @@ class CountingSink : public PageSink {
 
 }  // namespace
 
-ReportEngine::ReportEngine(const ReportSpec& spec, workarea::WorkArea& area, zarn::expr::Context& ctx)
-    : spec_(spec), area_(area), ctx_(ctx) {}
+ReportEngine::ReportEngine(const ReportSpec& plan, workarea::WorkArea& area, zarn::expr::Context& ctx)
+    : spec_(plan), area_(area), ctx_(ctx) {}
 
 void ReportEngine::set_for(const std::string& condition) {
   for_ = condition.find_first_not_of(' ') == std::string::npos ? Expression() : Expression::compile(condition);
@@ -399,9 +399,9 @@ RunResult ReportEngine::run(PageSink& sink, const RunOptions& options) {
   return run.go();
 }
 
-RunResult count_pages(const ReportSpec& spec, workarea::WorkArea& area, zarn::expr::Context& ctx,
+RunResult count_pages(const ReportSpec& plan, workarea::WorkArea& area, zarn::expr::Context& ctx,
                       const std::string& for_condition, const PageGeometry& paper) {
-  ReportEngine engine(spec, area, ctx);
+  ReportEngine engine(plan, area, ctx);
   engine.set_for(for_condition);
   CountingSink sink;
   RunOptions options;

@@ -31,7 +31,7 @@ class ReportEngine {
  public:
   // area: the records, read in its order past its filter; ctx: where expressions evaluate
   // (its variables must be set).
-  ReportEngine(const ReportSpec& spec, workarea::WorkArea& area, zarn::expr::Context& ctx);
+  ReportEngine(const ReportSpec& plan, workarea::WorkArea& area, zarn::expr::Context& ctx);
   // Only records for which `condition` holds; "" for all. Error 10 when it does not compile.
   void set_for(const std::string& condition);
   RunResult run(PageSink& sink, const RunOptions& options = {});
@@ -45,7 +45,7 @@ class ReportEngine {
 
 // Runs without output: the number of pages and the last page number (the dry run that gives
 // pocet_stran before the real output).
-RunResult count_pages(const ReportSpec& spec, workarea::WorkArea& area, zarn::expr::Context& ctx,
+RunResult count_pages(const ReportSpec& plan, workarea::WorkArea& area, zarn::expr::Context& ctx,
                       const std::string& for_condition = {}, const PageGeometry& paper = {});
 
 }  // namespace runtime::report

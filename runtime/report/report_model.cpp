@@ -172,11 +172,11 @@ const BandPlace* band_at(const std::vector<BandPlace>& places, double vpos) {
 
 ReportSpec interpret(const Layout& layout) {
   Reader in(layout);
-  ReportSpec spec;
-  spec.name = layout.name();
+  ReportSpec plan;
+  plan.name = layout.name();
   size_t slash = layout.path().find_last_of('/');
-  spec.directory = slash == std::string::npos ? "." : layout.path().substr(0, slash);
-  spec.label = layout.label();
+  plan.directory = slash == std::string::npos ? "." : layout.path().substr(0, slash);
+  plan.label = layout.label();
   for (const char* needed : {"OBJTYPE", "OBJCODE", "VPOS", "HPOS", "HEIGHT", "WIDTH", "EXPR"})
     if (layout.field_index(needed) < 0)
       throw RuntimeError(error::kReportInvalid, layout.name() + ": no field " + needed, layout.name());
@@ -204,14 +204,14 @@ ReportSpec interpret(const Layout& layout) {
       band.group = group_headers - group_footers++;
     }
     band.print_when = in.compile(p.record, "SUPEXPR");
-    spec.bands.push_back(std::move(band));
+    plan.bands.push_back(std::move(band));
   }
-  if (group_headers != group_footers || std::any_of(spec.bands.begin(), spec.bands.end(), [](const BandSpec& b) {
+  if (group_headers != group_footers || std::any_of(plan.bands.begin(), plan.bands.end(), [](const BandSpec& b) {
         return b.code == BandCode::kGroupFooter && b.group < 1;
       }))
     throw RuntimeError(error::kReportInvalid, layout.name() + ": group headers and footers do not pair",
                        layout.name());
-  spec.groups = group_headers;
+  plan.groups = group_headers;
 
   for (size_t r = 0; r < layout.records().size(); ++r) {
     if (!runs_here(layout, r)) continue;
@@ -219,11 +219,11 @@ ReportSpec interpret(const Layout& layout) {
     switch (static_cast<ObjectType>(kind)) {
       case ObjectType::kHeader:
         header = true;
-        spec.columns = std::max(1, in.integer(r, "VPOS"));
-        spec.column_width = layout.number(r, "WIDTH");
-        spec.column_spacing = layout.number(r, "HPOS");
-        spec.left_margin = layout.number(r, "OFFSET");
-        spec.top_margin = layout.number(r, "TOPMARGIN");
+        plan.columns = std::max(1, in.integer(r, "VPOS"));
+        plan.column_width = layout.number(r, "WIDTH");
+        plan.column_spacing = layout.number(r, "HPOS");
+        plan.left_margin = layout.number(r, "OFFSET");
+        plan.top_margin = layout.number(r, "TOPMARGIN");
         break;
       case ObjectType::kText:
       case ObjectType::kLine:
@@ -233,11 +233,11 @@ ReportSpec interpret(const Layout& layout) {
         if (places.empty()) in.fail(error::kReportInvalid, r, "object outside every band");
         const BandPlace* place = band_at(places, layout.number(r, "VPOS"));
         size_t b = static_cast<size_t>(place - places.data());
-        spec.bands[b].objects.push_back(in.object(r, static_cast<ObjectType>(kind), place->top));
+        plan.bands[b].objects.push_back(in.object(r, static_cast<ObjectType>(kind), place->top));
         break;
       }
       case ObjectType::kVariable:
-        spec.variables.push_back(in.variable(r));
+        plan.variables.push_back(in.variable(r));
         break;
       case ObjectType::kBand:
       case ObjectType::kComment:
@@ -250,7 +250,7 @@ ReportSpec interpret(const Layout& layout) {
     }
   }
   if (!header) throw RuntimeError(error::kReportInvalid, layout.name() + ": no header record", layout.name());
-  return spec;
+  return plan;
 }
 
 }  // namespace runtime::report

@@ -48,7 +48,7 @@ void make_demo(long records) {
 
 void report_pdf(benchmark::State& state) {
   Layout layout = Layout::read(g_dir + "/ZOZNAM.FRX");
-  ReportSpec spec = interpret(layout);
+  ReportSpec plan = interpret(layout);
   // One session's variables and work areas for every run, as in the shell: the compiled
   // expressions keep what they bound to.
   zarn::expr::VariableRegistry variables;
@@ -59,8 +59,8 @@ void report_pdf(benchmark::State& state) {
   area.set_order("MESTO");
   hand_over_defaults(variables, layout.name());
   for (auto _ : state) {
-    ReportEngine engine(spec, area, areas.context());
-    RunResult dry = count_pages(spec, area, areas.context());
+    ReportEngine engine(plan, area, areas.context());
+    RunResult dry = count_pages(plan, area, areas.context());
     variables.set("pocet_stran", zarn::expr::Value::numeric(dry.last_page_number, 0));
     RunOptions options;
     options.total_pages = dry.last_page_number;

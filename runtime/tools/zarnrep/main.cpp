@@ -34,16 +34,16 @@ void run(const zarnrep::Arguments& a) {
   if (!a.order.empty()) area.set_order(a.order);
 
   Layout layout = Layout::read(a.layout);
-  ReportSpec spec = interpret(layout);
+  ReportSpec plan = interpret(layout);
   for (const auto& [name, value] : a.texts) variables.set(name, zarn::expr::Value::character(shell_text(value)));
   for (const auto& [name, value] : a.numbers) variables.set(name, zarn::expr::Value::numeric(value));
   hand_over_defaults(variables, layout.name());
 
-  ReportEngine engine(spec, area, areas.context());
+  ReportEngine engine(plan, area, areas.context());
   std::string for_condition = shell_text(a.for_condition);
   engine.set_for(for_condition);
   RunOptions options;
-  RunResult dry = count_pages(spec, area, areas.context(), for_condition);
+  RunResult dry = count_pages(plan, area, areas.context(), for_condition);
   variables.set("pocet_stran", zarn::expr::Value::numeric(dry.last_page_number, 0));
   options.total_pages = dry.last_page_number;
   options.first_page = a.first_page;

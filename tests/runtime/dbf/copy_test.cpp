@@ -38,19 +38,19 @@ std::unique_ptr<Table> old_table(const std::string& path) {
 TEST(Copy, StructureComesBackAsTheCreationStructure) {
   TempDir dir;
   auto t = old_table(dir.file("STARA.DBF"));
-  std::vector<FieldSpec> spec = t->structure();
-  ASSERT_EQ(spec.size(), kOld.size());
-  for (size_t i = 0; i < spec.size(); ++i) {
-    EXPECT_EQ(spec[i].name, kOld[i].name);
-    EXPECT_EQ(spec[i].type, kOld[i].type);
-    EXPECT_EQ(spec[i].width, kOld[i].width) << spec[i].name;
-    EXPECT_EQ(spec[i].decimals, kOld[i].decimals) << spec[i].name;
-    EXPECT_EQ(spec[i].binary, kOld[i].binary) << spec[i].name;
+  std::vector<FieldSpec> field_spec = t->structure();
+  ASSERT_EQ(field_spec.size(), kOld.size());
+  for (size_t i = 0; i < field_spec.size(); ++i) {
+    EXPECT_EQ(field_spec[i].name, kOld[i].name);
+    EXPECT_EQ(field_spec[i].type, kOld[i].type);
+    EXPECT_EQ(field_spec[i].width, kOld[i].width) << field_spec[i].name;
+    EXPECT_EQ(field_spec[i].decimals, kOld[i].decimals) << field_spec[i].name;
+    EXPECT_EQ(field_spec[i].binary, kOld[i].binary) << field_spec[i].name;
   }
   // Created again from it, the table has the same fields at the same places.
-  auto again = Table::create(dir.file("ZNOVA.DBF"), spec, CreateOptions{0x30, 852});
+  auto again = Table::create(dir.file("ZNOVA.DBF"), field_spec, CreateOptions{0x30, 852});
   ASSERT_EQ(again->fields().size(), t->fields().size());
-  for (size_t i = 0; i < spec.size(); ++i) {
+  for (size_t i = 0; i < field_spec.size(); ++i) {
     EXPECT_EQ(again->fields()[i].offset, t->fields()[i].offset);
     EXPECT_EQ(again->fields()[i].flags, t->fields()[i].flags);
   }
@@ -60,14 +60,14 @@ TEST(Copy, StructureComesBackAsTheCreationStructure) {
 TEST(Copy, RecordsMoveByFieldNameWithTheirDeletionFlags) {
   TempDir dir;
   auto old = old_table(dir.file("STARA.DBF"));
-  std::vector<FieldSpec> spec = old->structure();
-  spec.erase(spec.begin() + 5);     // STARE is dropped
-  spec[0].width = 20;               // MENO widened
-  spec[1].width = 20;               // SUMA widened, one more place
-  spec[1].decimals = 3;
-  spec.insert(spec.begin() + 2, FieldSpec{"NOVE", 'C', 5});
+  std::vector<FieldSpec> field_spec = old->structure();
+  field_spec.erase(field_spec.begin() + 5);     // STARE is dropped
+  field_spec[0].width = 20;               // MENO widened
+  field_spec[1].width = 20;               // SUMA widened, one more place
+  field_spec[1].decimals = 3;
+  field_spec.insert(field_spec.begin() + 2, FieldSpec{"NOVE", 'C', 5});
   std::string path = dir.file("NOVA.DBF");
-  auto fresh = Table::create(path, spec, CreateOptions{0x30, 1250});  // and another code page
+  auto fresh = Table::create(path, field_spec, CreateOptions{0x30, 1250});  // and another code page
   EXPECT_EQ(fresh->append_from(*old), 3u);
   ASSERT_EQ(fresh->record_count(), 3u);
 
@@ -92,9 +92,9 @@ TEST(Copy, RecordsMoveByFieldNameWithTheirDeletionFlags) {
 TEST(Copy, AValueThatNoLongerFitsStopsTheCopy) {
   TempDir dir;
   auto old = old_table(dir.file("STARA.DBF"));
-  std::vector<FieldSpec> spec = old->structure();
-  spec[1].width = 10;
-  auto fresh = Table::create(dir.file("UZKA.DBF"), spec, CreateOptions{0x30, 852});
+  std::vector<FieldSpec> field_spec = old->structure();
+  field_spec[1].width = 10;
+  auto fresh = Table::create(dir.file("UZKA.DBF"), field_spec, CreateOptions{0x30, 852});
   try {
     fresh->append_from(*old);
     ADD_FAILURE() << "no error";

@@ -83,8 +83,8 @@ TEST(Designer, ScriptedEditIsSavedAndReadBackWithUnknownFieldsKept) {
   EXPECT_TRUE(found);
 
   // The report writer runs the saved layout: the names now in capitals, the line inside the detail.
-  runtime::report::ReportSpec spec = runtime::report::interpret(runtime::report::Layout::read(layout));
-  const runtime::report::BandSpec* detail = spec.band(runtime::report::BandCode::kDetail);
+  runtime::report::ReportSpec plan = runtime::report::interpret(runtime::report::Layout::read(layout));
+  const runtime::report::BandSpec* detail = plan.band(runtime::report::BandCode::kDetail);
   ASSERT_NE(detail, nullptr);
   EXPECT_EQ(detail->objects.size(), 3u);
   std::string pdf = dir.file("edit.pdf");

@@ -44,12 +44,12 @@ class Engine : public ::testing::Test {
     context.variables = &variables;
   }
 
-  // The pages point into the run's spec, which the fixture keeps.
+  // The pages point into the run's plan, which the fixture keeps.
   Keep run(const Layout& layout, const std::string& for_condition = {}) {
-    spec = interpret(layout);
+    plan = interpret(layout);
     runtime::workarea::WorkAreas areas(context);
     runtime::workarea::WorkArea& area = areas.use(dir.file("t.dbf"));
-    ReportEngine engine(spec, area, areas.context());
+    ReportEngine engine(plan, area, areas.context());
     engine.set_for(for_condition);
     Keep keep;
     engine.run(keep);
@@ -63,7 +63,7 @@ class Engine : public ::testing::Test {
   }
 
   TempDir dir;
-  ReportSpec spec;
+  ReportSpec plan;
   zarn::expr::VariableRegistry variables;
   zarn::expr::Context context;
 };

@@ -32,10 +32,10 @@ TEST(Preview, ShowsEveryPageAndPrintsThem) {
   runtime::workarea::WorkArea& area = areas.use(dir.file("ZAKAZNI.DBF"));
   area.set_order("MESTO");
   Layout layout = Layout::read(dir.file("ZOZNAM.FRX"));
-  ReportSpec spec = interpret(layout);
+  ReportSpec plan = interpret(layout);
   hand_over_defaults(variables, layout.name());
-  ReportEngine engine(spec, area, areas.context());
-  RunResult dry = count_pages(spec, area, areas.context());
+  ReportEngine engine(plan, area, areas.context());
+  RunResult dry = count_pages(plan, area, areas.context());
   variables.set("pocet_stran", zarn::expr::Value::numeric(dry.last_page_number, 0));
   RunOptions options;
   options.total_pages = dry.last_page_number;
