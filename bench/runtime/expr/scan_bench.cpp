@@ -24,6 +24,7 @@
 #include "runtime/dbf/table.h"
 #include "runtime/expr/expression.h"
 #include "runtime/expr/table_source.h"
+#include "tests/support/values_only_source.h"
 
 namespace {
 
@@ -81,28 +82,13 @@ void make_data() {
   sqlite3_close(db);
 }
 
-// The table with no tests on the bytes of its records: every field is read as a value.
-class ValuesOnly : public zarn::expr::RecordSource {
- public:
-  explicit ValuesOnly(const zarn::expr::TableSource& s) : s_(s) {}
-  int field_slot(std::string_view upper_name) const override { return s_.field_slot(upper_name); }
-  void read_field(int slot, zarn::expr::Value& out) const override { s_.read_field(slot, out); }
-  bool deleted() const override { return s_.deleted(); }
-  int64_t recno() const override { return s_.recno(); }
-  int64_t reccount() const override { return s_.reccount(); }
-  bool eof() const override { return s_.eof(); }
-  bool bof() const override { return s_.bof(); }
-
- private:
-  const zarn::expr::TableSource& s_;
-};
-
+// values_only: through a source with no tests on the record bytes, every field read as a value.
 void scan_dbf(benchmark::State& state, bool with_condition, bool values_only = false) {
   long count = 0;
   for (auto _ : state) {
     auto t = Table::open(dbf_path(), runtime::dbf::OpenOptions{true, true});
     zarn::expr::TableSource source(*t);
-    ValuesOnly values(source);
+    ValuesOnlySource values(source);
     zarn::expr::SingleArea area(values_only ? static_cast<zarn::expr::RecordSource&>(values) : source, "scan");
     zarn::expr::Context ctx;
     ctx.areas = &area;

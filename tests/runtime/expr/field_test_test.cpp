@@ -15,27 +15,12 @@
 #include "runtime/expr/table_source.h"
 #include "tests/runtime/expr/fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/values_only_source.h"
 
 namespace zarn::expr::testing {
 namespace {
 
 namespace dbf = runtime::dbf;
-
-// The table through TableSource, but with the general path only: what the tests must equal.
-class ValuesOnly : public RecordSource {
- public:
-  explicit ValuesOnly(const TableSource& s) : s_(s) {}
-  int field_slot(std::string_view upper_name) const override { return s_.field_slot(upper_name); }
-  void read_field(int slot, Value& out) const override { s_.read_field(slot, out); }
-  bool deleted() const override { return s_.deleted(); }
-  int64_t recno() const override { return s_.recno(); }
-  int64_t reccount() const override { return s_.reccount(); }
-  bool eof() const override { return s_.eof(); }
-  bool bof() const override { return s_.bof(); }
-
- private:
-  const TableSource& s_;
-};
 
 std::string le(uint64_t v, int bytes) {
   std::string out(static_cast<size_t>(bytes), '\0');
@@ -112,7 +97,7 @@ TEST(FieldTests, AgreeWithComparingTheValues) {
   }
 
   TableSource typed(*table);
-  ValuesOnly general(typed);
+  ValuesOnlySource general(typed);
   // Every type of the table has a test here, so the table below compares two paths.
   const std::pair<const char*, Value> offered[] = {
       {"MENO", Value::character("ab")}, {"SUMA", Value::numeric(5)},  {"VELKE", Value::numeric(5)},
