@@ -3,6 +3,7 @@
 #include "shell/mainwin/module_interface.h"
 #include "shell/mainwin/zarnproc.h"
 #include "shell/print/print_procedures.h"
+#include "shell/search/search_commands.h"
 #include "shell/startup/login/kont.h"
 #include "shell/startup/sequence/zarn_main.h"
 #include "shell/tables/table_procedures.h"
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     zarn::startup::install_login();
     zarn::print::register_print_procedures();
     zarn::help::register_help_procedures();
+    zarn::search::register_search_procedures();
   });
 }
