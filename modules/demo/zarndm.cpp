@@ -8,6 +8,7 @@
 
 #include "modules/demo/dm_browse.h"
 #include "modules/demo/dm_fedit.h"
+#include "modules/demo/dm_query.h"
 #include "runtime/dbf/table.h"
 #include "runtime/error/runtime_error.h"
 #include "runtime/expr/date_text.h"
@@ -113,6 +114,7 @@ extern "C" void zarn_module_register(zarn::core::ModuleProcedures& procs) {
   procs.add("zarndmot", zarndmot);
   zarn::demo::register_dm_fedit(procs);
   zarn::demo::register_dm_browse(procs);
+  zarn::demo::register_dm_query(procs);
   procs.add("zobdmmnu.obnovmnu", [](std::span<const Value> args) {
     vars().set("dm_obnovmnu", args.empty() ? Value::numeric(-1) : args[0]);
   });
