@@ -2,6 +2,7 @@
 #include "shell/help/help_pdf.h"
 #include "shell/mainwin/module_interface.h"
 #include "shell/mainwin/zarnproc.h"
+#include "shell/menus/menu_procedures.h"
 #include "shell/print/print_procedures.h"
 #include "shell/startup/login/kont.h"
 #include "shell/startup/sequence/zarn_main.h"
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     zarn::startup::install_login();
     zarn::print::register_print_procedures();
     zarn::help::register_help_procedures();
+    zarn::menus::register_menu_procedures();
   });
 }
