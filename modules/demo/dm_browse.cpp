@@ -45,10 +45,19 @@ std::string host(const std::string& file) {
   return publics().disk().host_path(publics().pathik(1) + file).string();
 }
 
+// A description longer than 50 characters: the name padded to 50, then a tail that falls as the
+// record number grows, so that an order by the whole text differs from one by its first 50.
+std::string popis(const std::string& name, int i) {
+  std::string head = t1250("Popis: ") + name.substr(0, name.find(' '));
+  head.resize(50, '.');
+  return head + " #" + std::to_string(100000 - i);
+}
+
 void make_items(const std::string& path) {
   auto t = dbf::Table::create(path, {{"KOD", 'C', 6}, {"NAZOV", 'C', 30}, {"SUMA", 'N', 12, 2},
                                      {"DATUM", 'D', 8}, {"AKTIV", 'L', 1}, {"POZN", 'M', 4},
-                                     {"KODIK", 'C', 8}, {"DATIK", 'D', 8}, {"CASIK", 'C', 8}});
+                                     {"KODIK", 'C', 8}, {"DATIK", 'D', 8}, {"CASIK", 'C', 8},
+                                     {"POPIS", 'C', 80}});
   const char* stems[] = {"Čerpadlo", "Ventil", "Šrób", "Ložisko", "Žiarovka", "Ťahadlo", "Rúra", "Kábel"};
   const int32_t day = dbf::julian_day(2026, 1, 1);
   for (int i = 1; i <= kRecords; ++i) {
@@ -58,7 +67,8 @@ void make_items(const std::string& path) {
     t->append({dbf::Value::text(kod), dbf::Value::text(name), dbf::Value::number((i % 97) * 12.5),
                dbf::Value::date(day + i % 360), dbf::Value::logical(i % 11 != 0),
                i % 10 == 0 ? dbf::Value::text(t1250("poznámka k položke ") + kod) : dbf::Value::null(),
-               dbf::Value::text("DEMO"), dbf::Value::date(day), dbf::Value::text("08:00:00")});
+               dbf::Value::text("DEMO"), dbf::Value::date(day), dbf::Value::text("08:00:00"),
+               dbf::Value::text(popis(name, i))});
   }
   runtime::index::TableIndexes ix(*t, &core::run_context());
   ix.create_tag({"kod", "upper(kod)"});
@@ -131,6 +141,9 @@ void uvod() {
   g->add_column({t1250("Dátum"), "datum", 10, ""}, 'D');
   g->add_column({t1250("Aktív"), "aktiv", 5, ""}, 'L');
   g->add_column({t1250("Poznámka"), "left(pozn, 30)", 30, ""}, 'C');
+  // A table made before the description existed has no such column.
+  if (auto* area = core::work_areas().find(kItems); area && area->table().field_index("POPIS") >= 0)
+    g->add_column({"Popis", "popis", 60, ""}, 'C');
   for (int i = 1; i <= 4; ++i)
     vars().element("robflt4", i, browse::robflt_por()) =
         Value::character(i == 1 ? "kod" : i == 2 ? "nazov" : i == 4 ? "datum" : "/");
@@ -205,7 +218,7 @@ void dokonc_maz() {
 
 void dm_browse() {
   open_items();
-  browse::declare_descriptor(1, 6);
+  browse::declare_descriptor(1, 7);
   auto p = [](int r) -> Value& { return vars().element("pomocne_ro", r, 1); };
   p(row::kBaseTag) = Value::character("kod");
   p(row::kPrintCode) = Value::numeric(1);
@@ -214,7 +227,8 @@ void dm_browse() {
   p(row::kAlias) = Value::character(kItems);
   p(row::kInterval) = Value::character("suma > 0");
   p(row::kIntervalText) = Value::character(t1250("položky s kladnou sumou"));
-  vars().element("robflt0", 1, 1) = Value::numeric(6);
+  vars().element("robflt0", 1, 1) = Value::numeric(
+      core::work_areas().find(kItems)->table().field_index("POPIS") >= 0 ? 7 : 6);
   vars().set("proc_def", Value::character("dmdef"));
   vars().set("proc_grid", Value::character("dmgrid"));
   vars().set("proc_maz", Value::character("dmmaz"));

@@ -9,6 +9,7 @@
 #include "modules/demo/dm_browse.h"
 #include "modules/demo/dm_fedit.h"
 #include "modules/demo/dm_menu.h"
+#include "modules/demo/dm_query.h"
 #include "runtime/dbf/table.h"
 #include "runtime/error/runtime_error.h"
 #include "runtime/expr/date_text.h"
@@ -122,6 +123,7 @@ extern "C" void zarn_module_register(zarn::core::ModuleProcedures& procs) {
     zarndmot({{Value::character(kBook)}});
     add_entry("menu");
   });
+  zarn::demo::register_dm_query(procs);
   procs.add("zobdmmnu.obnovmnu", [](std::span<const Value> args) {
     vars().set("dm_obnovmnu", args.empty() ? Value::numeric(-1) : args[0]);
   });
