@@ -4,6 +4,7 @@
 #include "shell/mainwin/zarnproc.h"
 #include "shell/menus/menu_procedures.h"
 #include "shell/print/print_procedures.h"
+#include "shell/search/search_commands.h"
 #include "shell/startup/login/kont.h"
 #include "shell/startup/sequence/zarn_main.h"
 #include "shell/tables/table_procedures.h"
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
     zarn::print::register_print_procedures();
     zarn::help::register_help_procedures();
     zarn::menus::register_menu_procedures();
+    zarn::search::register_search_procedures();
   });
 }
