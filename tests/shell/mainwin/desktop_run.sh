@@ -84,6 +84,21 @@ xdotool windowactivate --sync "$menu"
 xdotool key Down Down
 sleep 0.5
 import -window root "$artifacts/demo-menu-desktop.png"
+# Ctrl+F1 on the menu screen: the installation's viewer (zarnpdf) at the screen's page, 2.
+xdotool key ctrl+F1
+viewer=$(wait_window 'zarnpdf')
+[ -n "$viewer" ] || { echo "Ctrl+F1 opened no viewer" >&2; cat "$work/zarn3.out" >&2; exit 1; }
+# The viewer of this run: the one whose handbook lies in this run's installation.
+viewer_pid=$(pgrep -n -f -- "zarnpdf.*$work/inst")
+pids+=($viewer_pid)
+mapfile -d '' viewer_args < "/proc/$viewer_pid/cmdline"
+[ "${viewer_args[1]}" = "/A" ] && [ "${viewer_args[2]}" = "Page=2" ] &&
+  [[ "${viewer_args[3]}" == */dm_prir.pdf || "${viewer_args[3]}" == */DM_PRIR.PDF ]] ||
+  { echo "viewer started as: ${viewer_args[*]}" >&2; exit 1; }
+sleep 1
+import -window root "$artifacts/demo-menu-help-desktop.png"
+kill "$viewer_pid"
+xdotool windowactivate --sync "$menu"
 xdotool key Escape
 status=0
 wait "$zarn_pid" || status=$?

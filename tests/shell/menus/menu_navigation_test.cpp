@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "runtime/ui/forms.h"
 #include "runtime/ui/key_map.h"
 #include "shell/core/procedures.h"
 #include "shell/core/session.h"
@@ -131,6 +132,27 @@ TEST_F(MenuNavigation, KeysAndMouseThroughThreeColumnsAndThreeLevels) {
   EXPECT_TRUE(hidden_by_esc);
   ASSERT_TRUE(help) << "Ctrl+F1 started no viewer";
   EXPECT_EQ(*help, (std::vector<std::string>{"/A", "Page=2", handbook()}));
+}
+
+}  // namespace
+
+namespace {
+
+// The first entry opens the demo browse by its procedure name; back from it, the menu has the
+// focus on that entry again.
+TEST_F(MenuNavigation, TheFirstEntryOpensTheDemoBrowse) {
+  std::string browse_title, focus_after;
+  run_module("DM", [&](QDialog& form) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    zarn::ui::ModalScript::push([&](QDialog& browse) { browse_title = browse.windowTitle().toStdString(); });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    focus_after = focused_name(form);
+    EXPECT_TRUE(form.isVisible());
+    form.hide();
+  });
+  EXPECT_EQ(browse_title, "Položky - demo");
+  EXPECT_EQ(focus_after, "CMD101");
+  EXPECT_EQ(zarn::text(zarn::publics().vars, "dm_akcia").value_or(""), "101");
 }
 
 }  // namespace
