@@ -15,8 +15,8 @@ namespace dbf = runtime::dbf;
 using dbf::FieldSpec;
 
 // The print-output types: 1 the list of the items (the browse's print code 1) with variants 2
-// and 3 and a layout valid until 2020; 2 the sums, whose layouts are the files DMSUM*.FRX; 3 a
-// fixed type printing DMPEV01 without the dialog; 4 the labels of the items.
+// and 3 and a layout valid until 2020; 2 the sums, whose layouts are the files DMSUMA*.FRX; 3 a
+// fixed type printing DMPEVN01 without the dialog; 4 the labels of the items.
 struct Type {
   int tlac;
   const char* subort;
@@ -24,7 +24,7 @@ struct Type {
   bool stala;
 };
 constexpr Type kTypes[] = {
-    {1, "dmpol", "", false}, {2, "dmsum", "", false}, {3, "dmpev", "DMPEV01", true}, {4, "dmlbl", "", false}};
+    {1, "dmpol", "", false}, {2, "dmsuma", "", false}, {3, "dmpevn", "DMPEVN01", true}, {4, "dmlbl", "", false}};
 
 struct Entry {
   const char* menoobrazu;

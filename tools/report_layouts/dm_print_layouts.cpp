@@ -80,8 +80,8 @@ void dm_print_layouts(const std::string& dir) {
   items_list(dir + "/DMPOL02.FRX", sk("Zoznam položiek s dátumom"), true);
   items_list(dir + "/DMPOL03.FRX", sk("Položky - variant 3"), true);
   items_list(dir + "/DMPOL04.FRX", sk("Zoznam položiek do roku 2020"), false);
-  items_list(dir + "/DMSUM01.FRX", sk("Sumy položiek"), false);
-  items_list(dir + "/DMPEV01.FRX", sk("Pevná zostava položiek"), false);
+  items_list(dir + "/DMSUMA01.FRX", sk("Sumy položiek"), false);
+  items_list(dir + "/DMPEVN01.FRX", sk("Pevná zostava položiek"), false);
   item_labels(dir + "/DMLBL01.LBX");
   empty_file(dir + "/DMPOL.FRO");
   empty_file(dir + "/DMLBL.LBO");

@@ -5,6 +5,6 @@
 #include <string>
 
 // Writes into `dir`: DMPOL01..04.FRX (the list type, its variants and a layout valid until
-// 2020), DMSUM01.FRX (the type without a list), DMPEV01.FRX (the fixed type), DMLBL01.LBX (the
+// 2020), DMSUMA01.FRX (the type without a list), DMPEVN01.FRX (the fixed type), DMLBL01.LBX (the
 // label type), and the markers DMPOL.FRO and DMLBL.LBO.
 void dm_print_layouts(const std::string& dir);

@@ -144,8 +144,8 @@ constexpr HelpFile kHelpFiles[] = {
 // The demo module's print layouts and the markers of its listed types, into the pictures and
 // templates directory where the print dialogs look for them.
 constexpr const char* kPrintFiles[] = {"DMPOL01.FRX", "DMPOL01.FRT", "DMPOL02.FRX", "DMPOL02.FRT", "DMPOL03.FRX",
-                                       "DMPOL03.FRT", "DMPOL04.FRX", "DMPOL04.FRT", "DMSUM01.FRX", "DMSUM01.FRT",
-                                       "DMPEV01.FRX", "DMPEV01.FRT", "DMLBL01.LBX", "DMLBL01.LBT", "DMPOL.FRO",
+                                       "DMPOL03.FRT", "DMPOL04.FRX", "DMPOL04.FRT", "DMSUMA01.FRX", "DMSUMA01.FRT",
+                                       "DMPEVN01.FRX", "DMPEVN01.FRT", "DMLBL01.LBX", "DMLBL01.LBT", "DMPOL.FRO",
                                        "DMLBL.LBO"};
 
 void copy_shipped_files() {

@@ -5,6 +5,7 @@
 // messages, and what the label dialog has otherwise.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -254,6 +255,21 @@ TEST_F(PrintDialog, AFixedTypePrintsWithoutTheDialog) {
   EXPECT_NE(record.find("pouzite=False"), std::string::npos) << "the settings are not written back";
 }
 
+TEST_F(PrintDialog, ATypeMissingFromTheTypeListIsTakenFromTheAlternativeList) {
+  types({{5, "ttpol"}}, "TLACDBO.DBF");
+  print_code(5);
+  bool shown = false;
+  run([&](QDialog& form) {
+    shown = true;
+    QTest::keyClick(named<QWidget>(form, "zoznam"), Qt::Key_Home);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    koniec(form);
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_NE(type_record("TLACDBO.DBF").find("pouzite=True"), std::string::npos) << "stored where it was found";
+  EXPECT_NE(type_record().find("pouzite=False"), std::string::npos);
+}
+
 // The start's messages of both dialogs, where a type or its layouts are missing.
 TEST_F(PrintDialog, MissingTypesAndEmptyListsAreReportedAndNoDialogOpens) {
   struct Case {
@@ -329,6 +345,57 @@ TEST_F(PrintDialog, TheLabelDialogDiffersOnlyWhereItsNameTableSays) {
     }, c.labels);
     EXPECT_TRUE(std::filesystem::exists(file(4, c.memory_file)));
   }
+}
+
+// Without the list marker the layouts are the files subort + "*" of the report directory; the
+// own layout's name is then only the two characters after subort.
+TEST_F(PrintDialog, ATypeWithoutAListShowsItsLayoutFiles) {
+  types({{2, "ttsuma"}});
+  print_code(2);
+  layout("TTSUMA01.FRX");
+  layout("TTSUMA02.FRX");
+  run([&](QDialog& form) {
+    auto* list = named<QListWidget>(form, "zoznam");
+    QStringList files;
+    for (int i = 0; i < list->count(); ++i)
+      if (!list->item(i)->text().startsWith('[') && list->item(i)->text()[1] != ':') files << list->item(i)->text();
+    EXPECT_EQ(files, (QStringList{"TTSUMA01.FRX", "TTSUMA02.FRX"})) << "not the other types' layouts";
+    EXPECT_EQ(list->currentItem()->text(), q("TTSUMA01.FRX"));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(zarn::text(vars(), "meno_obrazu").value_or(""), "TTSUMA02.FRX");
+    page(form, 2);
+    auto* name = named<QLineEdit>(form, "nazov");
+    QTest::mouseDClick(name, Qt::LeftButton);
+    EXPECT_EQ(name->text(), q("02"));
+    EXPECT_EQ(zarn::text(vars(), "mod_rep").value_or(""), "ttsuma02");
+    EXPECT_EQ(named<QLineEdit>(form, "kopia")->text(), q("TTSUMA02.FRX"));
+    QTest::keyClick(name, Qt::Key_Home);
+    ASSERT_EQ(QApplication::focusWidget(), named<QPushButton>(form, "ok"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    koniec(form);
+  });
+  EXPECT_NE(type_record().find("subordef=TTSUMA02"), std::string::npos) << type_record();
+}
+
+// With the report sets of the installation the set chosen is the directory printed from and is
+// stored with the type.
+TEST_F(PrintDialog, AChosenReportSetIsTheDirectoryOfTheLayouts) {
+  write_file_bytes(file(7, "geobrazy.fxp"), "");
+  write_table(file(1, "OBRAZY.DBF"), {{"OBRAZY", 'C', 8}, {"POZN", 'C', 30}},
+              {{runtime::dbf::Value::text("SADA1"), runtime::dbf::Value::text("Moja sada")}});
+  std::filesystem::create_directories(file(13, "SADA1"));
+  run([&](QDialog& form) {
+    auto* sets = named<QComboBox>(form, "obrazy");
+    ASSERT_NE(sets, nullptr);
+    EXPECT_EQ(sets->focusPolicy(), Qt::ClickFocus) << "not in the tab order";
+    sets->setFocus();
+    QTest::keyClick(sets, Qt::Key_Down);
+    EXPECT_EQ(zarn::text(vars(), "meno_adr").value_or(""), zarn::publics().pathik(13) + "SADA1\\");
+    QTest::keyClick(sets, Qt::Key_Home);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    koniec(form);
+  });
+  EXPECT_NE(type_record().find("obrazdef=SADA1"), std::string::npos) << type_record();
 }
 
 TEST_F(PrintDialog, ScreenshotOfTheDialog) {
