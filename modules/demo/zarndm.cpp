@@ -104,6 +104,8 @@ Value zarndm(std::span<const Value>) {
   step();
   zarn::core::guard([] { add_entry("demo"); });
   step();
+  // The module's screen: the list of items, until the user leaves it.
+  zarn::core::guard([] { zarn::core::procedures().call("dm_browse"); });
   return Value::boolean(true);
 }
 
