@@ -50,17 +50,34 @@ assert r.dat_spus is not None and r.datik is not None and r.casik.strip(), (r.da
 print('journal', int(r.n_cislo), r.dat_spus, r.cas_spus, r.datik, r.casik.strip())
 EOF
 
-# A module given at launch: started at once after the login, its screen left with Esc; the shell
-# ends when it returns.
-ZARN_TRANSCRIPT=$work/module.jsonl "$zarn" zarnuc ZARNDM >"$work/zarn3.out" 2>&1 &
+# A module given at launch: started at once after the login, showing its menu; Esc on the menu's
+# first level ends the module, and the shell ends when it returns.
+ZARN_TRANSCRIPT=$work/module.jsonl timeout 30 "$zarn" zarnuc ZARNDM >"$work/zarn3.out" 2>&1 &
 zarn_pid=$!
 desktop_pids+=($zarn_pid)
-browse=$(desktop_window 'Položky - demo') || { echo "no module screen" >&2; cat "$work/zarn3.out" >&2; exit 1; }
-xdotool windowactivate --sync "$browse"
-desktop_keys Escape
+menu=$(desktop_window 'ZARNDM - demo modul') || { echo "no demo menu" >&2; cat "$work/zarn3.out" >&2; exit 1; }
+sleep 1
+xdotool windowactivate --sync "$menu"
+xdotool key Down Down
+sleep 0.5
+import -window root "$artifacts/demo-menu-desktop.png"
+# Ctrl+F1 on the menu screen: the installation's viewer (zarnpdf) at the screen's page, 2.
+xdotool key ctrl+F1
+viewer=$(desktop_window 'zarnpdf') || { echo "Ctrl+F1 opened no viewer" >&2; cat "$work/zarn3.out" >&2; exit 1; }
+# The viewer of this run: the one whose handbook lies in this run's installation.
+viewer_pid=$(pgrep -n -f -- "zarnpdf.*$work/inst")
+desktop_pids+=($viewer_pid)
+mapfile -d '' viewer_args < "/proc/$viewer_pid/cmdline"
+[ "${viewer_args[1]}" = "/A" ] && [ "${viewer_args[2]}" = "Page=2" ] &&
+  [[ "${viewer_args[3]}" == */dm_prir.pdf || "${viewer_args[3]}" == */DM_PRIR.PDF ]] ||
+  { echo "viewer started as: ${viewer_args[*]}" >&2; exit 1; }
+sleep 1
+import -window root "$artifacts/demo-menu-help-desktop.png"
+kill "$viewer_pid"
+xdotool windowactivate --sync "$menu"
+xdotool key Escape
 status=0
 wait "$zarn_pid" || status=$?
 [ "$status" = 0 ] || { echo "zarn zarnuc ZARNDM ended with $status" >&2; cat "$work/zarn3.out" >&2; exit 1; }
 grep -q '"end":0' "$work/module.jsonl" || { echo "no end in the module run" >&2; exit 1; }
-grep -q '"caption":"Položky - demo"' "$work/module.jsonl" || { echo "no module form in the transcript" >&2; exit 1; }
 [ -f "$work/inst/zarn/firma/data/dmkniha.dbf" ] || { echo "the module did not run" >&2; exit 1; }
