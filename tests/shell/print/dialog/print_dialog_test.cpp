@@ -26,6 +26,7 @@
 #include "shell/dialogs/mess_box.h"
 #include "shell/forms/choice_controls.h"
 #include "shell/forms/text_entry.h"
+#include "shell/print/dialog/printer_choice.h"
 #include "shell/util/text.h"
 #include "shell/util/variables.h"
 #include "tests/shell/print/dialog/dialog_fixture.h"
@@ -203,6 +204,43 @@ TEST_F(PrintDialog, ClosingAPdfPrintPutsTheStartingPrinterBack) {
     EXPECT_EQ(during, "PDFCreator");
     EXPECT_EQ(rp::current_printer(), "Kancelaria");
   }
+}
+
+// The printer of a print into a PDF driver: the first that qualifies, past redirected ones on a
+// hosted installation; the pseudo-printer "PDF" qualifies for every driver.
+TEST_F(PrintDialog, APdfPrintChoosesAQualifyingPrinter) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> printers;
+    int cnet;
+    bool hosted;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {"the driver by its name part", {"Kancelaria", "PDF Creator"}, 2, false, "PDF Creator"},
+      {"no driver installed: the pseudo-printer", {"Kancelaria"}, 1, false, "PDF"},
+      {"hosted: past a redirected driver", {"PDFCreator (redirected 3)", "PDFCreator"}, 2, true, "PDFCreator"},
+      {"hosted, only redirected drivers: the pseudo-printer", {"Kancelaria", "pdfcreator2 (redirected 1)"}, 3, true,
+       "PDF"},
+      {"not hosted either: a redirected driver gives way", {"Kancelaria", "pdfcreator2 (redirected 1)"}, 3, false,
+       "PDF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zarn::MessBoxSeam::reset();
+    std::filesystem::remove(file(4, "tlac_n.mem"));
+    vars().release("print_pdf");
+    rp::use_printer_source(rp::listed_printers(c.printers, c.printers[0]));
+    zarn::publics().zarn(21) = Value::boolean(c.hosted);
+    const auto choice = zarn::print::choose_printer(zarn::print::kReportPrint, {.vypnet = true, .cnet = c.cnet},
+                                                    zarn::publics().pathik(4) + "tlac_n.mem");
+    EXPECT_EQ(choice.chosen, c.chosen);
+    EXPECT_EQ(choice.start, c.printers[0]);
+    EXPECT_EQ(rp::current_printer(), c.chosen);
+    EXPECT_EQ(zarn::text(vars(), "print_pdf").value_or(""), c.chosen);
+    EXPECT_TRUE(zarn::MessBoxSeam::calls().empty());
+  }
+  zarn::publics().zarn(21) = Value::boolean(false);
 }
 
 TEST_F(PrintDialog, TheMemoryFileCreatesOnlyPrintVariablesOfPlainTypes) {
