@@ -9,11 +9,11 @@
 #include "shell/core/procedures.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
-#include "shell/dialogs/mess_box.h"
 #include "shell/filters/fff.h"
 #include "shell/filters/qqq.h"
 #include "shell/filters/teskfilt.h"
 #include "shell/filters/temp_index.h"
+#include "shell/search/column_choice.h"
 #include "shell/util/text.h"
 #include "shell/util/variables.h"
 
@@ -24,28 +24,6 @@ using runtime::workarea::WorkArea;
 namespace row = browse::row;
 
 Variables& vars() { return publics().vars; }
-
-const char* const kTitle = "Výber, usporiadanie, ...";
-
-// The grid's active column with the focus in the grid, else the descriptor's; 0 (the user told
-// why, the keys bound again) when there is none.
-int choose_column() {
-  browse::onkeylab();
-  browse::Mojgrid* grid = browse::browse_exists() ? browse::grid_of(browse::robflt_por()) : nullptr;
-  int column = grid && grid->view()->hasFocus() ? grid->active_column() : 0;
-  if (column <= 0 && browse::browse_exists()) column = browse::active_column();
-  if (!browse::browse_exists()) {
-    mess_box(t1250("Žiaden stĺpec nie je aktívny."), "", "", "", "", "", 64, t1250(kTitle));
-    browse::onkeylab(true);
-    return 0;
-  }
-  if (column <= 0) {
-    mess_box(t1250("nie je nič zobrazené"), "", "", "", "", "", 48, t1250(kTitle));
-    browse::onkeylab(true);
-    return 0;
-  }
-  return column;
-}
 
 // The column's header caption and input mask as the grid shows it.
 void take_column(int column) {
@@ -84,7 +62,7 @@ void back_to(WorkArea* area, uint32_t recno) {
 void pomocf1t() {
   WorkArea* area = core::work_areas().find(browse::browsed_alias());
   const uint32_t start = area && !area->eof() ? area->recno() : 0;
-  const int column = choose_column();
+  const int column = search::choose_column();
   if (column == 0) return;
   {
     core::PrivateVariables privates(vars(), {"stlpec", "nazov", "f_mask", "ij"});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <memory>
 #include <sstream>
@@ -63,10 +64,12 @@ DemoBrowse::~DemoBrowse() {
 void DemoBrowse::run(const std::function<void(QDialog& browse)>& in_browse) {
   zarn::ui::ModalScript::push([&](QDialog& form) {
     // The keys of the browse as its activation binds them.
-    fprintf(stderr, "script start\n");
     zarn::browse::onkeylab(true);
     in_browse(form);
-    fprintf(stderr, "script end %d\n", int(form.isVisible()));
+    // Esc leaves the browse as the user leaves it.
+    QApplication::setActiveWindow(&form);
+    key("Esc");
+    EXPECT_FALSE(form.isVisible()) << "Esc closed the browse";
   });
   zarn::core::procedures().call("dm_browse");
   EXPECT_EQ(zarn::ui::ModalScript::pending(), 0) << "a dialog that the case waited for did not open";
@@ -77,8 +80,10 @@ void DemoBrowse::menu(int column, char letter, std::vector<zarn::ui::ModalScript
   zarn::browse::Mojgrid* grid = zarn::browse::grid_of(zarn::browse::robflt_por());
   ASSERT_NE(grid, nullptr);
   grid->set_active_column(column);
+  QApplication::setActiveWindow(grid->window());
   grid->view()->setFocus();
   QApplication::processEvents();
+  ASSERT_TRUE(grid->view()->hasFocus()) << "F1 goes to the grid";
   zarn::ui::ModalScript::push([letter](QDialog& qqq) {
     EXPECT_EQ(qqq.objectName(), "qqq");
     QTest::keyClick(&qqq, letter);
@@ -95,7 +100,18 @@ void DemoBrowse::key(const char* name) {
 }
 
 void DemoBrowse::type(const std::string& utf8) {
-  QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(utf8.c_str()));
+  // Letters outside ASCII (Š, Ó) as a keyboard layout gives them: a key event with its text.
+  for (QChar c : QString::fromUtf8(utf8.c_str())) {
+    QWidget* w = QApplication::focusWidget();
+    if (c.unicode() < 128) {
+      QTest::keyClick(w, c.toLatin1());
+      continue;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+  }
   QApplication::processEvents();
 }
 
