@@ -167,7 +167,6 @@ void PrintRun::run() {
   const std::string markers = publics().pathik(6) + subort_;
   fro_ = publics().disk().exists(markers + kind_.marker_list);
   frq_ = publics().disk().exists(markers + kind_.marker_query);
-  frp_ = publics().disk().exists(markers + kind_.marker_own);
   set("fro_mode", Value::boolean(fro_));
   set("frq_mode", Value::boolean(frq_));
 

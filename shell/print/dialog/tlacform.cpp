@@ -169,6 +169,7 @@ void Tlacform::build_choice_page() {
       const std::string was = var_text("meno_obrazu");
       if (!subory_->take(item->text())) fill_files(was);
     });
+    subory_->installEventFilter(this);
   }
   label(page, t1250("Zvolená tlačiareň:"), 400, 44);
   tlaciaren_ = shown_text(page, "tlaciaren", 400, 66, 260);
@@ -399,6 +400,12 @@ void Tlacform::press(int kamtlac) {
   leave_file_list();
   run_.output(kamtlac, this);
   fill_list();
+}
+
+bool Tlacform::eventFilter(QObject* watched, QEvent* event) {
+  // Leaving the file list in another directory makes that the report directory.
+  if (watched == subory_ && event->type() == QEvent::FocusOut) leave_file_list();
+  return QDialog::eventFilter(watched, event);
 }
 
 void Tlacform::showEvent(QShowEvent* event) {

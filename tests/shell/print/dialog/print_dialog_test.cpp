@@ -415,6 +415,26 @@ TEST_F(PrintDialog, ATypeWithoutAListShowsItsLayoutFiles) {
   EXPECT_NE(type_record().find("subordef=TTSUMA02"), std::string::npos) << type_record();
 }
 
+TEST_F(PrintDialog, LeavingTheFileListInAnotherDirectoryMakesItTheReportDirectory) {
+  types({{2, "ttsuma"}});
+  print_code(2);
+  layout("TTSUMA01.FRX");
+  std::filesystem::create_directories(file(6, "DRUHY"));
+  layout("DRUHY/TTSUMA05.FRX");
+  run([&](QDialog& form) {
+    auto* list = named<QListWidget>(form, "zoznam");
+    const auto rows = list->findItems("[DRUHY]", Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    list->setCurrentItem(rows[0]);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(list->currentItem()->text(), q("TTSUMA05.FRX"));
+    QTest::keyClick(list, Qt::Key_Home);  // the focus leaves the list for "T L A Č"
+    EXPECT_EQ(zarn::text(vars(), "meno_adr").value_or(""), zarn::publics().pathik(6) + "DRUHY\\");
+    EXPECT_EQ(zarn::text(vars(), "meno_obrazu").value_or(""), "TTSUMA05.FRX");
+    form.close();
+  });
+}
+
 // With the report sets of the installation the set chosen is the directory printed from and is
 // stored with the type.
 TEST_F(PrintDialog, AChosenReportSetIsTheDirectoryOfTheLayouts) {
