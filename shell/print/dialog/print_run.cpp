@@ -375,9 +375,7 @@ void PrintRun::choose_printer_from_panel(QWidget* parent) {
 }
 
 void PrintRun::output(int kamtlac, QWidget* dialog) {
-  core::guard([&] {
-    tlaczac(kamtlac, layout_kind(), {.dialog = dialog, .refresh_list = [this] { refresh_list(); }});
-  });
+  tlaczac(kamtlac, layout_kind(), {.dialog = dialog, .refresh_list = [this] { refresh_list(); }});
   if (kamtlac == kTlacPrinter || kamtlac == kTlacPreview) tlac_kon();
 }
 

@@ -62,7 +62,8 @@ void PrintDialogTest::SetUp() {
   zarn::core::procedures().add("zarnttot", zarnttot);
   vars().set("app_name", Value::character("TT"));
   for (int slot : {1, 4, 6, 7, 13}) std::filesystem::create_directories(file(slot, ""));
-  runtime::report::use_printer_source(runtime::report::listed_printers({"Kancelaria", "PDFCreator"}, "Kancelaria"));
+  // The system's default is the pseudo-printer, so that what the tests print is a PDF.
+  runtime::report::use_printer_source(runtime::report::listed_printers({"Kancelaria", "PDFCreator"}, "PDF"));
 
   write_table(file(1, "POLOZKY.DBF"), {{"KOD", 'C', 6}, {"NAZOV", 'C', 30}, {"SUMA", 'N', 10, 2}},
               {{dbf::Value::text("P001"), dbf::Value::text(zarn::t1250("Čerpadlo")), dbf::Value::number(10)},

@@ -151,6 +151,7 @@ TEST_F(PrintDialog, ThePageRangeStartsAtOneAndEndsNotBeforeItsStart) {
 }
 
 TEST_F(PrintDialog, TheChosenPrinterIsRememberedAndARemovedOneFallsBackToTheDefault) {
+  rp::use_printer_source(rp::listed_printers({"Kancelaria", "PDFCreator"}, "Kancelaria"));
   run([&](QDialog& form) {
     EXPECT_EQ(named<QLineEdit>(form, "tlaciaren")->text(), q("Kancelaria"));
     page(form, 1);
@@ -192,6 +193,7 @@ TEST_F(PrintDialog, ClosingAPdfPrintPutsTheStartingPrinterBack) {
     std::function<void(QDialog&)> close;
   };
   const Way ways[] = {{"close box", [](QDialog& f) { f.close(); }}, {"KONIEC", [](QDialog& f) { koniec(f); }}};
+  rp::use_printer_source(rp::listed_printers({"Kancelaria", "PDFCreator"}, "Kancelaria"));
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     rp::set_current_printer("Kancelaria");
@@ -284,6 +286,8 @@ TEST_F(PrintDialog, AFixedTypeWhoseLayoutIsGoneBecomesOrdinaryAndTheDialogOpens)
 
 TEST_F(PrintDialog, AFixedTypePrintsWithoutTheDialog) {
   types({{1, "ttpol", "TTPOL02", true}});
+  // The fixed entry really prints: to the pseudo-printer, the default of a system without printers.
+  runtime::report::use_printer_source(runtime::report::listed_printers({}, ""));
   zarn::ui::ModalScript::push([](QDialog& form) { form.close(); });
   zarn::core::procedures().call("tlac");
   EXPECT_EQ(zarn::ui::ModalScript::pending(), 1) << "no form was shown";
@@ -407,7 +411,13 @@ TEST_F(PrintDialog, ATypeWithoutAListShowsItsLayoutFiles) {
     EXPECT_EQ(name->text(), q("02"));
     EXPECT_EQ(zarn::text(vars(), "mod_rep").value_or(""), "ttsuma02");
     EXPECT_EQ(named<QLineEdit>(form, "kopia")->text(), q("TTSUMA02.FRX"));
-    QTest::keyClick(name, Qt::Key_Home);
+    // Without a stored layout the printer panel is on; off, the print needs no system dialog.
+    page(form, 1);
+    auto* panel = named<QCheckBox>(form, "panel");
+    EXPECT_TRUE(panel->isChecked());
+    panel->setFocus();
+    QTest::keyClick(panel, Qt::Key_Space);
+    QTest::keyClick(panel, Qt::Key_Home);
     ASSERT_EQ(QApplication::focusWidget(), named<QPushButton>(form, "ok"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     koniec(form);
