@@ -2,6 +2,7 @@
 #include "shell/help/help_pdf.h"
 #include "shell/mainwin/module_interface.h"
 #include "shell/mainwin/zarnproc.h"
+#include "shell/print/output/print_output.h"
 #include "shell/print/print_procedures.h"
 #include "shell/startup/login/kont.h"
 #include "shell/startup/sequence/zarn_main.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     zarn::tables::install_table_procedures();
     zarn::startup::install_login();
     zarn::print::register_print_procedures();
+    zarn::print::register_output_procedures();
     zarn::help::register_help_procedures();
   });
 }
