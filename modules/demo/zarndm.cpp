@@ -8,6 +8,7 @@
 
 #include "modules/demo/dm_browse.h"
 #include "modules/demo/dm_fedit.h"
+#include "modules/demo/dm_menu.h"
 #include "modules/demo/dm_query.h"
 #include "runtime/dbf/table.h"
 #include "runtime/error/runtime_error.h"
@@ -87,7 +88,8 @@ void add_entry(const std::string& name) {
   book.unlock_all();
 }
 
-// zarndm: the main procedure. dm_kroky counts the statements that ran to their end.
+// zarndm: the main procedure; it ends with the module's menu. dm_kroky counts the statements
+// that ran to their end.
 Value zarndm(std::span<const Value>) {
   vars().set("dm_kroky", Value::numeric(0));
   auto step = [] {
@@ -104,6 +106,7 @@ Value zarndm(std::span<const Value>) {
   step();
   zarn::core::guard([] { add_entry("demo"); });
   step();
+  zarn::core::procedures().call("dm_menu");
   return Value::boolean(true);
 }
 
@@ -114,6 +117,12 @@ extern "C" void zarn_module_register(zarn::core::ModuleProcedures& procs) {
   procs.add("zarndmot", zarndmot);
   zarn::demo::register_dm_fedit(procs);
   zarn::demo::register_dm_browse(procs);
+  zarn::demo::register_dm_menu(procs);
+  // dm_zapis: a new entry in the book, from the menu.
+  procs.add("dm_zapis", [] {
+    zarndmot({{Value::character(kBook)}});
+    add_entry("menu");
+  });
   zarn::demo::register_dm_query(procs);
   procs.add("zobdmmnu.obnovmnu", [](std::span<const Value> args) {
     vars().set("dm_obnovmnu", args.empty() ? Value::numeric(-1) : args[0]);

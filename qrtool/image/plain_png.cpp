@@ -1,15 +1,13 @@
 #include "qrtool/image/plain_png.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
 #include <cstdint>
 #include <vector>
 
 #include "qrtool/image/image_settings.h"
 #include "qrtool/image/qr_raster.h"
+#include "qrtool/image/rgb_png.h"
 #include "qrtool/qr/qr_symbol.h"
 
 namespace {
@@ -19,7 +17,8 @@ constexpr int kMaxSurfaceSide = 32767;  // the largest image surface cairo creat
 // Pixel edges as cairo places them for a rectangle without antialiasing. Coordinates are 24.8
 // fixed point, rounded to nearest with ties to even; the far edge is the near one plus the width
 // in fixed point (a relative line); box edges are then rounded to whole pixels, halves down.
-int32_t fixed(double device) { return static_cast<int32_t>(std::nearbyint(device * 256.0)); }
+// std::rint rounds as std::nearbyint in the default mode and is inlined: no maths library.
+int32_t fixed(double device) { return static_cast<int32_t>(std::rint(device * 256.0)); }
 int pixel_edge(int32_t f) { return static_cast<int>((f + 127) >> 8); }
 
 struct Span {
@@ -40,11 +39,11 @@ std::vector<Span> module_spans(int n, int size) {
 }
 
 // One RGB row of every module row: the dark modules' spans black on white.
-std::vector<std::vector<png_byte>> module_row_pixels(const unsigned char* matrix, int n, int size,
+std::vector<std::vector<unsigned char>> module_row_pixels(const unsigned char* matrix, int n, int size,
                                                      const std::vector<Span>& spans) {
-  std::vector<std::vector<png_byte>> rows(static_cast<size_t>(n));
+  std::vector<std::vector<unsigned char>> rows(static_cast<size_t>(n));
   for (int y = 0; y < n; ++y) {
-    std::vector<png_byte>& row = rows[y];
+    std::vector<unsigned char>& row = rows[y];
     row.assign(static_cast<size_t>(size) * 3, 0xFF);
     for (int x = 0; x < n; ++x) {
       if (!qr_module_dark(matrix, n, x, y)) continue;
@@ -56,29 +55,20 @@ std::vector<std::vector<png_byte>> module_row_pixels(const unsigned char* matrix
   return rows;
 }
 
-void append_bytes(png_structp png, png_bytep data, size_t length) {
-  if (text_buffer_write(static_cast<TextBuffer*>(png_get_io_ptr(png)), data, length)) {
-    png_error(png, "out of memory");
-  }
-}
-void no_flush(png_structp) {}
-void error_exit(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void no_warning(png_structp, png_const_charp) {}
-
 struct Rows {
-  const std::vector<std::vector<png_byte>>* module_rows;
+  const std::vector<std::vector<unsigned char>>* module_rows;
   const std::vector<Span>* spans;
-  std::vector<png_byte> light;  // a row that no module reaches
-  std::vector<png_byte> mixed;  // where two module rows meet on one pixel row
+  std::vector<unsigned char> light;  // a row that no module reaches
+  std::vector<unsigned char> mixed;  // where two module rows meet on one pixel row
 };
 
 // The pixel row y: the module row that covers it, light where none does, both where two do.
-const png_byte* pixel_row(Rows& rows, int y) {
-  const png_byte* found = nullptr;
+const unsigned char* pixel_row(Rows& rows, int y) {
+  const unsigned char* found = nullptr;
   for (size_t m = 0; m < rows.spans->size(); ++m) {
     const Span& span = (*rows.spans)[m];
     if (y < span.begin || y >= span.end) continue;
-    const std::vector<png_byte>& row = (*rows.module_rows)[m];
+    const std::vector<unsigned char>& row = (*rows.module_rows)[m];
     if (!found) {
       found = row.data();
       continue;
@@ -88,30 +78,6 @@ const png_byte* pixel_row(Rows& rows, int y) {
     found = rows.mixed.data();
   }
   return found ? found : rows.light.data();
-}
-
-// libpng with the settings of cairo's writer for an opaque 32-bit image: 8-bit RGB, no
-// interlace, default compression and filters, a white background chunk. Holds no object with a
-// destructor, since libpng leaves by longjmp.
-bool write_rgb_png(int size, Rows* rows, TextBuffer* buffer) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, error_exit, no_warning);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, buffer, append_bytes, no_flush);
-  png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color_16 white = {};
-  white.red = white.green = white.blue = white.gray = 0xFF;
-  png_set_bKGD(png, info, &white);
-  png_write_info(png, info);
-  for (int y = 0; y < size; ++y) png_write_row(png, pixel_row(*rows, y));
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
 }
 
 }  // namespace
@@ -136,9 +102,10 @@ int plain_symbol_png(const char* text, int size, TextBuffer* buffer, cairo_statu
     return 0;
   }
   const std::vector<Span> spans = module_spans(n, size);
-  const std::vector<std::vector<png_byte>> module_rows = module_row_pixels(matrix, n, size, spans);
-  Rows rows{&module_rows, &spans, std::vector<png_byte>(static_cast<size_t>(size) * 3, 0xFF), {}};
-  *written = write_rgb_png(size, &rows, buffer) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_NO_MEMORY;
+  const std::vector<std::vector<unsigned char>> module_rows = module_row_pixels(matrix, n, size, spans);
+  Rows rows{&module_rows, &spans, std::vector<unsigned char>(static_cast<size_t>(size) * 3, 0xFF), {}};
+  const bool png = write_rgb_png(size, size, [&rows](int y) { return pixel_row(rows, y); }, buffer);
+  *written = png ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_NO_MEMORY;
   if (*written != CAIRO_STATUS_SUCCESS) text_buffer_release(buffer);
   return 0;
 }

@@ -1,6 +1,6 @@
 // The image without logo in the settings every thread starts with (32-bit ARGB on opaque white),
 // drawn and written without cairo: the same pixels as cairo's drawing of the symbol and the same
-// PNG bytes as its writer, from libpng alone. A plain quorvexqr run then never loads cairo.
+// PNG bytes as its writer (rgb_png.h), with zlib alone. A plain quorvexqr run then never loads cairo.
 #pragma once
 
 #include <cairo.h>

@@ -40,18 +40,32 @@ void carry_unwinding() {
 
 int run_modal(QDialog& form) {
   g_stack.emplace_back(&form);
+  // The script is the form's from the start, so that a form opened while this one activates
+  // takes the next one.
+  std::optional<ModalScript::Script> script;
   if (!g_scripts.empty()) {
-    ModalScript::Script script = std::move(g_scripts.front());
+    script = std::move(g_scripts.front());
     g_scripts.pop_front();
-    QTimer::singleShot(0, &form, [&form, script = std::move(script)] {
-      form.activateWindow();
-      QApplication::setActiveWindow(&form);
-      script(form);
-      if (form.isVisible()) form.done(ModalScript::kLeftOpen);
-    });
   }
-  QTimer::singleShot(0, &form, [&form] { transcript_form(form); });
-  const int code = form.exec();
+  // The form activates while it is shown: its keys are bound there, and its pauses and the
+  // clearing of the type-ahead buffer run the event loop. Only after that is it ready for a
+  // user, or a script; and a form that closed itself meanwhile has no loop to wait in.
+  if (!form.isModal()) form.setModal(true);
+  form.setResult(0);
+  form.show();
+  int code = form.result();
+  if (form.isVisible()) {
+    transcript_form(form);
+    if (script) {
+      QTimer::singleShot(0, &form, [&form, script = std::move(*script)] {
+        form.activateWindow();
+        QApplication::setActiveWindow(&form);
+        script(form);
+        if (form.isVisible()) form.done(ModalScript::kLeftOpen);
+      });
+    }
+    code = form.exec();
+  }
   std::erase_if(g_stack, [&](const QPointer<QWidget>& w) { return w == &form || w.isNull(); });
   carry_unwinding();
   return code;

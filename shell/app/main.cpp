@@ -2,8 +2,11 @@
 #include "shell/help/help_pdf.h"
 #include "shell/mainwin/module_interface.h"
 #include "shell/mainwin/zarnproc.h"
+#include "shell/menus/menu_procedures.h"
+#include "shell/print/dialog/print_dialogs.h"
 #include "shell/print/output/print_output.h"
 #include "shell/print/print_procedures.h"
+#include "shell/search/search_commands.h"
 #include "shell/startup/login/kont.h"
 #include "shell/startup/sequence/zarn_main.h"
 #include "shell/tables/table_procedures.h"
@@ -16,6 +19,9 @@ int main(int argc, char** argv) {
     zarn::startup::install_login();
     zarn::print::register_print_procedures();
     zarn::print::register_output_procedures();
+    zarn::print::register_print_dialogs();
     zarn::help::register_help_procedures();
+    zarn::menus::register_menu_procedures();
+    zarn::search::register_search_procedures();
   });
 }

@@ -33,6 +33,18 @@
 namespace zarn::forms {
 namespace {
 
+QRect main_area() {
+  if (auto* app = ui::AppWindow::instance()) return app->geometry();
+  return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+bool network() {
+  auto* z = vars().find(kZarn);
+  return z && z->is_array && z->size() >= 5 && z->elements[4].type == expr::Type::kLogical && z->elements[4].logical;
+}
+
+}  // namespace
+
 void set_background(QWidget* w, const QColor& c) {
   QPalette p = w->palette();
   p.setColor(QPalette::Window, c);
@@ -47,17 +59,6 @@ void set_icon(QWidget* w, const char* file) {
   if (host.type == expr::Type::kCharacter && !host.text.empty()) w->setWindowIcon(QIcon(ui::qs(host.text)));
 }
 
-QRect main_area() {
-  if (auto* app = ui::AppWindow::instance()) return app->geometry();
-  return QGuiApplication::primaryScreen()->availableGeometry();
-}
-
-bool network() {
-  auto* z = vars().find(kZarn);
-  return z && z->is_array && z->size() >= 5 && z->elements[4].type == expr::Type::kLogical && z->elements[4].logical;
-}
-
-}  // namespace
 
 Zarnfitform::Zarnfitform(QWidget* parent) : QDialog(parent) {
   setObjectName("zarnfitform");

@@ -17,6 +17,11 @@ class SavedKeyMap;
 
 namespace zarn::forms {
 
+// A form's background colour, and its icon from the program directory (pathik7); without that
+// directory or the icon service the form keeps the platform's icon.
+void set_background(QWidget* w, const QColor& c);
+void set_icon(QWidget* w, const char* file);
+
 class Zarnfitform : public QDialog {
   Q_OBJECT
  public:

@@ -44,6 +44,8 @@ namespace {
 
 const char* const kTitle = "systém ZARNUC: správa o chybe";
 constexpr int kStop = 16;
+// Help selection: the procedure nastav of the help program.
+constexpr std::string_view kNastav = "help_pdf.nastav";
 constexpr int kMaxOpenTries = 20;
 
 // The modules the shell knows by name, in the order of their letters in zarn(15).
@@ -202,7 +204,7 @@ void tile_click(Commen& tile) {
   if (g_menu) g_menu->hide();
   module_environment();
   startup::app_euro(false, false);
-  core::procedures().call("nastav", {Value::character(name.substr(name.size() - 2)), Value::boolean(true)});
+  core::procedures().call(kNastav, {Value::character(name.substr(name.size() - 2)), Value::boolean(true)});
   run_application(name);
   shell_environment();
   ui::KeyTrap::instance().map().clear_all();
@@ -375,7 +377,7 @@ void kon() {
 }
 
 void zarnproc() {
-  core::procedures().call("nastav", {Value::character("HELP"), Value::boolean(true)});   // 1
+  core::procedures().call(kNastav, {Value::character("HELP"), Value::boolean(true)});   // 1
   if (!module_files()) return;                                                           // 2, 3
   const std::string line = launch_line();
   const std::string module = launch_field(line, 2), company = launch_field(line, 3);
@@ -409,6 +411,7 @@ void zarnproc() {
     std::string cltx;
     if (!company.empty()) cltx = zmenfir(company, true);
     else if (s().zarn.text(7)[2] == 'X') cltx = zmenwor(true);
+    core::procedures().call(kNastav, {Value::character("HELP"), Value::boolean(true)});
     s().zarn.put(7, 3, "NNN");
     if (!cltx.empty()) return;
     if (!module.empty()) return spustapp(module, true);
@@ -430,7 +433,7 @@ void navrat(bool colours) {
   g_menu->resize(std::max(632, app.width() - 8), std::max(457, app.height() - 23));
   g_menu->setWindowTitle(ui::qs(menu_caption()));
   g_menu->show();
-  core::procedures().call("nastav", {Value::character("HELP"), Value::boolean(true)});
+  core::procedures().call(kNastav, {Value::character("HELP"), Value::boolean(true)});
   g_menu->zmencom();
   if (Commen* exit = g_menu->exit_tile()) exit->setFocus(Qt::OtherFocusReason);
   ui::clear_typeahead();
@@ -467,7 +470,7 @@ void spustapp(const std::string& lamdl, bool modp) {
   if (!refused) {
     startup::app_euro(false, false);
     const std::string help = name.rfind("ZARN", 0) == 0 ? name.substr(name.size() - 2) : ".\\";
-    core::procedures().call("nastav", {Value::character(help), Value::boolean(true)});
+    core::procedures().call(kNastav, {Value::character(help), Value::boolean(true)});
     core::set_clipboard_text(launch_line());
     run_application(name);
   }

@@ -197,6 +197,10 @@ TEST(PlainImage, RunsLoadOnlyTheLibrariesTheyUse) {
   for (const char* library : {"libxml2", "libicuuc", "libcairo", "libfontconfig", "libfreetype", "libX11", "libxcb"})
     EXPECT_EQ(plain.count(library), 0u) << library;
   EXPECT_EQ(plain.count("libc"), 1u);  // the loader's report was read
+#ifndef __SANITIZE_ADDRESS__
+  // zlib and the C++ run-time are linked in, and nothing needs the maths library.
+  EXPECT_EQ(plain, std::set<std::string>{"libc"});
+#endif
 
   const std::set<std::string> xml = loaded_libraries({"--no_logo", out}, read_file_bytes(ZARN_SOURCE_DIR "/samples/pay.xml"));
   EXPECT_EQ(xml.count("libxml2"), 1u);

@@ -145,3 +145,38 @@ TEST(ModalForms, ScriptsDriveNestedFormsOnTheActiveStack) {
   ModalScript::push([](QDialog&) {});
   EXPECT_EQ(run_modal(outer), ModalScript::kLeftOpen);
 }
+
+// A form activates while it is shown, and its activation may run the event loop (a pause, the
+// clearing of the type-ahead buffer). The script starts only after that, so it finds what the
+// activation set up; a form that closes itself while activating returns at once.
+class ActivatingForm : public QDialog {
+ public:
+  bool close_while_activating = false;
+  bool activated = false;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QDialog::showEvent(event);
+    QApplication::processEvents();
+    if (close_while_activating) done(3);
+    else activated = true;
+  }
+};
+
+TEST(ModalForms, ScriptsStartAfterTheFormActivatedAndASelfClosingFormReturns) {
+  ActivatingForm form;
+  bool saw_activated = false;
+  ModalScript::push([&](QDialog& f) {
+    saw_activated = form.activated;
+    f.done(4);
+  });
+  EXPECT_EQ(run_modal(form), 4);
+  EXPECT_TRUE(saw_activated);
+
+  ActivatingForm closing;
+  closing.close_while_activating = true;
+  ModalScript::push([](QDialog& f) { f.done(9); });
+  EXPECT_EQ(run_modal(closing), 3);
+  EXPECT_EQ(ModalScript::pending(), 0);
+  EXPECT_EQ(active_form(), nullptr);
+}

@@ -109,6 +109,7 @@ TEST(ModuleErrors, ARepeatThatSucceedsGoesOnAfterTheStatement) {
   Company c;
   vars().set("dm_chyba", Value::numeric(108));
   MessBoxSeam::answer_next(1);  // "O.K.": go on, the statement is repeated
+  ui::ModalScript::push([](QDialog&) {});  // the module's menu, left at once
   bool returned = false;
   core::frame(kShellMain, [&] { returned = mainwin::run_module("DM"); });
   EXPECT_TRUE(returned);

@@ -33,11 +33,17 @@ ZARN_TRANSCRIPT=$work/transcript.jsonl "$zarn" zarnuc >"$work/zarn.out" 2>&1 &
 zarn_pid=$!
 pids+=($zarn_pid)
 
-window=
-for _ in $(seq 50); do
-  window=$(xdotool search --name 'HLAVN' 2>/dev/null | head -1) && [ -n "$window" ] && break
-  sleep 0.2
-done
+# The first window whose caption matches, waiting up to 10 seconds; empty when none came.
+wait_window() {
+  local id=
+  for _ in $(seq 50); do
+    id=$(xdotool search --name "$1" 2>/dev/null | head -1) && [ -n "$id" ] && break
+    sleep 0.2
+  done
+  echo "$id"
+}
+
+window=$(wait_window 'HLAVN')
 [ -n "$window" ] || { echo "no main window" >&2; cat "$work/transcript.jsonl" >&2; exit 1; }
 caption=$(xdotool getwindowname "$window")
 expected="HLAVNÉ MENU  \\  systémový dátum: $(date +%d.%m.%Y)"
@@ -66,8 +72,36 @@ assert r.dat_spus is not None and r.datik is not None and r.casik.strip(), (r.da
 print('journal', int(r.n_cislo), r.dat_spus, r.cas_spus, r.datik, r.casik.strip())
 EOF
 
-# A module given at launch: started at once after the login; the shell ends when it returns.
-ZARN_TRANSCRIPT=$work/module.jsonl timeout 30 "$zarn" zarnuc ZARNDM >"$work/zarn3.out" 2>&1 ||
-  { echo "zarn zarnuc ZARNDM ended with $?" >&2; cat "$work/zarn3.out" >&2; exit 1; }
+# A module given at launch: started at once after the login, showing its menu; Esc on the menu's
+# first level ends the module, and the shell ends when it returns.
+ZARN_TRANSCRIPT=$work/module.jsonl timeout 30 "$zarn" zarnuc ZARNDM >"$work/zarn3.out" 2>&1 &
+zarn_pid=$!
+pids+=($zarn_pid)
+menu=$(wait_window 'ZARNDM - demo modul')
+[ -n "$menu" ] || { echo "no demo menu" >&2; cat "$work/zarn3.out" >&2; exit 1; }
+sleep 1
+xdotool windowactivate --sync "$menu"
+xdotool key Down Down
+sleep 0.5
+import -window root "$artifacts/demo-menu-desktop.png"
+# Ctrl+F1 on the menu screen: the installation's viewer (zarnpdf) at the screen's page, 2.
+xdotool key ctrl+F1
+viewer=$(wait_window 'zarnpdf')
+[ -n "$viewer" ] || { echo "Ctrl+F1 opened no viewer" >&2; cat "$work/zarn3.out" >&2; exit 1; }
+# The viewer of this run: the one whose handbook lies in this run's installation.
+viewer_pid=$(pgrep -n -f -- "zarnpdf.*$work/inst")
+pids+=($viewer_pid)
+mapfile -d '' viewer_args < "/proc/$viewer_pid/cmdline"
+[ "${viewer_args[1]}" = "/A" ] && [ "${viewer_args[2]}" = "Page=2" ] &&
+  [[ "${viewer_args[3]}" == */dm_prir.pdf || "${viewer_args[3]}" == */DM_PRIR.PDF ]] ||
+  { echo "viewer started as: ${viewer_args[*]}" >&2; exit 1; }
+sleep 1
+import -window root "$artifacts/demo-menu-help-desktop.png"
+kill "$viewer_pid"
+xdotool windowactivate --sync "$menu"
+xdotool key Escape
+status=0
+wait "$zarn_pid" || status=$?
+[ "$status" = 0 ] || { echo "zarn zarnuc ZARNDM ended with $status" >&2; cat "$work/zarn3.out" >&2; exit 1; }
 grep -q '"end":0' "$work/module.jsonl" || { echo "no end in the module run" >&2; exit 1; }
 [ -f "$work/inst/zarn/firma/data/dmkniha.dbf" ] || { echo "the module did not run" >&2; exit 1; }

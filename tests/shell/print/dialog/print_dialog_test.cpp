@@ -1,0 +1,347 @@
+// The print dialog and the label dialog driven through their real forms with keys: the chosen
+// layout, scope, interval, page range and header lines stored in the type's record and
+// remembered in the next call, the printer of a PDF print given back however the dialog
+// closes, the memory file taking only print_ variables, the fixed entries and the start's
+// messages, and what the label dialog has otherwise.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QKeyEvent>
+#include <QTest>
+#include <filesystem>
+
+#include "runtime/expr/mem_file.h"
+#include "runtime/report/printer_catalogue.h"
+#include "runtime/ui/forms.h"
+#include "runtime/ui/page_frame.h"
+#include "runtime/ui/qt_text.h"
+#include "runtime/ui/wait_window.h"
+#include "shell/core/procedures.h"
+#include "shell/core/session.h"
+#include "shell/dialogs/mess_box.h"
+#include "shell/forms/choice_controls.h"
+#include "shell/forms/text_entry.h"
+#include "shell/util/text.h"
+#include "shell/util/variables.h"
+#include "tests/shell/print/dialog/dialog_fixture.h"
+
+namespace print_test {
+namespace {
+
+using zarn::Value;
+namespace rp = runtime::report;
+
+QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+zarn::Variables& vars() { return zarn::publics().vars; }
+
+// Types a text into a box from its start, as a user who entered it.
+void type_into(QWidget* box, const QString& text) {
+  box->setFocus();
+  QApplication::processEvents();
+  for (QChar c : text) {
+    if (c.unicode() < 128) {
+      QTest::keyClick(box, c.toLatin1());
+      continue;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &press);
+    QApplication::sendEvent(box, &release);
+  }
+  QTest::keyClick(box, Qt::Key_Tab);
+}
+
+void page(QDialog& form, int index) { named<zarn::ui::PageFrame>(form, "pgfr_cl")->setCurrentIndex(index); }
+
+// KONIEC by keys: Esc puts the focus there, Space presses it.
+void koniec(QDialog& form) {
+  if (!QApplication::focusWidget()) {
+    // Offscreen, a window is not activated again when a form over it closes.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  ASSERT_EQ(QApplication::focusWidget(), named<QPushButton>(form, "ne"));
+  QTest::keyClick(named<QPushButton>(form, "ne"), Qt::Key_Space);
+}
+
+class PrintDialog : public PrintDialogTest {
+ protected:
+  void SetUp() override {
+    PrintDialogTest::SetUp();
+    types({{1, "ttpol"}});
+    entries("TLAC_ZOZ.DBF", {{"TTPOL01.FRX", "Zoznam položiek"}, {"TTPOL02.FRX", "Zoznam so sumou"}});
+    layout("TTPOL01.FRX");
+    layout("TTPOL02.FRX");
+    marker("TTPOL.FRO");
+  }
+};
+
+TEST_F(PrintDialog, ChoicesAreStoredInTheTypeRecordAndRememberedInTheNextCall) {
+  bool shown = false;
+  run([&](QDialog& form) {
+    shown = true;
+    EXPECT_EQ(form.windowTitle(), q("TLAČ DOKUMENTU"));
+    auto* list = named<QListWidget>(form, "zoznam");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), q("Zoznam položiek"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QRadioButton* interval = named<QWidget>(form, "option_tu")->findChildren<QRadioButton*>().at(3);
+    interval->setFocus();
+    QTest::keyClick(interval, Qt::Key_Space);
+    type_into(named<QWidget>(form, "int_od"), "15");
+    EXPECT_EQ(vars().find("int_do")->value.number, 15) << "the end of the interval rises to its start";
+    type_into(named<QWidget>(form, "int_do"), "25");
+    page(form, 1);
+    auto* line = named<QWidget>(form, "riadok1");
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_Space);
+    type_into(named<QWidget>(form, "print_1"), q("Sklad Košice"));
+    type_into(named<QWidget>(form, "str_od"), "2");
+    // Home puts the focus on "T L A Č", Space presses it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    ASSERT_EQ(QApplication::focusWidget(), named<QPushButton>(form, "ok"));
+    QTest::keyClick(named<QPushButton>(form, "ok"), Qt::Key_Space);
+    EXPECT_EQ(zarn::text(vars(), "meno_obrazu").value_or(""), "TTPOL02.FRX");
+    EXPECT_EQ(zarn::number(vars(), "ako_tl").value_or(0), 4);
+    EXPECT_EQ(zarn::number(vars(), "int_od").value_or(0), 15);
+    EXPECT_EQ(zarn::number(vars(), "int_do").value_or(0), 25);
+    EXPECT_EQ(zarn::number(vars(), "str_od").value_or(0), 2);
+    koniec(form);
+  });
+  ASSERT_TRUE(shown);
+  const std::string record = type_record();
+  for (const char* expected : {"subordef=TTPOL02", "akotlac=4", "r_1_x=True", "cizahlavie=True", "pouzite=True"})
+    EXPECT_NE(record.find(expected), std::string::npos) << expected << " in\n" << record;
+  EXPECT_NE(record.find("riadok_1=Sklad Košice"), std::string::npos) << record;
+  EXPECT_EQ(vars().find("meno_obrazu"), nullptr) << "the choices are private to the call";
+  ASSERT_TRUE(std::filesystem::exists(file(4, "tlac_n.mem")));
+
+  // The next call, after the publics were gone: the record and the memory file bring them back.
+  for (const std::string& n : vars().names())
+    if (n.rfind("PRINT_", 0) == 0) vars().release(n);
+  run([&](QDialog& form) {
+    EXPECT_EQ(named<QListWidget>(form, "zoznam")->currentRow(), 1);
+    EXPECT_EQ(named<zarn::forms::Option>(form, "option_tu")->chosen(), 4);
+    EXPECT_EQ(named<QLineEdit>(form, "print_1")->text().trimmed(), q("Sklad Košice"));
+    EXPECT_TRUE(named<QCheckBox>(form, "riadok1")->isChecked());
+    EXPECT_EQ(zarn::text(vars(), "print_subor1").value_or(""), zarn::publics().pathik(4) + "report.txt");
+    form.close();
+  });
+}
+
+TEST_F(PrintDialog, ThePageRangeStartsAtOneAndEndsNotBeforeItsStart) {
+  run([&](QDialog& form) {
+    page(form, 1);
+    type_into(named<QWidget>(form, "str_od"), "0");
+    EXPECT_EQ(zarn::ui::last_wait_window_text(), q("!! strany sa číslujú od 1 !!"));
+    EXPECT_EQ(zarn::number(vars(), "str_od").value_or(-1), 1);
+    type_into(named<QWidget>(form, "str_od"), "5");
+    type_into(named<QWidget>(form, "str_do"), "3");
+    EXPECT_EQ(zarn::ui::last_wait_window_text(), q("!! posledná strana nesmie byť menšia ako začiatočná !!"));
+    EXPECT_EQ(zarn::number(vars(), "str_do").value_or(-1), 5);
+    form.close();
+  });
+}
+
+TEST_F(PrintDialog, TheChosenPrinterIsRememberedAndARemovedOneFallsBackToTheDefault) {
+  run([&](QDialog& form) {
+    EXPECT_EQ(named<QLineEdit>(form, "tlaciaren")->text(), q("Kancelaria"));
+    page(form, 1);
+    zarn::ui::ModalScript::push([](QDialog& pick) {
+      auto* list = pick.findChild<QListWidget*>("tlaciarne");
+      QTest::keyClick(list, Qt::Key_End);
+      QTest::keyClick(list, Qt::Key_Return);
+    });
+    QTest::keyClick(named<QPushButton>(form, "tlaciaren_v"), Qt::Key_Space);
+    EXPECT_EQ(rp::current_printer(), "PDF");
+    page(form, 0);
+    EXPECT_EQ(named<QLineEdit>(form, "tlaciaren")->text(), q("PDF"));
+    koniec(form);
+  });
+  run([&](QDialog& form) {
+    EXPECT_EQ(named<QLineEdit>(form, "tlaciaren")->text(), q("PDF"));
+    form.close();
+  });
+  EXPECT_TRUE(zarn::MessBoxSeam::calls().empty());
+
+  vars().set("print_name", Value::character("Stara tlaciaren"));
+  zarn::expr::save_variables(file(4, "tlac_n.mem"), vars(), zarn::expr::names_like("PRINT_*"));
+  run([&](QDialog& form) {
+    EXPECT_EQ(rp::current_printer(), "Kancelaria");
+    form.close();
+  });
+  ASSERT_EQ(zarn::MessBoxSeam::calls().size(), 1u);
+  const zarn::MessBoxCall& box = zarn::MessBoxSeam::calls()[0];
+  EXPECT_EQ(box.title, zarn::t1250("TLAČIARNE"));
+  EXPECT_EQ(box.lines[0], "Stara tlaciaren");
+  EXPECT_EQ(box.lines[5], "Kancelaria");
+  EXPECT_EQ(box.code, 64);
+}
+
+// However the dialog of a PDF print closes, the printer is again the one of the start.
+TEST_F(PrintDialog, ClosingAPdfPrintPutsTheStartingPrinterBack) {
+  struct Way {
+    const char* name;
+    std::function<void(QDialog&)> close;
+  };
+  const Way ways[] = {{"close box", [](QDialog& f) { f.close(); }}, {"KONIEC", [](QDialog& f) { koniec(f); }}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    rp::set_current_printer("Kancelaria");
+    std::string during;
+    run_pdf([&](QDialog& form) {
+      during = rp::current_printer();
+      EXPECT_FALSE(named<QPushButton>(form, "nahlad")->isEnabled()) << "no preview into a PDF driver";
+      way.close(form);
+    }, 2);
+    EXPECT_EQ(during, "PDFCreator");
+    EXPECT_EQ(rp::current_printer(), "Kancelaria");
+  }
+}
+
+TEST_F(PrintDialog, TheMemoryFileCreatesOnlyPrintVariablesOfPlainTypes) {
+  zarn::expr::VariableRegistry stored;
+  stored.set("init_prik", Value::character("ukonc()"));
+  stored.set("gridwhen", Value::character("ukonc()"));
+  stored.set("xprint_a", Value::character("x"));
+  stored.set("print_name", Value::character("PDF"));
+  stored.set("print_1", Value::character("z pamäte"));
+  zarn::expr::save_variables(file(4, "tlac_n.mem"), stored);
+  run([&](QDialog& form) {
+    EXPECT_EQ(named<QLineEdit>(form, "tlaciaren")->text(), q("PDF"));
+    form.close();
+  });
+  EXPECT_FALSE(vars().defined("init_prik"));
+  EXPECT_FALSE(vars().defined("gridwhen"));
+  EXPECT_FALSE(vars().defined("xprint_a"));
+  EXPECT_EQ(zarn::text(vars(), "print_name").value_or(""), "PDF");
+}
+
+TEST_F(PrintDialog, ANegativePrintCodeHidesTheScopeAndPrintsAllRecords) {
+  print_code(-1);
+  run([&](QDialog& form) {
+    EXPECT_FALSE(named<QWidget>(form, "option_tu")->isVisible());
+    EXPECT_FALSE(named<QWidget>(form, "int_od")->isVisible());
+    EXPECT_EQ(zarn::number(vars(), "ako_tl").value_or(0), 1);
+    form.close();
+  });
+}
+
+TEST_F(PrintDialog, AFixedTypeWhoseLayoutIsGoneBecomesOrdinaryAndTheDialogOpens) {
+  types({{1, "ttpol", "TTPOL09", true}});
+  bool shown = false;
+  run([&](QDialog& form) {
+    shown = true;
+    form.close();
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_NE(type_record().find("stala=False"), std::string::npos);
+}
+
+TEST_F(PrintDialog, AFixedTypePrintsWithoutTheDialog) {
+  types({{1, "ttpol", "TTPOL02", true}});
+  zarn::ui::ModalScript::push([](QDialog& form) { form.close(); });
+  zarn::core::procedures().call("tlac");
+  EXPECT_EQ(zarn::ui::ModalScript::pending(), 1) << "no form was shown";
+  zarn::ui::ModalScript::clear();
+  const std::string record = type_record();
+  EXPECT_NE(record.find("stala=True"), std::string::npos);
+  EXPECT_NE(record.find("pouzite=False"), std::string::npos) << "the settings are not written back";
+}
+
+// The start's messages of both dialogs, where a type or its layouts are missing.
+TEST_F(PrintDialog, MissingTypesAndEmptyListsAreReportedAndNoDialogOpens) {
+  struct Case {
+    const char* name;
+    double code;
+    bool labels;
+    std::vector<const char*> lines;
+  };
+  const Case cases[] = {
+      {"report type", 7, false,
+       {"V zozname typov tlačových výstupov modulu", "chýba zobrazenie požadovaného typu.", "",
+        "Program je nutné preinštalovať!"}},
+      {"label type", 7, true,
+       {"V zozname typov tlačových výstupov modulu", "chýba zobrazenie požadovaného typu", "",
+        "Modul je nutné preinštalovať!"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zarn::MessBoxSeam::reset();
+    print_code(c.code);
+    zarn::ui::ModalScript::push([](QDialog& form) { form.close(); });
+    zarn::core::procedures().call(c.labels ? "tlac_lb" : "tlac");
+    EXPECT_EQ(zarn::ui::ModalScript::pending(), 1);
+    zarn::ui::ModalScript::clear();
+    ASSERT_EQ(zarn::MessBoxSeam::calls().size(), 1u);
+    const zarn::MessBoxCall& box = zarn::MessBoxSeam::calls()[0];
+    for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(box.lines[i], zarn::t1250(c.lines[i])) << i;
+    EXPECT_EQ(box.code, 48);
+    EXPECT_EQ(box.title, zarn::t1250("Chyba pri tlači"));
+  }
+  print_code(1);
+  vars().set("tlac_od", Value::numeric(2010));
+  vars().set("tlac_do", Value::numeric(2010));
+  entries("TLAC_ZOZ.DBF", {{"TTPOL01.FRX", "Zoznam", 0, false, 2015, 0}});
+  zarn::MessBoxSeam::reset();
+  zarn::core::procedures().call("tlac");
+  ASSERT_EQ(zarn::MessBoxSeam::calls().size(), 1u);
+  EXPECT_EQ(zarn::MessBoxSeam::calls()[0].lines[0], zarn::t1250("Pre rok 2010 nie je zatiaľ žiadny tlačový výstup."));
+}
+
+// The label dialog is the print dialog driven by the other name table.
+TEST_F(PrintDialog, TheLabelDialogDiffersOnlyWhereItsNameTableSays) {
+  entries("TLAC_LBL.DBF", {{"TTLBL01.LBX", "Adresné štítky"}});
+  layout("TTLBL01.LBX");
+  marker("TTLBL.LBO");
+  struct Case {
+    bool labels;
+    const char* preview;
+    bool page_range;
+    const char* own_caption;
+    const char* modify;
+    const char* memory_file;
+    const char* output_file;
+  };
+  const Case cases[] = {
+      {false, "&PREVIEW", true, "Modifikovaný súbor (report):", "Mod.reportu", "tlac_n.mem", "report.txt"},
+      {true, "&PREWIEV", false, "Modifikovaný súbor (label):", "Mod.labelu", "tlac_nlb.mem", "label.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.labels ? "labels" : "reports");
+    if (!c.labels) types({{1, "ttpol"}});
+    else types({{1, "ttlbl"}});
+    std::filesystem::remove(file(4, c.memory_file));
+    run([&](QDialog& form) {
+      EXPECT_EQ(named<QPushButton>(form, "nahlad")->text(), q(c.preview));
+      EXPECT_EQ(named<QWidget>(form, "str_od") != nullptr, c.page_range);
+      EXPECT_EQ(named<QPushButton>(form, "modrep")->text(), q(c.modify));
+      bool caption = false;
+      for (QLabel* l : form.findChildren<QLabel*>()) caption |= l->text() == q(c.own_caption);
+      EXPECT_TRUE(caption);
+      EXPECT_EQ(zarn::text(vars(), "print_subor1").value_or(""), zarn::publics().pathik(4) + c.output_file);
+      koniec(form);
+    }, c.labels);
+    EXPECT_TRUE(std::filesystem::exists(file(4, c.memory_file)));
+  }
+}
+
+TEST_F(PrintDialog, ScreenshotOfTheDialog) {
+  run([&](QDialog& form) {
+    std::filesystem::create_directories(ZARN_TEST_ARTIFACTS);
+    EXPECT_TRUE(form.grab().save(QString(ZARN_TEST_ARTIFACTS) + "/print_dialog_page1.png"));
+    page(form, 1);
+    EXPECT_TRUE(form.grab().save(QString(ZARN_TEST_ARTIFACTS) + "/print_dialog_page2.png"));
+    page(form, 2);
+    EXPECT_TRUE(form.grab().save(QString(ZARN_TEST_ARTIFACTS) + "/print_dialog_page3.png"));
+    form.close();
+  });
+}
+
+}  // namespace
+}  // namespace print_test
