@@ -245,6 +245,8 @@ TEST_F(PrintDialog, AFixedTypeWhoseLayoutIsGoneBecomesOrdinaryAndTheDialogOpens)
 
 TEST_F(PrintDialog, AFixedTypePrintsWithoutTheDialog) {
   types({{1, "ttpol", "TTPOL02", true}});
+  // The fixed entry really prints: to the pseudo-printer, the default of a system without printers.
+  runtime::report::use_printer_source(runtime::report::listed_printers({}, ""));
   zarn::ui::ModalScript::push([](QDialog& form) { form.close(); });
   zarn::core::procedures().call("tlac");
   EXPECT_EQ(zarn::ui::ModalScript::pending(), 1) << "no form was shown";
