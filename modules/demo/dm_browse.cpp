@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "modules/demo/dm_item_form.h"
 #include "runtime/dbf/table.h"
 #include "runtime/expr/date_text.h"
 #include "runtime/index/table_indexes.h"
@@ -15,6 +16,7 @@
 #include "shell/core/clock.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
+#include "shell/dialogs/mess_box.h"
 #include "shell/forms/control_base.h"
 #include "shell/forms/dokonc_maz.h"
 #include "shell/forms/form_classes.h"
@@ -162,35 +164,47 @@ void uvod() {
   invent(std::span<const Value>(&on, 1));
 }
 
-// E: the edit form over the current item; confirming makes E the repeat command.
+QPointer<forms::Zarnfitform> g_form;
+
+// The deletion mode: the marks become a real deletion when the browse closes. The browse keeps
+// the lock of the whole table meanwhile; marks made before it starts are deleted too, so the
+// user is asked first when there are any.
+bool start_deletion() {
+  if (browse::flag(row::kDeletion)) return true;
+  auto& areas = core::work_areas();
+  areas.select(kItems);
+  runtime::workarea::WorkArea::Saved was = areas.current_area().save();
+  int marked = forms::marked_count();
+  areas.current_area().restore(was);
+  if (marked > 0 && mess_box(t1250("vymazať aj označené položky"), t1250("označených: ") + std::to_string(marked), "",
+                             "", "", "", 292, "MAZANIE") != 6)
+    return false;
+  if (!tables::tesklock(true, kItems)) return false;
+  browse::set_flag(row::kDeletion, true);
+  if (g_form) g_form->register_deletion(kItems);
+  return true;
+}
+
+// M marks the item for deletion (starting the deletion mode) or takes the mark back, under the
+// record lock; E and A open the edit form, whose confirming makes the letter the repeat command.
 void vyber(std::span<const Value> a) {
   std::string letter = a.empty() ? "" : upper(trim(a[0].text));
   auto* area = core::work_areas().find(kItems);
   if (!area) return;
   if (letter == "M") {
-    // Marks for deletion, or takes the mark back, under the record lock.
-    if (area->eof() || !tables::tesklock(false, kItems)) return;
+    if (area->eof() || !start_deletion() || !tables::tesklock(false, kItems)) return;
     dbf::Table& t = area->table();
-    Value state = Value::boolean(!t.deleted());
-    Value full = Value::boolean(false);
-    Value args[] = {full, state};
-    invent(args);
+    if (browse::flag(row::kInventory)) {
+      Value args[] = {Value::boolean(false), Value::boolean(!t.deleted())};
+      invent(args);
+    }
     if (t.deleted()) t.recall();
     else t.mark_deleted();
-    if (!t.exclusive()) t.unlock_record(t.recno());
+    if (!t.exclusive() && !t.file_locked()) t.unlock_record(t.recno());
     vars().element("robflt0", browse::robflt_por(), 4) = Value::character("M");
     return;
   }
-  if (letter != "E" && letter != "A") return;
-  forms::Fedit form(forms::active_form_widget());
-  auto* caption = new forms::Labinvt(
-      ui::qs(letter == "A" ? t1250("Nová položka") : area->table().value(0).as_text() + "  " +
-                                                        area->table().value(1).as_text()),
-      &form);
-  caption->move(10, 10);
-  int answer = ui::run_modal(form);
-  vars().element("robflt0", browse::robflt_por(), 4) =
-      Value::character(answer == QDialog::Accepted ? letter : " ");
+  if (letter == "E" || letter == "A") edit_item(letter == "A");
 }
 
 // Deletion mode on closing: every marked item goes to the journal, then away.
@@ -211,6 +225,9 @@ void dokonc_maz() {
                 dbf::Value::text(expr::time_text(now % expr::kMsPerDay))});
     }
     j.unlock_all();
+  } else {
+    // Nothing leaves the table that the journal did not get.
+    return;
   }
   areas.select(kItems);
   forms::dokonc_maz("");
@@ -237,11 +254,10 @@ void dm_browse() {
   area->go_top();
 
   forms::Zarnfitform form;
+  g_form = &form;
   form.setWindowTitle(ui::qs(t1250("Položky - demo")));
-  bool deletion = logical(vars(), "dm_mazanie").value_or(false);
   browse::Mojgrid* grid = browse::gen_grid(&form, "grdgrid1", 0, 0, {.block = "!aktiv"});
-  p(row::kDeletion) = Value::boolean(deletion);
-  if (deletion) form.register_deletion(kItems);
+  if (logical(vars(), "dm_mazanie").value_or(false)) start_deletion();
   grid->grid_model()->refresh();
   ui::run_modal(form);
 }
@@ -255,6 +271,7 @@ void register_dm_browse(core::ModuleProcedures& procs) {
   procs.add("dmgrid.invent", [](std::span<const Value> a) { invent(a); });
   procs.add("dmdef.vyber", [](std::span<const Value> a) { vyber(a); });
   procs.add("dmmaz.dokonc_maz", [] { dokonc_maz(); });
+  register_dm_item_form(procs);
 }
 
 }  // namespace zarn::demo

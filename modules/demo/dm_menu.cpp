@@ -7,6 +7,7 @@
 #include "runtime/ui/forms.h"
 #include "runtime/ui/qt_text.h"
 #include "shell/core/session.h"
+#include "shell/dialogs/mess_box.h"
 #include "shell/forms/form_classes.h"
 #include "shell/forms/tile_classes.h"
 #include "shell/menus/dajtlzob.h"
@@ -157,7 +158,10 @@ void register_dm_menu(core::ModuleProcedures& procs) {
     done("301");
     if (QDialog* form = menus::ofrmmanager()) form->hide();
   });
-  procs.add("zobdmmnu.robna302", [] { done("302"); });
+  procs.add("zobdmmnu.robna302", [] {
+    done("302");
+    mess_box(t1250("ZARNDM - demo modul"), t1250("kniha zápisov a zoznam položiek"), "", "", "", "", 64, t1250("O MODULE"));
+  });
   procs.add("zobdmmnu.robna10201", [call] {
     done("10201");
     vars().set("dm_mazanie", Value::boolean(false));

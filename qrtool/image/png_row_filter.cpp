@@ -21,17 +21,24 @@ int predict_paeth(int a, int b, int c) {
   return pb <= pc ? b : c;
 }
 
-// Filters row into out with predict and returns the sum of magnitudes; stops as soon as the sum
-// reaches limit, since such a filter cannot be chosen.
+// Filters row into out with predict and returns the sum of magnitudes; gives up once the sum
+// reaches limit (looked at a block at a time), since such a filter cannot be chosen.
 template <typename Predict>
 size_t apply(const unsigned char* row, const unsigned char* up, size_t n, size_t bpp, size_t limit,
              unsigned char* out, Predict predict) {
+  constexpr size_t kBlock = 64;
   size_t sum = 0;
-  for (size_t i = 0; i < n && sum < limit; ++i) {
-    const int a = i >= bpp ? row[i - bpp] : 0;
-    const int c = i >= bpp ? up[i - bpp] : 0;
-    out[i] = static_cast<unsigned char>(row[i] - predict(a, up[i], c));
+  size_t i = 0;
+  for (; i < bpp && i < n; ++i) {
+    out[i] = static_cast<unsigned char>(row[i] - predict(0, up[i], 0));
     sum += magnitude(out[i]);
+  }
+  while (i < n && sum < limit) {
+    const size_t end = std::min(n, i + kBlock);
+    for (; i < end; ++i) {
+      out[i] = static_cast<unsigned char>(row[i] - predict(row[i - bpp], up[i], up[i - bpp]));
+      sum += magnitude(out[i]);
+    }
   }
   return sum;
 }
@@ -47,6 +54,14 @@ const unsigned char* PngRowFilter::filter(const unsigned char* row) {
   std::copy(row, row + row_bytes_, best_.begin() + 1);
   size_t best_sum = 0;
   for (size_t i = 0; i < row_bytes_; ++i) best_sum += magnitude(row[i]);
+
+  // A row like the one above: Up makes it all zero, which no filter after it beats and the two
+  // before it reach only for a row of zeros.
+  if (best_sum > 0 && std::equal(row, row + row_bytes_, previous_.begin())) {
+    best_[0] = kUp;
+    std::fill(best_.begin() + 1, best_.end(), 0);
+    return best_.data();
+  }
 
   const unsigned char* up = previous_.data();
   unsigned char* out = trial_.data() + 1;

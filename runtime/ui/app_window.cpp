@@ -1,6 +1,8 @@
 #include "runtime/ui/app_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -50,9 +52,31 @@ bool AppWindow::set_icon_file(const QString& host_path) {
 
 void AppWindow::set_close_box(bool enabled) {
   close_box_ = enabled;
+  if (enabled == windowFlags().testFlag(Qt::WindowCloseButtonHint)) return;
   const bool shown = isVisible();
+  // New flags hide the window and remake it for the window manager, which then maps it as a
+  // normal window of its last normal size, though the widget still calls itself maximised: the
+  // state it had is cleared and given again, so that it reaches the new window.
+  const Qt::WindowStates state = windowState();
   setWindowFlag(Qt::WindowCloseButtonHint, enabled);
-  if (shown) show();
+  if (shown) {
+    setWindowState(Qt::WindowNoState);
+    setWindowState(state);
+    show();
+  }
+}
+
+void AppWindow::show_maximised() {
+  showMaximized();
+  // The window manager maximises the window after mapping it; what is sized from the window
+  // (the login form, the main window) waits for that, a second at most (without a window
+  // manager nobody maximises it). A platform that maximised it at once has it screen wide.
+  const QSize mapped = size();
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen || mapped.width() >= screen->availableGeometry().width()) return;
+  QElapsedTimer waited;
+  waited.start();
+  while (size() == mapped && waited.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void AppWindow::set_sizable(bool sizable) {

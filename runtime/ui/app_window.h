@@ -27,6 +27,8 @@ class AppWindow : public QMainWindow {
   // False when the file cannot be read as an image; the icon is left as it was.
   bool set_icon_file(const QString& host_path);
   void set_close_box(bool enabled);
+  // Shows the window maximised, once the window manager made it so.
+  void show_maximised();
   bool close_box() const { return close_box_; }
   void set_sizable(bool sizable);
   bool sizable() const { return sizable_; }

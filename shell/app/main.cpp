@@ -1,4 +1,5 @@
 // zarn: the shell's program. The command-line arguments are the launch parameters.
+#include "shell/browse/browse_keys.h"
 #include "shell/help/help_pdf.h"
 #include "shell/mainwin/module_interface.h"
 #include "shell/mainwin/zarnproc.h"
@@ -23,5 +24,7 @@ int main(int argc, char** argv) {
     zarn::help::register_help_procedures();
     zarn::menus::register_menu_procedures();
     zarn::search::register_search_procedures();
+    // A module finds the browse procedures by name before it builds its first grid.
+    zarn::browse::register_browse_procedures();
   });
 }

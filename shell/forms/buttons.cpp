@@ -23,8 +23,10 @@ void tell_browse(QWidget* edit_form, const std::string& command) {
   if (!por || !robflt0 || !robflt0->is_array) return;
   QWidget* browse = edit_form->parentWidget() ? edit_form->parentWidget()->window() : nullptr;
   if (browse)
-    if (auto* llx = qobject_cast<QLabel*>(find_named(browse, "llx")))
+    if (auto* llx = qobject_cast<QLabel*>(find_named(browse, "llx"))) {
       llx->setText(ui::qs(">>" + (command.empty() ? std::string(" ") : command) + "<<"));
+      llx->adjustSize();  // made for ">> <<", a letter is wider than the blank
+    }
   vars().element("robflt0", static_cast<int>(*por), 4) = expr::Value::character(command.empty() ? " " : command);
 }
 

@@ -1,10 +1,12 @@
 #include "shell/menus/menu_procedures.h"
 
 #include "shell/core/procedures.h"
+#include "shell/core/session.h"
 #include "shell/menus/dajtlzob.h"
 #include "shell/menus/kontr_ms.h"
 #include "shell/menus/robnaesc.h"
 #include "shell/util/text.h"
+#include "shell/util/variables.h"
 
 namespace zarn::menus {
 namespace {
@@ -47,7 +49,10 @@ void register_menu_procedures() {
   procs.add("kontr_ms", [] { kontr_ms(); });
   // The caller's menu code moj_01 and row count moj_max, as the menu programs hand them over.
   procs.add("dajmoj_top", [](Args a) {
-    return Value::numeric(dajmoj_top(text_arg(a, 0), text_arg(a, 1), static_cast<int>(number_arg(a, 2))));
+    const Variables& vars = publics().vars;
+    const std::string code = a.size() > 1 ? text_arg(a, 1) : trim(text(vars, "moj_01").value_or(""));
+    const double max = a.size() > 2 ? number_arg(a, 2) : number(vars, "moj_max").value_or(0);
+    return Value::numeric(dajmoj_top(text_arg(a, 0), code, static_cast<int>(max)));
   });
 }
 

@@ -18,6 +18,7 @@
 #include "runtime/ui/transcript.h"
 #include "runtime/ui/wait_window.h"
 #include "shell/core/guard.h"
+#include "shell/forms/control_colours.h"
 #include "shell/startup/sequence/start_window.h"
 #include "shell/util/text.h"
 
@@ -41,6 +42,7 @@ QLineEdit* box(int x, int y, const char* status, QWidget* parent) {
   b->setFixedWidth(QFontMetrics(b->font()).horizontalAdvance(QString(10, 'W')));
   b->move(x, y);
   b->setProperty("zarn_status", u(status));
+  forms::ControlColours{}.apply(b);
   return b;
 }
 
@@ -178,6 +180,11 @@ bool KontForm::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QPushButton*>(watched)->click();
       return true;
     }
+  }
+  // The two boxes look like the control classes: white on blue while they have the focus.
+  if (watched == kod || watched == heslo) {
+    if (event->type() == QEvent::FocusIn) forms::ControlColours{}.focus(static_cast<QWidget*>(watched));
+    else if (event->type() == QEvent::FocusOut) forms::ControlColours{}.apply(static_cast<QWidget*>(watched));
   }
   if (event->type() == QEvent::FocusIn) {
     ui::set_status_text(watched->property("zarn_status").toString());

@@ -65,8 +65,9 @@ void prepare_window() {
   w.move(0, 0);
   w.set_background(QColor(192, 255, 192));
   w.set_caption(ui::qs(t1250("EKONOMICKÝ SYSTÉM  Z A R N U C ")));
-  w.showMaximized();
+  // Without a close box from the start: changing it later makes the window anew.
   w.set_close_box(false);
+  w.show_maximised();
 }
 
 Metrics measure_fonts() {

@@ -12,7 +12,7 @@
 namespace {
 
 // An image whose rows give every filter type its turn: smooth gradients (Sub, Average, Paeth),
-// rows repeated from the one above (Up), noise (None) and flat runs.
+// rows repeated from the one above (Up), noise (None), white and black rows.
 struct Image {
   int width, height;
   std::vector<std::vector<unsigned char>> rows;
@@ -31,7 +31,8 @@ Image test_image(int width, int height, uint32_t seed) {
       for (int x = 0; x < width; ++x) {
         for (int c = 0; c < 3; ++c) {
           const int smooth = x * (c + 1) + y * (3 - c) + (kind == 1 ? x * x / 7 : 0);
-          const int value = kind <= 3 ? smooth : kind <= 5 ? static_cast<int>(next() >> 24) : 0xFF;
+          const int noise = static_cast<int>(next() >> 24);
+          const int value = kind <= 3 ? smooth : kind <= 5 ? noise : kind == 6 ? 0xFF : 0;
           row[3 * x + c] = static_cast<unsigned char>(value);
         }
       }

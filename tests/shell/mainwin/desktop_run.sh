@@ -7,44 +7,22 @@
 # Usage: desktop_run.sh ZARNADM ZARN ARTIFACTS_DIR
 set -euo pipefail
 zarnadm=$1 zarn=$2 artifacts=$3
-for tool in Xvfb openbox xdotool import /usr/bin/python3; do
-  command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
-done
+source "$(dirname "$0")/../../support/desktop.sh"
 work=$(mktemp -d)
-pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  desktop_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 10 number <&"$fd"
-export DISPLAY=:$number
-export QT_QPA_PLATFORM=xcb
-openbox >/dev/null 2>&1 &
-pids+=($!)
+desktop_start
 
 "$zarnadm" install "$work/inst" >/dev/null
 cd "$work/inst/zarn/proghlav"
 ZARN_TRANSCRIPT=$work/transcript.jsonl "$zarn" zarnuc >"$work/zarn.out" 2>&1 &
 zarn_pid=$!
-pids+=($zarn_pid)
+desktop_pids+=($zarn_pid)
 
-# The first window whose caption matches, waiting up to 10 seconds; empty when none came.
-wait_window() {
-  local id=
-  for _ in $(seq 50); do
-    id=$(xdotool search --name "$1" 2>/dev/null | head -1) && [ -n "$id" ] && break
-    sleep 0.2
-  done
-  echo "$id"
-}
-
-window=$(wait_window 'HLAVN')
-[ -n "$window" ] || { echo "no main window" >&2; cat "$work/transcript.jsonl" >&2; exit 1; }
+window=$(desktop_window 'HLAVN') || { echo "no main window" >&2; cat "$work/transcript.jsonl" >&2; exit 1; }
 caption=$(xdotool getwindowname "$window")
 expected="HLAVNÉ MENU  \\  systémový dátum: $(date +%d.%m.%Y)"
 [ "$caption" = "$expected" ] || { echo "caption '$caption', expected '$expected'" >&2; exit 1; }
@@ -76,9 +54,8 @@ EOF
 # first level ends the module, and the shell ends when it returns.
 ZARN_TRANSCRIPT=$work/module.jsonl timeout 30 "$zarn" zarnuc ZARNDM >"$work/zarn3.out" 2>&1 &
 zarn_pid=$!
-pids+=($zarn_pid)
-menu=$(wait_window 'ZARNDM - demo modul')
-[ -n "$menu" ] || { echo "no demo menu" >&2; cat "$work/zarn3.out" >&2; exit 1; }
+desktop_pids+=($zarn_pid)
+menu=$(desktop_window 'ZARNDM - demo modul') || { echo "no demo menu" >&2; cat "$work/zarn3.out" >&2; exit 1; }
 sleep 1
 xdotool windowactivate --sync "$menu"
 xdotool key Down Down
@@ -86,11 +63,10 @@ sleep 0.5
 import -window root "$artifacts/demo-menu-desktop.png"
 # Ctrl+F1 on the menu screen: the installation's viewer (zarnpdf) at the screen's page, 2.
 xdotool key ctrl+F1
-viewer=$(wait_window 'zarnpdf')
-[ -n "$viewer" ] || { echo "Ctrl+F1 opened no viewer" >&2; cat "$work/zarn3.out" >&2; exit 1; }
+viewer=$(desktop_window 'zarnpdf') || { echo "Ctrl+F1 opened no viewer" >&2; cat "$work/zarn3.out" >&2; exit 1; }
 # The viewer of this run: the one whose handbook lies in this run's installation.
 viewer_pid=$(pgrep -n -f -- "zarnpdf.*$work/inst")
-pids+=($viewer_pid)
+desktop_pids+=($viewer_pid)
 mapfile -d '' viewer_args < "/proc/$viewer_pid/cmdline"
 [ "${viewer_args[1]}" = "/A" ] && [ "${viewer_args[2]}" = "Page=2" ] &&
   [[ "${viewer_args[3]}" == */dm_prir.pdf || "${viewer_args[3]}" == */DM_PRIR.PDF ]] ||

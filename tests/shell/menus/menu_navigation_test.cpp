@@ -11,6 +11,7 @@
 #include "runtime/ui/key_map.h"
 #include "shell/core/procedures.h"
 #include "shell/core/session.h"
+#include "shell/dialogs/mess_box.h"
 #include "shell/help/help_pdf.h"
 #include "shell/util/variables.h"
 #include "tests/shell/menus/menus_fixture.h"
@@ -153,6 +154,36 @@ TEST_F(MenuNavigation, TheFirstEntryOpensTheDemoBrowse) {
   EXPECT_EQ(browse_title, "Položky - demo");
   EXPECT_EQ(focus_after, "CMD101");
   EXPECT_EQ(zarn::text(zarn::publics().vars, "dm_akcia").value_or(""), "101");
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+F1 in a message box that a menu command shows over the menu: the menu screen's page.
+TEST_F(MenuNavigation, CtrlF1InAMessageBoxOverTheMenuOpensTheMenusPage) {
+  zarn::dialogs::set_unattended({});
+  zarn::help::nastav("DM", true);
+  std::optional<std::vector<std::string>> help;
+  std::string box_title;
+  run_module("DM", [&](QDialog& form) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);  // column 3
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // O module
+    ASSERT_EQ(focused_name(form), "CMD302");
+    zarn::ui::ModalScript::push([&](QDialog& box) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+      box_title = box.windowTitle().toStdString();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1, Qt::ControlModifier);
+      help = viewer_args();
+      box.findChildren<QPushButton*>().front()->click();
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    form.hide();
+  });
+  EXPECT_EQ(box_title, "O MODULE");
+  ASSERT_TRUE(help) << "Ctrl+F1 in the box started no viewer";
+  EXPECT_EQ(*help, (std::vector<std::string>{"/A", "Page=2", handbook()}));
 }
 
 }  // namespace

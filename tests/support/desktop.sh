@@ -1,0 +1,72 @@
+# The real programs on a real X server with a window manager, as a user has them: a private
+# Xvfb with openbox, windows found by their caption, keys typed with xdotool, the screen taken
+# with ImageMagick's import. Sourced by the desktop tests:
+#   source tests/support/desktop.sh; desktop_start; trap desktop_stop EXIT
+desktop_pids=()
+
+desktop_stop() {
+  for p in "${desktop_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+}
+
+desktop_start() {
+  local tool fd number
+  for tool in Xvfb openbox xdotool import /usr/bin/python3; do
+    command -v "$tool" >/dev/null || { echo "missing $tool" >&2; return 1; }
+  done
+  exec {fd}<> <(:)
+  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  desktop_pids+=($!)
+  read -r -t 10 number <&"$fd"
+  export DISPLAY=:$number
+  export QT_QPA_PLATFORM=xcb
+  openbox >/dev/null 2>&1 &
+  desktop_pids+=($!)
+  # openbox owns the screen when it has set its supporting window.
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && return 0
+    sleep 0.1
+  done
+  echo "openbox did not start" >&2
+  return 1
+}
+
+# The first visible window whose caption matches the pattern, waited for up to 10 s (or $2
+# tenths of a second); nothing and status 1 when none came.
+desktop_window() {
+  local window tries=${2:-50}
+  for _ in $(seq "$tries"); do
+    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$window" ] && { echo "$window"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits until no visible window's caption matches the pattern any more.
+desktop_gone() {
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  echo "window '$1' still shown" >&2
+  return 1
+}
+
+# Keys typed into the active window, a short pause after each for the program to take it.
+desktop_keys() {
+  local k
+  for k in "$@"; do
+    xdotool key --clearmodifiers "$k"
+    sleep 0.3
+  done
+}
+
+desktop_type() {
+  xdotool type --delay 60 "$1"
+  sleep 0.3
+}
+
+desktop_shot() {
+  mkdir -p "$(dirname "$1")"
+  import -window root "$1"
+}
