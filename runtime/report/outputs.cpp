@@ -14,6 +14,7 @@
 
 #include "runtime/disk/replace_file.h"
 #include "runtime/error/runtime_error.h"
+#include "runtime/ui/forms.h"
 #include "runtime/report/page_painter.h"
 #include "runtime/report/printer_catalogue.h"
 #include "runtime/report/printer_state.h"
@@ -149,7 +150,7 @@ void print_pages(const std::vector<Page>& pages, const PageGeometry& paper, cons
 RunResult print_with_dialog(ReportEngine& engine, const RunOptions& options, QWidget* parent, bool& cancelled) {
   QPrinter printer(QPrinter::HighResolution);
   QPrintDialog dialog(&printer, parent);
-  cancelled = dialog.exec() != QDialog::Accepted;
+  cancelled = zarn::ui::run_modal(dialog) != QDialog::Accepted;
   if (cancelled) return {};
   if (printer.outputFormat() == QPrinter::NativeFormat) check_printer_ready(printer.printerName().toStdString());
   return print_on(printer, options.paper, run_of(engine, options));

@@ -25,8 +25,9 @@ RunResult print_job(ReportEngine& engine, const std::string& printer, const std:
 // Pages laid out already (the preview's) as the same job.
 void print_pages(const std::vector<Page>& pages, const PageGeometry& paper, const std::string& printer,
                  const std::string& layout_name);
-// The printer panel: the system's printer dialog first (printer, copies, pages); nothing is
-// printed when it is cancelled (then `cancelled` is set).
+// The printer panel: the system's printer dialog first (printer, copies, pages), a modal form
+// of the run time (tests script it); nothing is printed when it is cancelled (then `cancelled`
+// is set).
 RunResult print_with_dialog(ReportEngine& engine, const RunOptions& options, QWidget* parent, bool& cancelled);
 RunResult write_plain_text(ReportEngine& engine, const std::string& path, const RunOptions& options = {});
 

@@ -13,6 +13,7 @@
 #include "runtime/report/report_engine.h"
 #include "runtime/report/report_model.h"
 #include "runtime/ui/app_window.h"
+#include "runtime/ui/forms.h"
 #include "runtime/ui/key_map.h"
 #include "shell/core/guard.h"
 #include "shell/core/installation_settings.h"
@@ -149,7 +150,7 @@ bool output(int kamtlac, LayoutKind kind, Run& run, const std::string& file, con
       preview.set_layout_name(name);
       preview.set_print_runner([](const std::function<void()>& job) { core::slot(job); });
       if (kind == LayoutKind::kLabel) preview.show_only();
-      preview.exec();
+      ui::run_modal(preview);
       return true;
     }
     case kTlacFile:

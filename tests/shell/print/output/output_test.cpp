@@ -183,7 +183,7 @@ TEST_F(Output, TheHookIsCalledAroundRealOutputAndMayCancelIt) {
 // A layout whose run fails as the printer's driver does: the error handler passes over it
 // silently (err_opak), the failure is still told, and the module never hears "printed".
 TEST_F(Output, ADriverFailureIsReportedAndNotCountedAsPrinted) {
-  zarn::errors::install_error_handler();
+  if (!zarn::core::procedures().registered("zarn_err")) zarn::errors::install_error_handler();
   zarn::core::run_functions().add("zlyhaj", 0, 0, [](zarn::expr::Context&, std::span<const Value>, Value&) {
     throw runtime::RuntimeError(runtime::error::kPrinterDriver, "driver", "HP");
   });
