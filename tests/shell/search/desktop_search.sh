@@ -16,6 +16,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'echo "desktop_search.sh: failed at line $LINENO" >&2' ERR
 desktop_start
 mkdir -p "$artifacts"
 
@@ -30,17 +31,25 @@ fail() {
   import -window root "$artifacts/search-desktop-failed.png" || true
   exit 1
 }
+# A busy machine may refuse an activation for a moment: asked again before giving up.
+activate() {
+  for _ in $(seq 10); do
+    xdotool windowactivate --sync "$1" 2>/dev/null && return 0
+    sleep 0.3
+  done
+  fail "window $1 could not be activated"
+}
 
 menu=$(desktop_window 'ZARNDM - demo modul') || fail "no demo menu"
 sleep 1
-xdotool windowactivate --sync "$menu"
+activate "$menu"
 desktop_keys Return
 browse=$(desktop_window 'ky - demo') || fail "no item browse"
 sleep 1
-xdotool windowactivate --sync "$browse"
+activate "$browse"
 desktop_keys Right F5
 dialog=$(desktop_window 'adanie z') || fail "F5 opened no search dialog"
-xdotool windowactivate --sync "$dialog"
+activate "$dialog"
 desktop_type "Ventil"
 sleep 0.5
 desktop_shot "$artifacts/search-f5-dialog-desktop.png"
@@ -51,7 +60,7 @@ desktop_shot "$artifacts/search-f5-found-desktop.png"
 
 desktop_keys F5
 dialog=$(desktop_window 'adanie z') || fail "the second F5 opened no search dialog"
-xdotool windowactivate --sync "$dialog"
+activate "$dialog"
 desktop_type "Qwerty"
 desktop_keys Home space
 desktop_gone 'adanie z' || fail "the search dialog stayed"
@@ -64,7 +73,7 @@ desktop_keys F6
 stats=$(desktop_window 'tatistika s') || fail "F6 showed no statistics"
 sleep 0.5
 desktop_shot "$artifacts/search-f6-desktop.png"
-xdotool windowactivate --sync "$stats"
+activate "$stats"
 desktop_keys Escape
 desktop_gone 'tatistika s' || fail "the statistics stayed"
 kill "$zarn_pid" 2>/dev/null || true
