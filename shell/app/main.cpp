@@ -1,5 +1,6 @@
 // zarn: the shell's program. The command-line arguments are the launch parameters.
 #include "shell/browse/browse_keys.h"
+#include "shell/filters/pomocf1t.h"
 #include "shell/help/help_pdf.h"
 #include "shell/mainwin/module_interface.h"
 #include "shell/mainwin/zarnproc.h"
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     zarn::search::register_search_procedures();
     // A module finds the browse procedures by name before it builds its first grid.
     zarn::browse::register_browse_procedures();
+    zarn::filters::register_filter_procedures();
   });
 }

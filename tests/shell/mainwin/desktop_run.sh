@@ -8,13 +8,7 @@
 set -euo pipefail
 zarnadm=$1 zarn=$2 artifacts=$3
 source "$(dirname "$0")/../../support/desktop.sh"
-work=$(mktemp -d)
-cleanup() {
-  desktop_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-desktop_start
+desktop_session
 
 "$zarnadm" install "$work/inst" >/dev/null
 cd "$work/inst/zarn/proghlav"
