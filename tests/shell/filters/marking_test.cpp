@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include "runtime/ui/forms.h"
 #include "shell/browse/descriptor.h"
+#include "shell/browse/mojgrid.h"
 #include "shell/core/procedures.h"
 #include "shell/core/session.h"
 #include "shell/dialogs/mess_box.h"
 #include "shell/util/text.h"
+#include "runtime/dbf/table.h"
 #include "tests/shell/filters/demo_browse.h"
 
 namespace filters_test {
@@ -147,6 +151,98 @@ TEST(Marking, DeletionModeAsksBeforeAddingMarks) {
   EXPECT_EQ(calls[0].code, 292);
   EXPECT_EQ(calls[0].title, "MAZANIE");
   EXPECT_EQ(calls[2].lines[0], zarn::t1250("zrušiť celé mazanie"));
+}
+
+}  // namespace
+}  // namespace filters_test
+
+namespace filters_test {
+namespace {
+
+// The menu and the interval dialog as the user sees them (pictures in test-artifacts), and "Zruš"
+// in the dialog: nothing marked, the browse's repeat command untouched.
+TEST(MenuAndDialog, CaptionsTipsAndCancel) {
+  DemoBrowse demo;
+  std::string repeat_before, repeat_after;
+  demo.run([&](QDialog&) {
+    repeat_before = zarn::publics().vars.element("robflt0", 1, 4).text;
+    zarn::browse::set_flag(zarn::browse::row::kNarrowing, true);
+    zarn::browse::Mojgrid* grid = zarn::browse::grid_of(1);
+    grid->set_active_column(3);
+    QApplication::setActiveWindow(grid->window());
+    grid->view()->setFocus();
+    zarn::ui::ModalScript::push([](QDialog& qqq) {
+      EXPECT_EQ(qqq.windowTitle(), QString::fromUtf8("Filtre a označenia"));
+      auto* b7 = qqq.findChild<QPushButton*>("qcb7");
+      ASSERT_NE(b7, nullptr);
+      EXPECT_EQ(b7->text(), QString::fromUtf8("&ZÚŽENIE OZNAČENIA"));
+      EXPECT_EQ(b7->property("comment").toString(), "7");
+      EXPECT_EQ(qqq.findChild<QPushButton*>("qcb2")->text(), QString::fromUtf8("PODĽA Z&NAKOV"));
+      EXPECT_EQ(qqq.findChild<QPushButton*>("qcb11")->toolTip(),
+                QString::fromUtf8("... ukončenie bez zmien v usporiadaní a/alebo označení záznamov"));
+      qqq.grab().save(ZARN_TEST_ARTIFACTS "/filters-menu.png");
+      QTest::keyClick(&qqq, 'P');
+    });
+    zarn::ui::ModalScript::push([](QDialog& fff) {
+      EXPECT_EQ(fff.windowTitle(), "Suma");
+      auto* l1 = fff.findChild<QLabel*>("l1");
+      ASSERT_NE(l1, nullptr);
+      EXPECT_EQ(l1->text(), QString::fromUtf8(">>zužovanie výberu<<"));
+      EXPECT_NE(fff.findChild<QWidget*>("quer1002"), nullptr) << "a number takes an interval";
+      fff.grab().save(ZARN_TEST_ARTIFACTS "/filters-interval.png");
+      DemoBrowse::key("Esc");
+      ASSERT_EQ(QApplication::focusWidget()->objectName(), "ne");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+      EXPECT_FALSE(fff.isVisible());
+    });
+    DemoBrowse::key("F1");
+    repeat_after = zarn::publics().vars.element("robflt0", 1, 4).text;
+  });
+  EXPECT_TRUE(demo.marked().empty());
+  EXPECT_EQ(repeat_after, repeat_before);
+}
+
+}  // namespace
+}  // namespace filters_test
+
+namespace filters_test {
+namespace {
+
+// On a network installation another user holds a record: the table lock is refused and
+// nothing is marked; once it is free the marking runs and the table is unlocked afterwards.
+TEST(Marking, ARefusedTableLockMarksNothing) {
+  DemoBrowse demo(true);
+  ASSERT_FALSE(demo.area().table().exclusive());
+  demo.run([&](QDialog&) {
+    {
+      // A second open of the file holds a record, as another workstation's would (the locks
+      // belong to each open of the file).
+      auto other = runtime::dbf::Table::open(demo.table_path(), {.exclusive = false});
+      ASSERT_TRUE(other->lock_record(5));
+      zarn::MessBoxSeam::answer_next(6);  // stop waiting
+      demo.menu(1, 'O');
+      EXPECT_TRUE(demo.marked().empty());
+    }
+    demo.menu(1, 'O');
+    EXPECT_EQ(demo.marked().size(), demo.area().table().record_count());
+    EXPECT_FALSE(demo.area().table().file_locked()) << "unlocked at the end";
+  });
+  ASSERT_FALSE(zarn::MessBoxSeam::calls().empty());
+  EXPECT_EQ(zarn::MessBoxSeam::calls()[0].lines[0], zarn::t1250("so súborom DMPOLOZ sa pracuje"));
+}
+
+// The module's hook: with .F. before the menu is shown, with .T. for an operation it added.
+TEST(Marking, TheModulesQueryHook) {
+  DemoBrowse demo;
+  demo.run([&](QDialog&) {
+    demo.menu(1, 'B');
+    const zarn::Value* v = &zarn::publics().vars.find("dm_query")->value;
+    EXPECT_EQ(v->type, zarn::expr::Type::kLogical);
+    EXPECT_FALSE(v->logical);
+    zarn::core::procedures().call("teskfilt", {zarn::Value::numeric(12)});
+    EXPECT_TRUE(zarn::publics().vars.find("dm_query")->value.logical);
+  });
+  EXPECT_TRUE(demo.marked().empty());
 }
 
 }  // namespace
