@@ -24,6 +24,13 @@ desktop_pids+=($zarn_pid)
 
 # The login: no launch code, so the form waits for one; the system user has no password.
 login=$(desktop_window 'VSTUP DO SYST') || fail "no login form"
+# The application window is maximised by the window manager, and the login form is nearly as
+# large as it is (40 narrower), not as large as the screen.
+app=$(desktop_window '^SYSTÉM  Z A R N U C') || fail "no application window"
+xprop -id "$app" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_HORZ' || fail "the application window is not maximised"
+app_width=$(xdotool getwindowgeometry --shell "$app" | sed -n 's/^WIDTH=//p')
+login_width=$(xdotool getwindowgeometry --shell "$login" | sed -n 's/^WIDTH=//p')
+[ "$login_width" = $((app_width - 40)) ] || fail "login form $login_width wide in a window $app_width wide"
 xdotool windowactivate --sync "$login"
 sleep 0.5
 desktop_shot "$artifacts/demo-e2e-login.png"

@@ -124,6 +124,9 @@ TEST(OnlyMarkedView, ShowsTheMarkedAndStaysSoWhenSortedByATaggedColumn) {
     std::vector<uint32_t> view = shown(demo.area());
     expected = demo.python_selects("r.kod.startswith('P002')");
     EXPECT_EQ(std::set<uint32_t>(view.begin(), view.end()), expected);
+    // The record F1 started on (the first, not marked) is not in the view: the last one is current.
+    ASSERT_FALSE(view.empty());
+    EXPECT_EQ(demo.area().recno(), view.back());
     // Sorting by a column with its own tag: the tag would show every record, so the temporary
     // index is built again on the column, for the marked records.
     demo.menu(2, 'S');

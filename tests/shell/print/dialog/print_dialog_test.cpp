@@ -83,6 +83,12 @@ class PrintDialog : public PrintDialogTest {
   }
 };
 
+// Without a stored layout the printer panel is on: the system's printer dialog comes before
+// the output, and is cancelled here.
+void cancel_printer_panel() {
+  zarn::ui::ModalScript::push([](QDialog& panel) { panel.reject(); });
+}
+
 TEST_F(PrintDialog, ChoicesAreStoredInTheTypeRecordAndRememberedInTheNextCall) {
   bool shown = false;
   run([&](QDialog& form) {
@@ -284,6 +290,8 @@ TEST_F(PrintDialog, AFixedTypeWhoseLayoutIsGoneBecomesOrdinaryAndTheDialogOpens)
 
 TEST_F(PrintDialog, AFixedTypePrintsWithoutTheDialog) {
   types({{1, "ttpol", "TTPOL02", true}});
+  // The fixed entry really prints: to the pseudo-printer, the default of a system without printers.
+  runtime::report::use_printer_source(runtime::report::listed_printers({}, ""));
   zarn::ui::ModalScript::push([](QDialog& form) { form.close(); });
   zarn::core::procedures().call("tlac");
   EXPECT_EQ(zarn::ui::ModalScript::pending(), 1) << "no form was shown";
@@ -300,6 +308,7 @@ TEST_F(PrintDialog, ATypeMissingFromTheTypeListIsTakenFromTheAlternativeList) {
   run([&](QDialog& form) {
     shown = true;
     QTest::keyClick(named<QWidget>(form, "zoznam"), Qt::Key_Home);
+    cancel_printer_panel();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     koniec(form);
   });
@@ -409,6 +418,7 @@ TEST_F(PrintDialog, ATypeWithoutAListShowsItsLayoutFiles) {
     EXPECT_EQ(named<QLineEdit>(form, "kopia")->text(), q("TTSUMA02.FRX"));
     QTest::keyClick(name, Qt::Key_Home);
     ASSERT_EQ(QApplication::focusWidget(), named<QPushButton>(form, "ok"));
+    cancel_printer_panel();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     koniec(form);
   });
@@ -430,6 +440,7 @@ TEST_F(PrintDialog, AChosenReportSetIsTheDirectoryOfTheLayouts) {
     QTest::keyClick(sets, Qt::Key_Down);
     EXPECT_EQ(zarn::text(vars(), "meno_adr").value_or(""), zarn::publics().pathik(13) + "SADA1\\");
     QTest::keyClick(sets, Qt::Key_Home);
+    cancel_printer_panel();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     koniec(form);
   });
