@@ -10,6 +10,7 @@
 
 #include "runtime/dbf/table.h"
 
+#include <bit>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -361,6 +362,45 @@ void Table::notify_after(uint32_t recno) {
   for (TableObserver* o : observers_) o->after_replace(*this, recno);
 }
 
+namespace {
+
+// Where two records first differ (n when they are the same), eight bytes at a time: a REPLACE
+// of one field compares the whole record.
+uint32_t first_difference(const char* a, const char* b, uint32_t n) {
+  uint32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) {
+      const uint64_t d = x ^ y;
+      const int zero_bits = std::endian::native == std::endian::little ? std::countr_zero(d) : std::countl_zero(d);
+      return i + static_cast<uint32_t>(zero_bits / 8);
+    }
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// One past the last byte where they differ (0 when they are the same).
+uint32_t end_of_difference(const char* a, const char* b, uint32_t n) {
+  uint32_t end = n;
+  for (; end >= 8; end -= 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + end - 8, 8);
+    std::memcpy(&y, b + end - 8, 8);
+    if (x != y) {
+      const uint64_t d = x ^ y;
+      const int zero_bits = std::endian::native == std::endian::little ? std::countl_zero(d) : std::countr_zero(d);
+      return end - static_cast<uint32_t>(zero_bits / 8);
+    }
+  }
+  while (end > 0 && a[end - 1] == b[end - 1]) --end;
+  return end;
+}
+
+}  // namespace
+
 void Table::change_current(const std::function<void(std::string& record)>& edit) {
   require_writable();
   require_positioned();
@@ -374,9 +414,8 @@ void Table::change_current(const std::function<void(std::string& record)>& edit)
     updated.assign(current_, record_length_);
     edit(updated);
     // One write from the first to the last changed byte.
-    uint32_t first = 0, last = record_length_;
-    while (first < record_length_ && updated[first] == current_[first]) ++first;
-    while (last > first && updated[last - 1] == current_[last - 1]) --last;
+    const uint32_t first = first_difference(updated.data(), current_, record_length_);
+    const uint32_t last = first + end_of_difference(updated.data() + first, current_ + first, record_length_ - first);
     if (first < last && gathers(recno)) {
       std::memcpy(gathered_.data() + size_t{recno - gathered_first_} * record_length_ + first,
                   updated.data() + first, last - first);

@@ -65,8 +65,8 @@ Qcb::Qcb(int operation, bool half, QWidget* parent) : QPushButton(parent), opera
   QPalette p = palette();
   p.setColor(QPalette::ButtonText, Qt::black);
   setPalette(p);
-  int average = fontMetrics().averageCharWidth();
-  setFixedSize(half ? 12 * average - kGap / 2 : 24 * average, fontMetrics().height() + 8);
+  const int width = static_cast<int>(24 * 1.5 * fontMetrics().averageCharWidth());
+  setFixedSize(half ? width / 2 - kGap / 2 : width, fontMetrics().height() + 8);
 }
 
 Qqq::Qqq(QWidget* parent) : QDialog(parent) {

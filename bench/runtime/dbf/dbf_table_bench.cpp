@@ -93,7 +93,8 @@ std::string sqlite_path() { return g_dir + "/bench.sqlite"; }
 
 // The records' data is made a chunk at a time with the clock stopped: a user's records come
 // from somewhere (a file read, a form), and making them is part of neither engine's append.
-constexpr long kChunk = 8192;
+// A chunk's values stay in the cache, as those of a loop that makes a record and appends it.
+constexpr long kChunk = 256;
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) {

@@ -170,6 +170,37 @@ TEST(Table, AppendAndReplaceStoreTheSameBytes) {
   }
 }
 
+// A change of one field, of the deletion flag or of the last byte reaches the file as the
+// record holds it, whether the table writes it at once (shared) or gathers it (exclusive).
+TEST(Table, EachChangeReachesTheFileAsTheRecordHoldsIt) {
+  TempDir dir;
+  const std::string path = dir.file("W.DBF");
+  Table::create(path, {{"A", 'C', 3, 0}, {"B", 'N', 9, 2}, {"C", 'C', 17, 0}, {"D", 'L', 0, 0}})->close();
+  for (bool shared : {true, false}) {
+    auto t = Table::open(path, OpenOptions{!shared, false});
+    t->append({Value::text("abc"), Value::number(1234.5), Value::text("seventeen letters"), Value::logical(true)});
+    const uint32_t at = t->header_length() + (t->recno() - 1) * t->record_length();
+    struct Change {
+      int field;  // -1: delete, -2: recall
+      Value value;
+    } changes[] = {{1, Value::number(1234.75)}, {2, Value::text("seventeen letterz")}, {3, Value::logical(false)},
+                   {0, Value::text("x")},       {-1, Value()},                       {2, Value::text("")},
+                   {-2, Value()},               {1, Value::number(-0.01)}};
+    for (const Change& c : changes) {
+      if (c.field == -1) t->mark_deleted();
+      else if (c.field == -2) t->recall();
+      else t->replace(c.field, c.value);
+      const std::string held(t->record_bytes());
+      if (shared) {
+        EXPECT_EQ(read_file_bytes(path).substr(at, held.size()), held) << held;
+      }
+    }
+    const std::string held(t->record_bytes());
+    t->close();
+    EXPECT_EQ(read_file_bytes(path).substr(at, held.size()), held) << (shared ? "shared" : "exclusive");
+  }
+}
+
 // Navigation as a table of states after each step.
 TEST(Table, NavigationStates) {
   TempDir dir;

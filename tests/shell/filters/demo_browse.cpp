@@ -32,11 +32,13 @@ std::unique_ptr<zarn::core::ModuleProcedures> g_module;
 
 }  // namespace
 
-DemoBrowse::DemoBrowse() : inst_(tmp_.path()) {
+DemoBrowse::DemoBrowse(bool network) : inst_(tmp_.path()) {
   runtime::disk::DriveMap drives;
   drives.map_drive('C', tmp_.path());
   drives.map_drive('P', ZARN_BIN_DIR);
-  zarn::tables::start_maintenance_session(zarn::Installation{}, drives);
+  zarn::Installation installation;
+  if (network) installation.kind = zarn::Installation::Kind::kNetwork;
+  zarn::tables::start_maintenance_session(installation, drives);
   zarn::tables::enter_company("FIRMA", "WORK");
   zarn::browse::register_browse_procedures();
   zarn::filters::register_filter_procedures();

@@ -20,7 +20,8 @@ namespace filters_test {
 
 class DemoBrowse {
  public:
-  DemoBrowse();
+  // network: the installation is a network one, the demo's tables are open shared.
+  explicit DemoBrowse(bool network = false);
   ~DemoBrowse();
 
   // Runs the demo browse; `in_browse` acts on its form, then the form is left (Esc).

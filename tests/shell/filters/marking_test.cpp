@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include "runtime/ui/forms.h"
 #include "shell/browse/descriptor.h"
+#include "shell/browse/mojgrid.h"
 #include "shell/core/procedures.h"
 #include "shell/core/session.h"
 #include "shell/dialogs/mess_box.h"
 #include "shell/util/text.h"
+#include "runtime/dbf/table.h"
 #include "tests/shell/filters/demo_browse.h"
 
 namespace filters_test {
@@ -121,8 +125,10 @@ TEST(Marking, TypedTextIsDataAndRunsNothing) {
 }
 
 TEST(Marking, DeletionModeAsksBeforeAddingMarks) {
-  DemoBrowse demo;
+  DemoBrowse demo(true);
   zarn::publics().vars.set("dm_mazanie", zarn::Value::boolean(true));
+  int konsol_maz = 0;
+  zarn::core::procedures().add("dmmaz.konsol_maz", [&konsol_maz] { ++konsol_maz; });
   demo.run([&](QDialog&) {
     zarn::MessBoxSeam::answer_next(7);  // "Nie": nothing marked
     demo.menu(1, 'O');
@@ -130,6 +136,8 @@ TEST(Marking, DeletionModeAsksBeforeAddingMarks) {
     zarn::MessBoxSeam::answer_next(6);
     demo.menu(1, 'O');
     EXPECT_EQ(demo.marked().size(), demo.area().table().record_count());
+    EXPECT_EQ(konsol_maz, 1) << "the module's konsol_maz after the marks it agreed to";
+    EXPECT_TRUE(demo.area().table().file_locked()) << "a browse in deletion mode keeps its lock";
     // Cancel in deletion mode answered "Nie": the marks stay, inventory mode is off.
     zarn::browse::set_flag(zarn::browse::row::kInventory, true);
     zarn::MessBoxSeam::answer_next(7);
@@ -141,12 +149,132 @@ TEST(Marking, DeletionModeAsksBeforeAddingMarks) {
     demo.recall_all();
   });
   zarn::publics().vars.release("dm_mazanie");
+  zarn::core::procedures().remove("dmmaz.konsol_maz");
   const auto& calls = zarn::MessBoxSeam::calls();
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ(calls[0].lines[0], zarn::t1250("vymazať aj novo označené položky"));
   EXPECT_EQ(calls[0].code, 292);
   EXPECT_EQ(calls[0].title, "MAZANIE");
   EXPECT_EQ(calls[2].lines[0], zarn::t1250("zrušiť celé mazanie"));
+}
+
+}  // namespace
+}  // namespace filters_test
+
+namespace filters_test {
+namespace {
+
+// The menu and the interval dialog as the user sees them (pictures in test-artifacts), and "Zruš"
+// in the dialog: nothing marked, the browse's repeat command untouched.
+TEST(MenuAndDialog, CaptionsTipsAndCancel) {
+  DemoBrowse demo;
+  std::string repeat_before, repeat_after;
+  demo.run([&](QDialog&) {
+    repeat_before = zarn::publics().vars.element("robflt0", 1, 4).text;
+    zarn::browse::set_flag(zarn::browse::row::kNarrowing, true);
+    zarn::browse::Mojgrid* grid = zarn::browse::grid_of(1);
+    grid->set_active_column(3);
+    QApplication::setActiveWindow(grid->window());
+    grid->view()->setFocus();
+    zarn::ui::ModalScript::push([](QDialog& qqq) {
+      EXPECT_EQ(qqq.windowTitle(), QString::fromUtf8("Filtre a označenia"));
+      auto* b7 = qqq.findChild<QPushButton*>("qcb7");
+      ASSERT_NE(b7, nullptr);
+      EXPECT_EQ(b7->text(), QString::fromUtf8("&ZÚŽENIE OZNAČENIA"));
+      EXPECT_EQ(b7->property("comment").toString(), "7");
+      EXPECT_EQ(qqq.findChild<QPushButton*>("qcb2")->text(), QString::fromUtf8("PODĽA Z&NAKOV"));
+      EXPECT_EQ(qqq.findChild<QPushButton*>("qcb11")->toolTip(),
+                QString::fromUtf8("... ukončenie bez zmien v usporiadaní a/alebo označení záznamov"));
+      qqq.grab().save(ZARN_TEST_ARTIFACTS "/filters-menu.png");
+      QTest::keyClick(&qqq, 'P');
+    });
+    zarn::ui::ModalScript::push([](QDialog& fff) {
+      EXPECT_EQ(fff.windowTitle(), "Suma");
+      auto* l1 = fff.findChild<QLabel*>("l1");
+      ASSERT_NE(l1, nullptr);
+      EXPECT_EQ(l1->text(), QString::fromUtf8(">>zužovanie výberu<<"));
+      EXPECT_NE(fff.findChild<QWidget*>("quer1002"), nullptr) << "a number takes an interval";
+      fff.grab().save(ZARN_TEST_ARTIFACTS "/filters-interval.png");
+      DemoBrowse::key("Esc");
+      ASSERT_EQ(QApplication::focusWidget()->objectName(), "ne");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+      EXPECT_FALSE(fff.isVisible());
+    });
+    DemoBrowse::key("F1");
+    repeat_after = zarn::publics().vars.element("robflt0", 1, 4).text;
+  });
+  EXPECT_TRUE(demo.marked().empty());
+  EXPECT_EQ(repeat_after, repeat_before);
+}
+
+}  // namespace
+}  // namespace filters_test
+
+namespace filters_test {
+namespace {
+
+// On a network installation another user holds a record: the table lock is refused and
+// nothing is marked; once it is free the marking runs and the table is unlocked afterwards.
+TEST(Marking, ARefusedTableLockMarksNothing) {
+  DemoBrowse demo(true);
+  ASSERT_FALSE(demo.area().table().exclusive());
+  demo.run([&](QDialog&) {
+    {
+      // A second open of the file holds a record, as another workstation's would (the locks
+      // belong to each open of the file).
+      auto other = runtime::dbf::Table::open(demo.table_path(), {.exclusive = false});
+      ASSERT_TRUE(other->lock_record(5));
+      zarn::MessBoxSeam::answer_next(6);  // stop waiting
+      demo.menu(1, 'O');
+      EXPECT_TRUE(demo.marked().empty());
+    }
+    demo.menu(1, 'O');
+    EXPECT_EQ(demo.marked().size(), demo.area().table().record_count());
+    EXPECT_FALSE(demo.area().table().file_locked()) << "unlocked at the end";
+  });
+  ASSERT_FALSE(zarn::MessBoxSeam::calls().empty());
+  EXPECT_EQ(zarn::MessBoxSeam::calls()[0].lines[0], zarn::t1250("so súborom DMPOLOZ sa pracuje"));
+}
+
+// Widening and narrowing flip in the menu, which stays open on its first button; Esc is
+// "BEZ ZMIEN".
+TEST(Marking, TheMenuStaysOpenForWideningAndNarrowing) {
+  DemoBrowse demo;
+  demo.run([&](QDialog&) {
+    zarn::browse::Mojgrid* grid = zarn::browse::grid_of(1);
+    QApplication::setActiveWindow(grid->window());
+    grid->view()->setFocus();
+    zarn::ui::ModalScript::push([](QDialog& qqq) {
+      auto* b7 = qqq.findChild<QPushButton*>("qcb7");
+      QTest::keyClick(&qqq, 'Z');
+      EXPECT_TRUE(qqq.isVisible());
+      EXPECT_TRUE(zarn::browse::flag(zarn::browse::row::kNarrowing));
+      EXPECT_EQ(b7->text(), QString::fromUtf8("&ZÚŽENIE OZNAČENIA"));
+      EXPECT_EQ(b7->toolTip(), QString::fromUtf8("... ďalšie označenia budú už zvolené označenia zužovať"));
+      EXPECT_EQ(QApplication::focusWidget(), qqq.findChild<QPushButton*>("qcb1"));
+      QTest::keyClick(&qqq, 'Z');
+      EXPECT_FALSE(zarn::browse::flag(zarn::browse::row::kNarrowing));
+      EXPECT_EQ(b7->text(), QString::fromUtf8("RO&ZŠÍRENIE OZNAČENIA"));
+      QTest::keyClick(&qqq, Qt::Key_Escape);
+      EXPECT_FALSE(qqq.isVisible());
+    });
+    DemoBrowse::key("F1");
+  });
+  EXPECT_TRUE(demo.marked().empty());
+}
+
+// The module's hook: with .F. before the menu is shown, with .T. for an operation it added.
+TEST(Marking, TheModulesQueryHook) {
+  DemoBrowse demo;
+  demo.run([&](QDialog&) {
+    demo.menu(1, 'B');
+    const zarn::Value* v = &zarn::publics().vars.find("dm_query")->value;
+    EXPECT_EQ(v->type, zarn::expr::Type::kLogical);
+    EXPECT_FALSE(v->logical);
+    zarn::core::procedures().call("teskfilt", {zarn::Value::numeric(12)});
+    EXPECT_TRUE(zarn::publics().vars.find("dm_query")->value.logical);
+  });
+  EXPECT_TRUE(demo.marked().empty());
 }
 
 }  // namespace

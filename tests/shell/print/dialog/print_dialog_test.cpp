@@ -83,6 +83,12 @@ class PrintDialog : public PrintDialogTest {
   }
 };
 
+// Without a stored layout the printer panel is on: the system's printer dialog comes before
+// the output, and is cancelled here.
+void cancel_printer_panel() {
+  zarn::ui::ModalScript::push([](QDialog& panel) { panel.reject(); });
+}
+
 TEST_F(PrintDialog, ChoicesAreStoredInTheTypeRecordAndRememberedInTheNextCall) {
   bool shown = false;
   run([&](QDialog& form) {
@@ -304,6 +310,7 @@ TEST_F(PrintDialog, ATypeMissingFromTheTypeListIsTakenFromTheAlternativeList) {
   run([&](QDialog& form) {
     shown = true;
     QTest::keyClick(named<QWidget>(form, "zoznam"), Qt::Key_Home);
+    cancel_printer_panel();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     koniec(form);
   });
@@ -419,6 +426,7 @@ TEST_F(PrintDialog, ATypeWithoutAListShowsItsLayoutFiles) {
     QTest::keyClick(panel, Qt::Key_Space);
     QTest::keyClick(panel, Qt::Key_Home);
     ASSERT_EQ(QApplication::focusWidget(), named<QPushButton>(form, "ok"));
+    cancel_printer_panel();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     koniec(form);
   });
@@ -460,6 +468,7 @@ TEST_F(PrintDialog, AChosenReportSetIsTheDirectoryOfTheLayouts) {
     QTest::keyClick(sets, Qt::Key_Down);
     EXPECT_EQ(zarn::text(vars(), "meno_adr").value_or(""), zarn::publics().pathik(13) + "SADA1\\");
     QTest::keyClick(sets, Qt::Key_Home);
+    cancel_printer_panel();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     koniec(form);
   });
