@@ -1,4 +1,3 @@
-#include "shell/errors/zarn_err.h"
 #include "tests/shell/print/dialog/dialog_fixture.h"
 
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "shell/core/procedures.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
+#include "shell/errors/zarn_err.h"
 #include "shell/print/dialog/print_dialogs.h"
 #include "shell/util/text.h"
 #include "shell/util/variables.h"

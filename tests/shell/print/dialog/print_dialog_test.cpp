@@ -426,7 +426,6 @@ TEST_F(PrintDialog, ATypeWithoutAListShowsItsLayoutFiles) {
     QTest::keyClick(panel, Qt::Key_Space);
     QTest::keyClick(panel, Qt::Key_Home);
     ASSERT_EQ(QApplication::focusWidget(), named<QPushButton>(form, "ok"));
-    cancel_printer_panel();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     koniec(form);
   });
