@@ -37,7 +37,7 @@ inline SideBySideOptions parse_side_by_side(int argc, char** argv, long records,
 
 // Seconds of real time per run, by the run's name and arguments ("scan/dbf/shared:1"): each
 // repetition's in times (CPU time in cpu_times, the steadier on a loaded machine), their
-// median in seconds.
+// median in seconds. Each counter a run sets is kept in times as well, as "name/args#counter".
 class TimesReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -49,6 +49,8 @@ class TimesReporter : public benchmark::ConsoleReporter {
       times[key].push_back(run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
       cpu_times[key].push_back(run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
       seconds[key] = spread(times[key]).median;
+      // A run's counters by "key#counter", for the ratios of parts of a run.
+      for (const auto& [name, counter] : run.counters) times[key + "#" + name].push_back(counter.value);
     }
   }
 

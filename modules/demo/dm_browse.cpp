@@ -242,8 +242,8 @@ void dm_browse() {
   p(row::kCommands) = Value::character("EAM");
   p(row::kGoToColumn) = Value::numeric(2);
   p(row::kAlias) = Value::character(kItems);
-  p(row::kInterval) = Value::character("suma > 0");
-  p(row::kIntervalText) = Value::character(t1250("položky s kladnou sumou"));
+  p(row::kInterval) = Value::character("suma");
+  p(row::kIntervalText) = Value::character(t1250("suma položky"));
   vars().element("robflt0", 1, 1) = Value::numeric(
       core::work_areas().find(kItems)->table().field_index("POPIS") >= 0 ? 7 : 6);
   vars().set("proc_def", Value::character("dmdef"));

@@ -8,6 +8,7 @@
 
 #include "modules/demo/dm_browse.h"
 #include "modules/demo/dm_fedit.h"
+#include "modules/demo/dm_print.h"
 #include "modules/demo/dm_menu.h"
 #include "modules/demo/dm_query.h"
 #include "runtime/dbf/table.h"
@@ -48,6 +49,7 @@ std::vector<dbf::FieldSpec> book_structure() {
 // aliases are the shell's own tables.
 Value zarndmot(std::span<const Value> args) {
   const std::string alias = args.empty() ? std::string() : zarn::upper(zarn::trim(args[0].text));
+  if (zarn::demo::open_print_table(zarn::lower(alias))) return Value::boolean(zarn::core::work_areas().used(alias));
   if (alias != kBook) {
     const bool exclusive =
         args.size() > 1 && args[1].type == zarn::expr::Type::kLogical && args[1].logical;

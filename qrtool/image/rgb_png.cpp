@@ -16,13 +16,16 @@ constexpr size_t kBytesPerPixel = 3;
 // A chunk: data length (4 bytes, big-endian), type (4), data, CRC-32 of type and data (4).
 constexpr size_t kChunkLength = 0, kChunkType = 4, kChunkData = 8, kChunkFrame = 12;
 
-// IHDR data (PNG specification 11.2.2).
-constexpr size_t kIhdrWidth = 0;        // 4 bytes
-constexpr size_t kIhdrHeight = 4;       // 4 bytes
-constexpr size_t kIhdrBitDepth = 8;     // 8 bits a sample
-constexpr size_t kIhdrColourType = 9;   // 2, truecolour; then compression, filter and
-constexpr size_t kIhdrSize = 13;        // interlace method, all 0
-constexpr unsigned char kTruecolour = 2;
+// IHDR data (PNG specification 11.2.2):
+//   offset  size  field
+//        0     4  width, big-endian
+//        4     4  height, big-endian
+//        8     1  bit depth: 8
+//        9     1  colour type: 2, truecolour (RGB)
+//       10     1  compression method, filter method, interlace method: 0 each (12 the last)
+constexpr size_t kIhdrWidth = 0, kIhdrHeight = 4, kIhdrBitDepth = 8, kIhdrColourType = 9;
+constexpr size_t kIhdrSize = 13;
+constexpr unsigned char kBitDepth = 8, kTruecolour = 2;
 
 // bKGD data for truecolour: red, green and blue, 16 bits each.
 constexpr unsigned char kWhiteBackground[] = {0, 0xFF, 0, 0xFF, 0, 0xFF};
@@ -32,9 +35,9 @@ constexpr unsigned char kWhiteBackground[] = {0, 0xFF, 0, 0xFF, 0, 0xFF};
 constexpr int kWindowBits = 15;
 constexpr int kMemLevel = 8;
 constexpr size_t kIdatBytes = 8192;
-// Data that small gets a smaller window (libpng: images of at most 16 KiB of filtered rows)...
+// Images of at most 16 KiB of filtered rows get a smaller window...
 constexpr size_t kSmallData = 16384;
-constexpr size_t kLookahead = 262;  // zlib's MIN_LOOKAHEAD: what the window must hold beyond the data
+constexpr size_t kLookahead = 262;  // zlib's MIN_LOOKAHEAD: what the window holds beyond the data
 
 void put_u32(unsigned char* at, uint32_t value) {
   at[0] = static_cast<unsigned char>(value >> 24);
@@ -141,7 +144,7 @@ bool write_rgb_png(int width, int height, const RgbRow& row, TextBuffer* buffer)
   unsigned char header[kIhdrSize] = {};
   put_u32(&header[kIhdrWidth], static_cast<uint32_t>(width));
   put_u32(&header[kIhdrHeight], static_cast<uint32_t>(height));
-  header[kIhdrBitDepth] = 8;
+  header[kIhdrBitDepth] = kBitDepth;
   header[kIhdrColourType] = kTruecolour;
   if (text_buffer_write(buffer, kSignature, sizeof kSignature) ||
       !write_chunk(buffer, "IHDR", header, sizeof header) ||

@@ -16,29 +16,50 @@ constexpr int kBalancePenalty = 10;
 // through i mod 2, i mod 3, i div 2 mod 2 and the same of j).
 constexpr int kPeriod = 12;
 
+// The lines of versions 1 to 11 fit into one word, those up to 27 into two: the mask search
+// scores them in as many words as they need.
+
 // Shifts that move module p + k (k > 0: right, towards lower bits) or p - k into bit p.
-template <int K>
-ModuleLine ahead(const ModuleLine& x) {
+template <int K, int W>
+Line<W> ahead(const Line<W>& x) {
   static_assert(K > 0 && K < 64);
-  return {{x.word[0] >> K | x.word[1] << (64 - K), x.word[1] >> K | x.word[2] << (64 - K), x.word[2] >> K}};
+  Line<W> out;
+  for (int w = 0; w < W; ++w) out.word[w] = x.word[w] >> K | (w + 1 < W ? x.word[w + 1] << (64 - K) : 0);
+  return out;
 }
 
-template <int K>
-ModuleLine behind(const ModuleLine& x) {
+template <int K, int W>
+Line<W> behind(const Line<W>& x) {
   static_assert(K > 0 && K < 64);
-  return {{x.word[0] << K, x.word[1] << K | x.word[0] >> (64 - K), x.word[2] << K | x.word[1] >> (64 - K)}};
+  Line<W> out;
+  for (int w = 0; w < W; ++w) out.word[w] = x.word[w] << K | (w > 0 ? x.word[w - 1] >> (64 - K) : 0);
+  return out;
 }
 
-ModuleLine operator&(const ModuleLine& a, const ModuleLine& b) {
-  return {{a.word[0] & b.word[0], a.word[1] & b.word[1], a.word[2] & b.word[2]}};
+template <int W>
+Line<W> operator&(const Line<W>& a, const Line<W>& b) {
+  Line<W> out;
+  for (int w = 0; w < W; ++w) out.word[w] = a.word[w] & b.word[w];
+  return out;
 }
-ModuleLine operator|(const ModuleLine& a, const ModuleLine& b) {
-  return {{a.word[0] | b.word[0], a.word[1] | b.word[1], a.word[2] | b.word[2]}};
+template <int W>
+Line<W> operator|(const Line<W>& a, const Line<W>& b) {
+  Line<W> out;
+  for (int w = 0; w < W; ++w) out.word[w] = a.word[w] | b.word[w];
+  return out;
 }
-ModuleLine operator^(const ModuleLine& a, const ModuleLine& b) {
-  return {{a.word[0] ^ b.word[0], a.word[1] ^ b.word[1], a.word[2] ^ b.word[2]}};
+template <int W>
+Line<W> operator^(const Line<W>& a, const Line<W>& b) {
+  Line<W> out;
+  for (int w = 0; w < W; ++w) out.word[w] = a.word[w] ^ b.word[w];
+  return out;
 }
-ModuleLine operator~(const ModuleLine& a) { return {{~a.word[0], ~a.word[1], ~a.word[2]}}; }
+template <int W>
+Line<W> operator~(const Line<W>& a) {
+  Line<W> out;
+  for (int w = 0; w < W; ++w) out.word[w] = ~a.word[w];
+  return out;
+}
 
 // Bit counting without the POPCNT instruction, which the x86-64 baseline lacks and which the
 // compiler would otherwise replace by a library call.
@@ -49,16 +70,30 @@ int popcount(uint64_t x) {
   return static_cast<int>((x * 0x0101010101010101) >> 56);
 }
 
-int popcount(const ModuleLine& a) { return popcount(a.word[0]) + popcount(a.word[1]) + popcount(a.word[2]); }
+template <int W>
+int popcount(const Line<W>& a) {
+  int count = 0;
+  for (int w = 0; w < W; ++w) count += popcount(a.word[w]);
+  return count;
+}
 
 // Bits 0 .. count - 1.
-ModuleLine first_bits(int count) {
-  ModuleLine line{};
-  for (int w = 0; w < 3; ++w) {
+template <int W>
+Line<W> first_bits(int count) {
+  Line<W> line{};
+  for (int w = 0; w < W; ++w) {
     const int bits = count - 64 * w;
     line.word[w] = bits >= 64 ? ~uint64_t{0} : bits <= 0 ? 0 : (uint64_t{1} << bits) - 1;
   }
   return line;
+}
+
+// The first W words of a full line; the words after them are 0 in a symbol that small.
+template <int W>
+Line<W> narrow(const ModuleLine& x) {
+  Line<W> out;
+  for (int w = 0; w < W; ++w) out.word[w] = x.word[w];
+  return out;
 }
 
 void set_bit(ModuleLine* line, int j, bool value) {
@@ -67,26 +102,49 @@ void set_bit(ModuleLine* line, int j, bool value) {
 }
 
 // Every row and every column of a symbol as bit lines.
+template <int W>
 struct SymbolLines {
   int size;
-  ModuleLine row[kMaxSize];
-  ModuleLine column[kMaxSize];
+  Line<W> row[kMaxSize];
+  Line<W> column[kMaxSize];
 };
 
+template <int W>
+int run_penalty(const Line<W>& line, int n) {
+  // Every window of 5 equal modules scores 1, every run holding such windows 2 more: a run of
+  // length L >= 5 holds L - 4 windows and so scores L - 2.
+  const Line<W> equal = ~(line ^ ahead<1>(line)) & first_bits<W>(n - 1);
+  const Line<W> five = equal & ahead<1>(equal) & ahead<2>(equal) & ahead<3>(equal);
+  return popcount(five) + 2 * popcount(five & ~behind<1>(five));
+}
+
+// Dark, light, dark, dark, dark, light, dark with a light module on both sides, and four
+// light modules on at least one side.
+template <int W>
+int finder_penalty(const Line<W>& x) {
+  const Line<W> pattern = x & ~ahead<1>(x) & ahead<2>(x) & ahead<3>(x) & ahead<4>(x) & ~ahead<5>(x) &
+                          ahead<6>(x) & ~behind<1>(x) & ~ahead<7>(x);
+  const Line<W> light_before = ~(behind<1>(x) | behind<2>(x) | behind<3>(x) | behind<4>(x));
+  const Line<W> light_after = ~(ahead<7>(x) | ahead<8>(x) | ahead<9>(x) | ahead<10>(x));
+  return kFinderPenalty * popcount(pattern & (light_before | light_after));
+}
+
 // Rule 2: 2 x 2 squares of one colour in rows a and b.
-int block_count(const ModuleLine& a, const ModuleLine& b, const ModuleLine& pairs) {
-  const ModuleLine vertical = ~(a ^ b);
+template <int W>
+int block_count(const Line<W>& a, const Line<W>& b, const Line<W>& pairs) {
+  const Line<W> vertical = ~(a ^ b);
   return popcount(vertical & ahead<1>(vertical) & ~(a ^ ahead<1>(a)) & pairs);
 }
 
-int score_lines(const SymbolLines& s) {
+template <int W>
+int score_lines(const SymbolLines<W>& s) {
   const int n = s.size;
-  const ModuleLine pairs = first_bits(n - 1);
+  const Line<W> pairs = first_bits<W>(n - 1);
   int score = 0;
   int dark = 0;
   for (int i = 0; i < n; ++i) {
     score += run_penalty(s.row[i], n) + run_penalty(s.column[i], n);
-    score += finder_penalty(s.row[i], n) + finder_penalty(s.column[i], n);
+    score += finder_penalty(s.row[i]) + finder_penalty(s.column[i]);
     dark += popcount(s.row[i]);
   }
   for (int i = 0; i + 1 < n; ++i) score += kBlockPenalty * block_count(s.row[i], s.row[i + 1], pairs);
@@ -126,7 +184,6 @@ bool is_dark(uint8_t cell) { return (cell & (kFunctionDark | kMasked)) != 0; }
 // dark modules are the masked data bits outside the function patterns, plus the dark
 // function modules.
 struct MaskSearch {
-  SymbolLines lines;
   ModuleLine data_row[kMaxSize], function_row[kMaxSize], dark_function_row[kMaxSize];
   ModuleLine data_column[kMaxSize], function_column[kMaxSize], dark_function_column[kMaxSize];
   ModuleLine pattern_row[kPeriod];     // the mask condition along a row i, by i mod 12
@@ -135,7 +192,6 @@ struct MaskSearch {
 
 void split_cells(const ModuleMatrix& m, MaskSearch* s) {
   const int n = m.size;
-  s->lines.size = n;
   for (int i = 0; i < n; ++i) {
     s->data_row[i] = s->function_row[i] = s->dark_function_row[i] = ModuleLine{};
     s->data_column[i] = s->function_column[i] = s->dark_function_column[i] = ModuleLine{};
@@ -200,37 +256,34 @@ void refresh_format_cells(const ModuleMatrix& m, MaskSearch* s) {
   }
 }
 
+template <int W>
+int score_lines_under_mask(int n, const MaskSearch& s) {
+  SymbolLines<W> lines;
+  lines.size = n;
+  for (int i = 0; i < n; ++i) {
+    lines.row[i] = narrow<W>(((s.data_row[i] ^ s.pattern_row[i % kPeriod]) & ~s.function_row[i]) | s.dark_function_row[i]);
+    lines.column[i] = narrow<W>(((s.data_column[i] ^ s.pattern_column[i % kPeriod]) & ~s.function_column[i]) |
+                                s.dark_function_column[i]);
+  }
+  return score_lines(lines);
+}
+
 int score_mask(int mask, const ModuleMatrix& m, MaskSearch* s) {
   const int n = m.size;
   make_patterns(mask, n, s);
   refresh_format_cells(m, s);
-  for (int i = 0; i < n; ++i) {
-    s->lines.row[i] = ((s->data_row[i] ^ s->pattern_row[i % kPeriod]) & ~s->function_row[i]) | s->dark_function_row[i];
-    s->lines.column[i] =
-        ((s->data_column[i] ^ s->pattern_column[i % kPeriod]) & ~s->function_column[i]) | s->dark_function_column[i];
+  switch ((n + 63) / 64) {
+    case 1: return score_lines_under_mask<1>(n, *s);
+    case 2: return score_lines_under_mask<2>(n, *s);
+    default: return score_lines_under_mask<3>(n, *s);
   }
-  return score_lines(s->lines);
 }
 
 }  // namespace
 
-int run_penalty(const ModuleLine& line, int n) {
-  // Every window of 5 equal modules scores 1, every run holding such windows 2 more: a run of
-  // length L >= 5 holds L - 4 windows and so scores L - 2.
-  const ModuleLine equal = ~(line ^ ahead<1>(line)) & first_bits(n - 1);
-  const ModuleLine five = equal & ahead<1>(equal) & ahead<2>(equal) & ahead<3>(equal);
-  return popcount(five) + 2 * popcount(five & ~behind<1>(five));
-}
+int run_penalty(const ModuleLine& line, int n) { return run_penalty<3>(line, n); }
 
-// Dark, light, dark, dark, dark, light, dark with a light module on both sides, and four
-// light modules on at least one side.
-int finder_penalty(const ModuleLine& x, int) {
-  const ModuleLine pattern = x & ~ahead<1>(x) & ahead<2>(x) & ahead<3>(x) & ahead<4>(x) & ~ahead<5>(x) &
-                             ahead<6>(x) & ~behind<1>(x) & ~ahead<7>(x);
-  const ModuleLine light_before = ~(behind<1>(x) | behind<2>(x) | behind<3>(x) | behind<4>(x));
-  const ModuleLine light_after = ~(ahead<7>(x) | ahead<8>(x) | ahead<9>(x) | ahead<10>(x));
-  return kFinderPenalty * popcount(pattern & (light_before | light_after));
-}
+int finder_penalty(const ModuleLine& line, int) { return finder_penalty<3>(line); }
 
 bool mask_condition(int mask, int i, int j) {
   switch (mask) {
@@ -260,7 +313,7 @@ void apply_mask(int mask, ModuleMatrix* m) {
 }
 
 int penalty_score(const ModuleMatrix& m) {
-  SymbolLines lines;
+  SymbolLines<3> lines;
   lines.size = m.size;
   for (int i = 0; i < m.size; ++i) lines.row[i] = lines.column[i] = ModuleLine{};
   for (int i = 0; i < m.size; ++i) {

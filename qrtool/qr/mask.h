@@ -16,10 +16,13 @@ bool mask_condition(int mask, int row, int column);
 void apply_mask(int mask, ModuleMatrix* m);
 
 // One row or column of the symbol as bits: bit j is module j, set when dark; bits from the
-// line's length on are 0, and so is everything outside the symbol.
-struct ModuleLine {
-  uint64_t word[3];
+// line's length on are 0, and so is everything outside the symbol. Three 64-bit words hold the
+// largest symbol; the mask search scores smaller ones in fewer.
+template <int W>
+struct Line {
+  uint64_t word[W];
 };
+using ModuleLine = Line<3>;
 static_assert(kMaxSize <= 3 * 64);
 
 // Rules 1 and 3 on one line of n modules.

@@ -68,35 +68,77 @@ double parse_number(std::string_view s) {
 
 namespace {
 
+// "00" to "99": digits are written two at a time.
+constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+// The two digits of n (0..99) at out.
+void put_two_digits(char* out, unsigned n) {
+  out[0] = kDigitPairs[2 * n];
+  out[1] = kDigitPairs[2 * n + 1];
+}
+
+// The digits of units right-aligned to end, exactly `digits` of them (leading zeros).
+void put_digits_before(char* end, uint64_t units, int digits) {
+  for (; digits >= 2 && units > UINT32_MAX; digits -= 2) {
+    end -= 2;
+    put_two_digits(end, static_cast<unsigned>(units % 100));
+    units /= 100;
+  }
+  auto small = static_cast<uint32_t>(units);  // the rest in 32 bits, the cheaper division
+  for (; digits >= 2; digits -= 2) {
+    end -= 2;
+    put_two_digits(end, small % 100);
+    small /= 100;
+  }
+  if (digits == 1) end[-1] = static_cast<char>('0' + small);
+}
+
+// How many digits n has (1 for 0).
+int digit_count(uint64_t n) {
+  int count = 1;
+  for (; n >= 10000; n /= 10000) count += 4;
+  if (n >= 100) {
+    n /= 100;
+    count += 2;
+  }
+  return n >= 10 ? count + 1 : count;
+}
+
+constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                             1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
 // Writes value right-aligned with decimals into width bytes; false when it does not fit.
-// Rounds half away from zero, as the xBase family does.
-bool format_number(double value, int width, int decimals, char* out) {
-  static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
-                                      1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-  char digits[64];
-  int length = 0;
+// Rounds half away from zero, as the xBase family does. pad: blanks before the number (else
+// the bytes before it are blanks already).
+bool format_number(double value, int width, int decimals, char* out, bool pad) {
   double scaled = decimals <= 18 ? std::fabs(value) * kPow10[decimals] : 1e300;
   if (scaled < 9e15) {
-    auto units = static_cast<uint64_t>(std::round(scaled));
-    bool negative = value < 0 && units != 0;
-    char reversed[32];
-    int r = 0;
-    for (int k = 0; k < decimals; ++k) {
-      reversed[r++] = static_cast<char>('0' + units % 10);
-      units /= 10;
+    // Half away from zero: below 2^53 the fraction left by truncating is exact.
+    auto units = static_cast<uint64_t>(scaled);
+    if (scaled - static_cast<double>(units) >= 0.5) ++units;
+    const bool negative = value < 0 && units != 0;
+    // The whole part (at least "0"), the point and the places, written where they end.
+    const auto divisor = static_cast<uint64_t>(kPow10[decimals]);
+    const uint64_t whole = units / divisor;
+    const int whole_digits = digit_count(whole);
+    const int length = negative + whole_digits + (decimals > 0 ? decimals + 1 : 0);
+    if (length > width) return false;
+    char* end = out + width;
+    if (decimals > 0) {
+      put_digits_before(end, units - whole * divisor, decimals);
+      end -= decimals + 1;
+      *end = '.';
     }
-    if (decimals > 0) reversed[r++] = '.';
-    do {
-      reversed[r++] = static_cast<char>('0' + units % 10);
-      units /= 10;
-    } while (units != 0);
-    if (negative) reversed[r++] = '-';
-    for (int k = r - 1; k >= 0; --k) digits[length++] = reversed[k];
-  } else {
-    length = std::snprintf(digits, sizeof digits, "%.*f", decimals, value);
-    if (length < 0 || length >= static_cast<int>(sizeof digits)) return false;
+    put_digits_before(end, whole, whole_digits);
+    if (pad) std::memset(out, ' ', static_cast<size_t>(width - length));
+    if (negative) out[width - length] = '-';
+    return true;
   }
-  if (length > width) return false;
+  char digits[64];
+  int length = std::snprintf(digits, sizeof digits, "%.*f", decimals, value);
+  if (length < 0 || length >= static_cast<int>(sizeof digits) || length > width) return false;
   std::memset(out, ' ', static_cast<size_t>(width - length));
   std::memcpy(out + (width - length), digits, static_cast<size_t>(length));
   return true;
@@ -114,7 +156,10 @@ std::string escaped(std::string_view bytes) {
   return out;
 }
 
-// The exact digits of a currency or decimal value; nullopt for a plain double.
+// A number that is only a double: no currency units, no digits of its own.
+bool plain_number(const Value& v) { return !v.is_currency() && v.decimal_digits().empty(); }
+
+// The exact digits of a currency or decimal value; nullopt for a plain number.
 std::optional<Decimal> exact_decimal(const Value& v) {
   if (v.is_currency()) return parse_decimal(units_text(v.currency_units(), 4));
   if (v.decimal_digits().empty()) return std::nullopt;
@@ -125,11 +170,15 @@ std::optional<Decimal> exact_decimal(const Value& v) {
 
 }  // namespace
 
+// Made once for the open table: every append starts from it.
 void Table::blank_record(char* out) const {
-  std::memset(out, ' ', record_length_);
-  for (const Field& f : fields_)
-    if (binary_storage(f) || (f.is_memo() && f.width == 4) || f.type == '0')
-      std::memset(out + f.offset, 0, f.width);
+  if (blank_.size() != record_length_) {
+    blank_.assign(record_length_, ' ');
+    for (const Field& f : fields_)
+      if (binary_storage(f) || (f.is_memo() && f.width == 4) || f.type == '0')
+        std::memset(blank_.data() + f.offset, 0, f.width);
+  }
+  std::memcpy(out, blank_.data(), record_length_);
 }
 
 bool Table::is_blank(int index) const {
@@ -279,64 +328,29 @@ std::string Table::raw(int index) const {
   return std::string(bytes(index));
 }
 
-void Table::encode(const Field& f, const Value& v, char* out) {
-  char* p = out + f.offset;
-  auto mismatch = [&]() {
-    throw RuntimeError(error::kInvalidArgument, "value of the wrong type for field " + f.name);
-  };
-  auto overflow = [&]() {
-    throw RuntimeError(error::kNumericOverflow, "field " + f.name + " (" + std::to_string(f.width) +
-                                                    "," + std::to_string(f.decimals) + ")");
-  };
-  if (v.is_null()) {
-    if (binary_storage(f) || (f.is_memo() && f.width == 4)) std::memset(p, 0, f.width);
-    else std::memset(p, ' ', f.width);
-    return;
-  }
+namespace {
+
+[[noreturn]] void wrong_type(const Field& f) {
+  throw RuntimeError(error::kInvalidArgument, "value of the wrong type for field " + f.name);
+}
+
+[[noreturn]] void numeric_overflow(const Field& f) {
+  throw RuntimeError(error::kNumericOverflow, "field " + f.name + " (" + std::to_string(f.width) + "," +
+                                                  std::to_string(f.decimals) + ")");
+}
+
+// The types that do not come as texts, plain numbers, dates or logicals: datetimes, integers,
+// currency, doubles, and letters of foreign tables (stored as text).
+void encode_other(const Field& f, const Value& v, char* p) {
+  auto mismatch = [&f]() { wrong_type(f); };
+  auto overflow = [&f]() { numeric_overflow(f); };
   switch (f.type) {
-    case 'C': {
-      if (v.kind() != Value::Kind::kText) mismatch();
-      const std::string& s = v.as_text();
-      size_t n = std::min<size_t>(s.size(), f.width);
-      std::memcpy(p, s.data(), n);
-      std::memset(p + n, ' ', f.width - n);
-      if (!f.binary()) from_shell_in_place(p, n, code_page_);
-      return;
-    }
-    case 'N':
-    case 'F': {
-      if (v.kind() != Value::Kind::kNumber) mismatch();
-      if (std::optional<Decimal> exact = exact_decimal(v)) {
-        if (!format_decimal(*exact, f.width, f.decimals, p)) overflow();
-        return;
-      }
-      double d = v.as_number();
-      if (!std::isfinite(d) || !format_number(d, f.width, f.decimals, p)) overflow();
-      return;
-    }
-    case 'D': {
-      if (v.kind() != Value::Kind::kDate && v.kind() != Value::Kind::kDateTime) mismatch();
-      if (v.day() == 0) {
-        std::memset(p, ' ', 8);
-        return;
-      }
-      int y, m, d;
-      civil_date(v.day(), y, m, d);
-      if (y < 1 || y > 9999) throw RuntimeError(error::kInvalidArgument, "date out of range for " + f.name);
-      const int parts[] = {y / 1000, y / 100 % 10, y / 10 % 10, y % 10, m / 10, m % 10, d / 10, d % 10};
-      for (int k = 0; k < 8; ++k) p[k] = static_cast<char>('0' + parts[k]);
-      return;
-    }
     case 'T': {
       if (v.kind() != Value::Kind::kDate && v.kind() != Value::Kind::kDateTime) mismatch();
       put_le32(ubytes(p), static_cast<uint32_t>(v.day()));
       put_le32(ubytes(p) + 4, static_cast<uint32_t>(v.day() == 0 ? 0 : v.milliseconds()));
       return;
     }
-    case 'L':
-      if (v.kind() != Value::Kind::kLogical) mismatch();
-      *p = v.as_logical() ? 'T' : 'F';
-      return;
     case 'I': {
       if (v.kind() != Value::Kind::kNumber) mismatch();
       if (std::optional<Decimal> exact = exact_decimal(v)) {
@@ -380,6 +394,62 @@ void Table::encode(const Field& f, const Value& v, char* out) {
         std::memcpy(p, s.data(), n);
         std::memset(p + n, ' ', f.width - n);
       }
+  }
+}
+
+}  // namespace
+
+void Table::encode(const Field& f, const Value& v, char* out, bool onto_blank) {
+  char* p = out + f.offset;
+  auto mismatch = [&f]() { wrong_type(f); };
+  auto overflow = [&f]() { numeric_overflow(f); };
+  if (v.is_null()) {
+    if (binary_storage(f) || (f.is_memo() && f.width == 4)) std::memset(p, 0, f.width);
+    else std::memset(p, ' ', f.width);
+    return;
+  }
+  switch (f.type) {
+    case 'C': {
+      if (v.kind() != Value::Kind::kText) mismatch();
+      const std::string& s = v.as_text();
+      size_t n = std::min<size_t>(s.size(), f.width);
+      std::memcpy(p, s.data(), n);
+      if (!onto_blank) std::memset(p + n, ' ', f.width - n);
+      if (!f.binary() && code_page_ != kShellCodePage) from_shell_in_place(p, n, code_page_);
+      return;
+    }
+    case 'N':
+    case 'F': {
+      if (v.kind() != Value::Kind::kNumber) mismatch();
+      if (!plain_number(v)) {
+        if (!format_decimal(*exact_decimal(v), f.width, f.decimals, p)) overflow();
+        return;
+      }
+      double d = v.as_number();
+      if (!std::isfinite(d) || !format_number(d, f.width, f.decimals, p, !onto_blank)) overflow();
+      return;
+    }
+    case 'D': {
+      if (v.kind() != Value::Kind::kDate && v.kind() != Value::Kind::kDateTime) mismatch();
+      if (v.day() == 0) {
+        std::memset(p, ' ', 8);
+        return;
+      }
+      int y, m, d;
+      civil_date(v.day(), y, m, d);
+      if (y < 1 || y > 9999) throw RuntimeError(error::kInvalidArgument, "date out of range for " + f.name);
+      put_two_digits(p, static_cast<unsigned>(y / 100));
+      put_two_digits(p + 2, static_cast<unsigned>(y % 100));
+      put_two_digits(p + 4, static_cast<unsigned>(m));
+      put_two_digits(p + 6, static_cast<unsigned>(d));
+      return;
+    }
+    case 'L':
+      if (v.kind() != Value::Kind::kLogical) mismatch();
+      *p = v.as_logical() ? 'T' : 'F';
+      return;
+    default:
+      encode_other(f, v, p);
   }
 }
 

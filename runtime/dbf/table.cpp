@@ -10,6 +10,7 @@
 
 #include "runtime/dbf/table.h"
 
+#include <bit>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -361,6 +362,45 @@ void Table::notify_after(uint32_t recno) {
   for (TableObserver* o : observers_) o->after_replace(*this, recno);
 }
 
+namespace {
+
+// Where two records first differ (n when they are the same), eight bytes at a time: a REPLACE
+// of one field compares the whole record.
+uint32_t first_difference(const char* a, const char* b, uint32_t n) {
+  uint32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) {
+      const uint64_t d = x ^ y;
+      const int zero_bits = std::endian::native == std::endian::little ? std::countr_zero(d) : std::countl_zero(d);
+      return i + static_cast<uint32_t>(zero_bits / 8);
+    }
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// One past the last byte where they differ (0 when they are the same).
+uint32_t end_of_difference(const char* a, const char* b, uint32_t n) {
+  uint32_t end = n;
+  for (; end >= 8; end -= 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + end - 8, 8);
+    std::memcpy(&y, b + end - 8, 8);
+    if (x != y) {
+      const uint64_t d = x ^ y;
+      const int zero_bits = std::endian::native == std::endian::little ? std::countl_zero(d) : std::countr_zero(d);
+      return end - static_cast<uint32_t>(zero_bits / 8);
+    }
+  }
+  while (end > 0 && a[end - 1] == b[end - 1]) --end;
+  return end;
+}
+
+}  // namespace
+
 void Table::change_current(const std::function<void(std::string& record)>& edit) {
   require_writable();
   require_positioned();
@@ -370,15 +410,12 @@ void Table::change_current(const std::function<void(std::string& record)>& edit)
   try {
     read_current();
     notify_before(recno);
-    std::string updated(current_, record_length_);
+    std::string& updated = scratch_;
+    updated.assign(current_, record_length_);
     edit(updated);
     // One write from the first to the last changed byte.
-    uint32_t first = record_length_, last = 0;
-    for (uint32_t i = 0; i < record_length_; ++i)
-      if (updated[i] != current_[i]) {
-        first = std::min(first, i);
-        last = i + 1;
-      }
+    const uint32_t first = first_difference(updated.data(), current_, record_length_);
+    const uint32_t last = first + end_of_difference(updated.data() + first, current_ + first, record_length_ - first);
     if (first < last && gathers(recno)) {
       std::memcpy(gathered_.data() + size_t{recno - gathered_first_} * record_length_ + first,
                   updated.data() + first, last - first);
@@ -387,7 +424,7 @@ void Table::change_current(const std::function<void(std::string& record)>& edit)
                      header_length_ + uint64_t{recno - 1} * record_length_ + first);
       if (!date_stamped_) write_count(count_);
     }
-    record_ = std::move(updated);
+    record_.swap(updated);  // the scratch keeps the old record's buffer for the next change
     current_ = record_.data();
     invalidate_cache();
   } catch (...) {
@@ -464,7 +501,7 @@ void Table::append(std::span<const Value> values) {
           throw RuntimeError(error::kInvalidArgument, "value of the wrong type for field " + f.name);
         set_memo_block(f, record, store_memo(f, nullptr, values[i].as_text(), MemoData::kValue));
       } else {
-        encode(f, values[i], record);
+        encode(f, values[i], record, true);
       }
     }
   });
@@ -472,6 +509,18 @@ void Table::append(std::span<const Value> values) {
 
 void Table::append_filled(const std::function<void(char* record)>& fill) {
   require_writable();
+  // A run this handle gathers has the table to itself (open exclusively, or under this
+  // handle's file lock, which keeps every other appender from its record): the record is only
+  // added to the run, and the count is raised with the block.
+  if (gathered_first_ != 0) {
+    if (count_ >= kMaxRecords) throw RuntimeError(error::kInvalidArgument, "table is full");
+    const uint32_t recno = count_ + 1;
+    char* record = scratch_record();
+    fill(record);
+    gather(record, recno);
+    became_current(recno, record);
+    return;
+  }
   bool append_locked = false;
   if (!exclusive_) {
     auto deadline = std::chrono::steady_clock::now() + append_wait_;
@@ -482,9 +531,9 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
     }
   }
   uint32_t recno = 0;
-  std::string record(record_length_ + 1, ' ');
+  char* record = scratch_record();
   try {
-    uint32_t count = gathered_first_ != 0 || sole_handle() ? count_ : stored_count();
+    uint32_t count = sole_handle() ? count_ : stored_count();
     if (count >= kMaxRecords) throw RuntimeError(error::kInvalidArgument, "table is full");
     recno = count + 1;
     if (!exclusive_ && !file_locked_ && !record_locks_.count(recno)) {
@@ -492,13 +541,11 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
         throw RuntimeError(error::kFileInUseByAnother, path_ + " (locked by another process)");
       record_locks_.insert(recno);
     }
-    blank_record(record.data());
-    record[record_length_] = kEndOfFile;
     uint64_t at = header_length_ + uint64_t{count} * record_length_;
     // A block is begun only where its space can be set aside: a full disk then stops the
     // append that meets it, never a later write of records already reported appended.
-    const bool gathering = may_gather() && (gathered_first_ != 0 || file_.reserve(at, append_block_bytes()));
-    fill(record.data());
+    const bool gathering = may_gather() && file_.reserve(at, append_block_bytes());
+    fill(record);
     if (gathering) {
       gather(record, recno);
     } else {
@@ -506,7 +553,7 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
         // The record and the end-of-file byte first, then the count: a crash in between leaves
         // one record more than the header says, which the header repair recovers
         // (header_repair.h: dbftool repair and the shell's repair dialog).
-        file_.write_at(record.data(), record.size(), at);
+        file_.write_at(record, record_length_ + 1, at);
         write_count(recno);
       } catch (...) {
         // A full disk must not leave a partial record behind: the table stays as it was.
@@ -520,9 +567,19 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
     throw;
   }
   if (append_locked) file_.unlock(kAppendLock, 1);
+  became_current(recno, record);
+}
+
+char* Table::scratch_record() {
+  scratch_.resize(record_length_ + 1);
+  blank_record(scratch_.data());
+  scratch_[record_length_] = kEndOfFile;
+  return scratch_.data();
+}
+
+void Table::became_current(uint32_t recno, const char* record) {
   if (file_locked_) ++appends_under_lock_;
-  record.resize(record_length_);
-  record_ = std::move(record);
+  record_.assign(record, record_length_);
   current_ = record_.data();
   record_valid_ = true;
   recno_ = recno;
@@ -544,13 +601,13 @@ void Table::cut_back(uint64_t at) noexcept {
   }
 }
 
-void Table::gather(const std::string& record, uint32_t recno) {
+void Table::gather(const char* record, uint32_t recno) {
   if (gathered_first_ == 0) {
     gathered_.reserve(append_block_bytes());
     gathered_first_ = recno;
     claim_->hold_writes([this] { write_gathered(); });
   }
-  gathered_.insert(gathered_.end(), record.data(), record.data() + record_length_);
+  gathered_.insert(gathered_.end(), record, record + record_length_);
   count_ = recno;
   if (gathered_.size() + record_length_ >= append_block_bytes()) write_gathered();
 }

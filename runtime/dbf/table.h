@@ -223,6 +223,10 @@ class Table : public RecordView {
   void require_writable() const;
   // Appends a record that fill writes into (a blank record, the deletion flag first).
   void append_filled(const std::function<void(char* record)>& fill);
+  // The blank record (and end-of-file byte) that an append fills; the appended record made the
+  // current one.
+  char* scratch_record();
+  void became_current(uint32_t recno, const char* record);
   void copy_field(Table& source, int from, const Field& to, char* record);
   void require_positioned() const;
   bool ensure_record_lock(uint32_t recno);
@@ -233,14 +237,16 @@ class Table : public RecordView {
   // begins with the second append under the same lock.
   bool may_gather() const { return !read_only_ && (exclusive_ || (file_locked_ && appends_under_lock_ > 0)); }
   bool gathers(uint32_t recno) const { return gathered_first_ != 0 && recno >= gathered_first_; }
-  void gather(const std::string& record, uint32_t recno);
+  void gather(const char* record, uint32_t recno);
   uint64_t append_block_bytes() const;  // a block's records and the end-of-file byte
   void cut_back(uint64_t at) noexcept;  // the file ends at at, as before a failed append
   void write_gathered();
   void see_gathered() const {
     if (claim_ && claim_->writes_held()) claim_->write_out_held();
   }
-  void encode(const Field& field, const Value& value, char* out);
+  // onto_blank: the field's bytes in out are still those of a blank record (an append), so
+  // what a shorter value leaves over is blank already.
+  void encode(const Field& field, const Value& value, char* out, bool onto_blank = false);
   // Runs a change of the current record under its lock (taken for the change when this handle
   // holds none), with the observers told before and after; edit changes a copy of the record
   // and the bytes that differ are written at once.
@@ -281,6 +287,7 @@ class Table : public RecordView {
   uint32_t record_length_ = 0;
   uint32_t count_ = 0;
   std::vector<Field> fields_;
+  mutable std::string blank_;  // a blank record of these fields
   bool date_stamped_ = false;
 
   uint32_t recno_ = 1;
@@ -299,6 +306,7 @@ class Table : public RecordView {
   // Records gathered_first_.. (0: none) appended and not yet written, in file order; the
   // header's count and the file end before them.
   std::vector<char> gathered_;
+  std::string scratch_;  // the record being appended or changed
   uint32_t gathered_first_ = 0;
   uint32_t appends_under_lock_ = 0;  // since this handle took its file lock
 

@@ -276,6 +276,7 @@ void Table::load_header(bool validate_size) {
   record_length_ = record_length;
   count_ = count;
   fields_ = std::move(fields);
+  blank_.clear();
 }
 
 void Table::mark_raw_fields(const OpenOptions& options) {

@@ -45,7 +45,11 @@ void WorkArea::settle(int direction) {
   }
 }
 
-void WorkArea::set_order(std::string_view tag) { indexes_->set_order(tag); }
+void WorkArea::set_order(std::string_view tag) {
+  // order() names a single index file by its path, and that name sets it again.
+  if (tag.find('/') != std::string_view::npos) indexes_->set_order_file(std::string(tag));
+  else indexes_->set_order(tag);
+}
 
 void WorkArea::set_filter(std::string_view condition) {
   if (condition.find_first_not_of(' ') == std::string_view::npos) {

@@ -32,7 +32,8 @@ class WorkArea {
   dbf::Table& table() { return *table_; }
   index::TableIndexes& indexes() { return *indexes_; }
 
-  // Orders: a tag of the open index files in its own direction (indexes().set_descending
+  // Orders: a tag of the open index files, or an open single index file by its path (as
+  // order() names it), in its own direction (indexes().set_descending
   // reverses it), or the natural order.
   void set_order(std::string_view tag);
   void set_natural_order() { indexes_->set_natural_order(); }

@@ -173,10 +173,13 @@ void nastroj1() {
     Mojgrid* grid = grid_of(robflt_por());
     g_toolbar = new Nastroje1(grid ? grid->window() : nullptr);
     g_toolbar->adjustSize();
-    QRect main = ui::AppWindow::instance() ? ui::AppWindow::instance()->geometry()
-                                            : g_toolbar->parentWidget() ? g_toolbar->parentWidget()->geometry()
-                                                                        : QRect(0, 0, 800, 600);
-    g_toolbar->move(main.left(), main.bottom() - g_toolbar->height());
+    ui::AppWindow* app = ui::AppWindow::instance();
+    QRect main = app ? app->geometry() : g_toolbar->parentWidget() ? g_toolbar->parentWidget()->geometry()
+                                                                   : QRect(0, 0, 800, 600);
+    // A move places the window's frame, which the window manager adds above the toolbar: the
+    // height of the application window's frame keeps the whole toolbar above the bottom edge.
+    int frame = app ? app->frameGeometry().height() - app->height() : 0;
+    g_toolbar->move(main.left(), main.bottom() - g_toolbar->height() - frame);
     vars().set("polohatoolbaru", Value::boolean(false));
   } else if (Mojgrid* grid = grid_of(robflt_por()); grid && g_toolbar->parentWidget() != grid->window()) {
     g_toolbar->setParent(grid->window(), g_toolbar->windowFlags());

@@ -203,13 +203,22 @@ void ZarnMenu::resizeEvent(QResizeEvent* event) {
 void ZarnMenu::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (keys_) return;
-  // Esc moves the focus to the exit tile.
   keys_ = std::make_unique<ui::SavedKeyMap>();
+  bind_keys();
+}
+
+void ZarnMenu::bind_keys() {
   ui::KeyMap& map = ui::KeyTrap::instance().map();
   map.clear_all();
-  map.bind("Esc", "koniec", [this] {
-    if (Commen* t = exit_tile()) t->setFocus(Qt::OtherFocusReason);
-  });
+  map.bind("Esc", "koniec", [this] { to_exit_tile(); });
 }
+
+void ZarnMenu::to_exit_tile() {
+  if (Commen* t = exit_tile()) t->setFocus(Qt::OtherFocusReason);
+}
+
+// Esc that no key binding took would close the dialog and leave the shell waiting with no
+// window: here too it only moves to the exit tile, which ends the shell.
+void ZarnMenu::reject() { to_exit_tile(); }
 
 }  // namespace zarn::mainwin

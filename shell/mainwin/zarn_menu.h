@@ -68,6 +68,10 @@ class ZarnMenu : public QDialog {
   QLabel* company_name_label() const { return nazov_; }
 
   // A tile click: what the window's owner does with it.
+  // Esc to the exit tile; bound when the window is first shown and again on every return to it.
+  void bind_keys();
+  void reject() override;
+
   std::function<void(Commen& tile)> on_click;
   std::function<void()> on_help;
 
@@ -77,6 +81,7 @@ class ZarnMenu : public QDialog {
 
  private:
   void place_labels();
+  void to_exit_tile();
   MenuLook look_;
   std::vector<Commen*> tiles_;
   std::vector<int> largest_;

@@ -22,6 +22,7 @@
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
 #include "shell/dialogs/mess_box.h"
+#include "shell/dialogs/pause.h"
 #include "shell/mainwin/module_interface.h"
 #include "shell/mainwin/zarn_menu.h"
 #include "shell/startup/sequence/euro_rate.h"
@@ -88,10 +89,12 @@ std::string launch_line() {
 }
 
 // The user's rights column of `module` from the user table; nothing when the table has no such
-// column; 90 x "N" when it cannot be opened.
-std::optional<std::string> rights_column(const std::string& module) {
+// column; 90 x "N" when it cannot be opened, which `opened` tells apart.
+std::optional<std::string> rights_column(const std::string& module, bool* opened = nullptr) {
   tables::set_exist_f(true);
-  if (!tables::zarn_ot_("uzivatel").open()) return std::string(90, 'N');
+  const bool open = tables::zarn_ot_("uzivatel").open();
+  if (opened) *opened = open;
+  if (!open) return std::string(90, 'N');
   runtime::dbf::Table& u = core::work_areas().find("uzivatel")->table();
   std::optional<std::string> out;
   if (u.field_index(lower(module)) >= 0 && tables::uzhladaj("uzivatel", 1, trim(s().zarn(6).text)))
@@ -175,8 +178,10 @@ void tile_click(Commen& tile) {
     QCoreApplication::exit(0);
     return;
   }
+  // The help tile: the main window's help without a topic, the list of the handbooks.
   if (name.rfind("ZARN", 0) != 0) {
-    core::procedures().call("help_pdf", {Value::numeric(22001)});
+    core::procedures().call("help_pdf");
+    if (g_menu) g_menu->bind_keys();
     return;
   }
   // Workspace occupancy.
@@ -192,8 +197,11 @@ void tile_click(Commen& tile) {
       return;
     }
   }
-  const std::optional<std::string> rights = rights_column(name);
-  if (!core::work_areas().used("uzivatel") && !rights) {
+  // A user table that cannot be opened (its error was reported) ends the shell: no module runs
+  // on rights nobody read.
+  bool opened = false;
+  const std::optional<std::string> rights = rights_column(name, &opened);
+  if (!opened) {
     QCoreApplication::exit(0);
     return;
   }
@@ -335,7 +343,13 @@ std::unique_ptr<ZarnMenu> build_window(const std::vector<ModuleRecord>& records,
     for (std::size_t i = 0; i < 4; ++i)
       if (tile->record.nazov_modu == kNamed[i]) tile->setEnabled(s().zarn.text(15)[i] == 'A');
   w->on_click = tile_click;
-  w->on_help = [] { core::procedures().call("help_pdf", {Value::numeric(22001)}); };
+  // The help picture and label: first aid and contacts, then a pause of a second before the
+  // main window takes keys again.
+  w->on_help = [] {
+    core::procedures().call("help_pdf", {Value::numeric(22001)});
+    dialogs::zadrz(1.0);
+    if (g_menu) g_menu->bind_keys();
+  };
   return w;
 }
 
@@ -435,6 +449,7 @@ void navrat(bool colours) {
   g_menu->show();
   core::procedures().call(kNastav, {Value::character("HELP"), Value::boolean(true)});
   g_menu->zmencom();
+  g_menu->bind_keys();
   if (Commen* exit = g_menu->exit_tile()) exit->setFocus(Qt::OtherFocusReason);
   ui::clear_typeahead();
 }

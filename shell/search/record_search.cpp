@@ -1,6 +1,7 @@
 #include "shell/search/record_search.h"
 
 #include "runtime/expr/expression.h"
+#include "runtime/expr/functions.h"
 #include "shell/core/private_variables.h"
 #include "shell/util/text.h"
 
@@ -118,7 +119,10 @@ Found search_record(WorkArea& a, const SearchColumn& column, const expr::Value& 
     if (def) {
       std::optional<std::string> key = search_key_text(def->key, column.expression);
       std::optional<std::string> left = condition_left(def->filter, remembered);
-      if (key && left) return search_by_tag(a, tag, *key, *left, match, column, value, ctx);
+      // CSXF5 is the modules' to give; a module without it is searched record by record.
+      bool keyable = key && (key->find("CSXF5(") == std::string::npos ||
+                             (ctx.functions && ctx.functions->find("CSXF5")));
+      if (keyable && left) return search_by_tag(a, tag, *key, *left, match, column, value, ctx);
     } else {
       a.set_order(tag);  // a tag the table does not have: the run time's error
     }

@@ -37,7 +37,8 @@ std::optional<std::string> search_key_text(const std::string& key, const std::st
 // Two conditions that must both hold; either alone when the other is empty.
 std::string joined_condition(const std::string& a, const std::string& b);
 
-// Runs the search on `area`, which ctx's current area must be.
+// Runs the search on `area`, which ctx's current area must be. A key that needs the modules'
+// CSXF5 while none is registered is searched record by record too.
 Found search_record(runtime::workarea::WorkArea& area, const SearchColumn& column, const expr::Value& value,
                     expr::Context& ctx);
 

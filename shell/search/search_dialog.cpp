@@ -132,7 +132,7 @@ void search_dialog(int column) {
     box->control().store();
     run_search(c);
   };
-  form.resize(std::max(static_cast<int>(30 + 13 * cmd), std::max(box->x() + box->width(), 250) + 15),
+  form.setFixedSize(std::max(static_cast<int>(30 + 13 * cmd), std::max(box->x() + box->width(), 250) + 15),
               static_cast<int>(row + vcmd + 12));
   box->setFocus();
   run_dialog(form);

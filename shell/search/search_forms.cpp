@@ -27,7 +27,8 @@ FfF6F7::FfF6F7(const QString& caption, QWidget* parent) : QDialog(parent) {
   setObjectName("ff_f6_f7");
   setModal(true);
   setWindowTitle(caption);
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
   forms::set_background(this, forms::kGrey);
   forms::set_icon(this, "zarn_2.ico");
 }
@@ -47,7 +48,8 @@ Ktstl::Ktstl(int columns, QWidget* parent) : QDialog(parent), columns_(columns) 
   setObjectName("ktstl");
   setModal(true);
   setWindowTitle(ui::qs(t1250("Voľba stĺpca")));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
   forms::set_background(this, forms::kGrey);
   forms::set_icon(this, "zarn_2.ico");
   double cmd = forms::layout_metric("sirka_cmd", 10), vcmd = forms::layout_metric("vyska_cmd", 28);
@@ -66,7 +68,7 @@ Ktstl::Ktstl(int columns, QWidget* parent) : QDialog(parent), columns_(columns) 
   ne->setObjectName("ne");
   ok->move(15, 55);
   ne->move(static_cast<int>(15 + 7 * cmd), 55);
-  resize(static_cast<int>(30 + 13 * cmd), static_cast<int>(70 + vcmd));
+  setFixedSize(static_cast<int>(30 + 13 * cmd), static_cast<int>(70 + vcmd));
   connect(ok, &QPushButton::clicked, this, [this] { core::slot([this] { confirm(); }); });
   // Zruš: no column (comesc closes the form itself).
   connect(ne, &QPushButton::clicked, this, [] { forms::vars().set(kStlpec, Value::numeric(0)); });

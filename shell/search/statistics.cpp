@@ -101,7 +101,7 @@ void show_rows(const QString& caption, const char* mark, const std::vector<Row>&
   auto* ok = new Commok(&form);
   ok->setObjectName("ok");
   ok->move((right + 15 - ok->width()) / 2, y + 8);
-  form.resize(right + 15, static_cast<int>(y + 8 + vcmd + 12));
+  form.setFixedSize(right + 15, static_cast<int>(y + 8 + vcmd + 12));
   ok->setFocus();
   run_dialog(form);
 }

@@ -4,8 +4,10 @@
 #   source tests/support/desktop.sh; desktop_start; trap desktop_stop EXIT
 desktop_pids=()
 
+# The programs first, the X server last.
 desktop_stop() {
-  for p in "${desktop_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  local i
+  for ((i = ${#desktop_pids[@]} - 1; i >= 0; i--)); do kill "${desktop_pids[i]}" 2>/dev/null || true; done
 }
 
 desktop_start() {
@@ -28,6 +30,13 @@ desktop_start() {
   done
   echo "openbox did not start" >&2
   return 1
+}
+
+# A run's session: a scratch directory $work and the desktop, both gone when the script ends.
+desktop_session() {
+  work=$(mktemp -d)
+  trap 'desktop_stop; rm -rf "$work"' EXIT
+  desktop_start
 }
 
 # The first visible window whose caption matches the pattern, waited for up to 10 s (or $2
@@ -69,4 +78,16 @@ desktop_type() {
 desktop_shot() {
   mkdir -p "$(dirname "$1")"
   import -window root "$1"
+}
+
+# Waits until the file holds at least N (default 1) lines with the text: a transcript that
+# tells that a form was shown, a box answered, the run ended.
+desktop_wait_line() {
+  local file=$1 text=$2 count=${3:-1}
+  for _ in $(seq 50); do
+    [ "$(grep -cF -- "$text" "$file" 2>/dev/null || true)" -ge "$count" ] && return 0
+    sleep 0.2
+  done
+  echo "no line '$text' (x$count) in $file" >&2
+  return 1
 }

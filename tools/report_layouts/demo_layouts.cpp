@@ -19,6 +19,7 @@
 #include "runtime/report/layout_edit.h"
 #include "runtime/ui/cp1250.h"
 #include "runtime/workarea/work_areas.h"
+#include "tools/report_layouts/dm_print_layouts.h"
 
 namespace {
 
@@ -180,6 +181,7 @@ int main(int argc, char** argv) {
     address_labels(dir + "/ADRESY.LBX");
     logo(dir + "/LOGO.PNG");
     customers(dir + "/ZAKAZNI.DBF", records);
+    dm_print_layouts(dir);
   } catch (const runtime::RuntimeError& e) {
     std::fprintf(stderr, "demo_layouts: %s\n", e.what());
     return 1;

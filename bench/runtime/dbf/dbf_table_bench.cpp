@@ -1,7 +1,10 @@
 // The table engine side by side with SQLite on the same data, in one run:
 //   append  1 000 000 records of a ten-field table, open exclusively (gathered into blocks) and
 //           shared (each record written at once); SQLite: one transaction, prepared insert;
-//           and the floor: writing the bytes of the table the engine made in 1 MiB blocks
+//           and the floor: writing the bytes of the table the engine made in 1 MiB blocks.
+//           The records' data is made with the clock stopped; the engine's time is the
+//           caller's making of the values and the appends, and the appends alone are
+//           counted apart (against the floor)
 //   scan    count the records with SUMA > 5000 and PLATI true, reading the whole table
 // After the runs it prints the engine/SQLite time ratios and how much the resident memory
 // grew during each scan (the engine reads in 64 KiB pieces and never holds the table).
@@ -13,6 +16,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,39 +91,83 @@ Row make_row(long i) {
 std::string dbf_path() { return g_dir + "/BENCH.DBF"; }
 std::string sqlite_path() { return g_dir + "/bench.sqlite"; }
 
-// Open exclusively the engine gathers the records and writes them in blocks; shared (without
-// a file lock) it writes each record and the count at once.
-void append_dbf_once(bool shared = false) {
-  {
-    std::filesystem::remove(dbf_path());
-    auto t = Table::create(dbf_path(), {{"ID", 'N', 8, 0},    {"MENO", 'C', 30, 0}, {"MESTO", 'C', 20, 0},
-                                        {"SUMA", 'N', 12, 2}, {"DATUM", 'D', 0, 0}, {"PLATI", 'L', 0, 0},
-                                        {"KOD", 'C', 8, 0},   {"POCET", 'N', 5, 0}, {"POZN", 'C', 40, 0},
-                                        {"KURZ", 'N', 10, 4}});
-    if (shared) {
-      t.reset();
-      t = Table::open(dbf_path(), runtime::dbf::OpenOptions{false, false});
-    }
-    std::vector<Value> values(10);
-    for (long i = 1; i <= g_records; ++i) {
-      Row r = make_row(i);
-      values[0] = Value::number(double(r.id));
-      values[1] = Value::text(r.meno);
-      values[2] = Value::text(r.mesto);
-      values[3] = Value::number(r.suma);
-      values[4] = Value::date(runtime::dbf::julian_day(r.year, r.month, r.day));
-      values[5] = Value::logical(r.plati);
-      values[6] = Value::text(r.kod);
-      values[7] = Value::number(double(r.pocet));
-      values[8] = Value::text(r.pozn);
-      values[9] = Value::number(r.kurz);
-      t->append(values);
-    }
-  }
+// The records' data is made a chunk at a time with the clock stopped: a user's records come
+// from somewhere (a file read, a form), and making them is part of neither engine's append.
+// A chunk's values stay in the cache, as those of a loop that makes a record and appends it.
+constexpr long kChunk = 256;
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Times of one append of the table: the caller's making of the values from its data, and the
+// engine's appending of them (the table's creation and close included).
+struct AppendTimes {
+  double values = 0;
+  double appending = 0;
+};
+
+// What a caller of the run time's append does with its data: the record's values, set in a
+// vector it keeps.
+void set_values(std::vector<Value>& values, const Row& r) {
+  values[0] = Value::number(double(r.id));
+  values[1] = Value::text(r.meno);
+  values[2] = Value::text(r.mesto);
+  values[3] = Value::number(r.suma);
+  values[4] = Value::date(runtime::dbf::julian_day(r.year, r.month, r.day));
+  values[5] = Value::logical(r.plati);
+  values[6] = Value::text(r.kod);
+  values[7] = Value::number(double(r.pocet));
+  values[8] = Value::text(r.pozn);
+  values[9] = Value::number(r.kurz);
+}
+
+// Open exclusively the engine gathers the records and writes them in blocks; shared (without
+// a file lock) it writes each record and the count at once.
+AppendTimes append_dbf_once(bool shared = false) {
+  AppendTimes times;
+  std::vector<Row> rows(kChunk);
+  std::vector<std::vector<Value>> values(kChunk, std::vector<Value>(10));
+  // The last run's table goes before the clock starts, as the floor's file does: removing a
+  // file of 143 MB from the page cache is no part of appending.
+  std::filesystem::remove(dbf_path());
+  Clock::time_point start = Clock::now();
+  auto t = Table::create(dbf_path(), {{"ID", 'N', 8, 0},    {"MENO", 'C', 30, 0}, {"MESTO", 'C', 20, 0},
+                                      {"SUMA", 'N', 12, 2}, {"DATUM", 'D', 0, 0}, {"PLATI", 'L', 0, 0},
+                                      {"KOD", 'C', 8, 0},   {"POCET", 'N', 5, 0}, {"POZN", 'C', 40, 0},
+                                      {"KURZ", 'N', 10, 4}});
+  if (shared) {
+    t.reset();
+    t = Table::open(dbf_path(), runtime::dbf::OpenOptions{false, false});
+  }
+  times.appending += seconds_since(start);
+  for (long first = 1; first <= g_records; first += kChunk) {
+    const long n = std::min(kChunk, g_records - first + 1);
+    for (long k = 0; k < n; ++k) rows[k] = make_row(first + k);
+    start = Clock::now();
+    for (long k = 0; k < n; ++k) set_values(values[k], rows[k]);
+    times.values += seconds_since(start);
+    start = Clock::now();
+    for (long k = 0; k < n; ++k) t->append(values[k]);
+    times.appending += seconds_since(start);
+  }
+  start = Clock::now();
+  t->close();
+  t.reset();
+  times.appending += seconds_since(start);
+  return times;
+}
+
+// The time of a run is the caller's whole loop (values and appends); the appending alone is
+// the counter "appending" (seconds).
 void append_dbf(benchmark::State& state) {
-  for (auto _ : state) append_dbf_once(state.range(0) != 0);
+  for (auto _ : state) {
+    AppendTimes times = append_dbf_once(state.range(0) != 0);
+    state.SetIterationTime(times.values + times.appending);
+    state.counters["appending"] = times.appending;
+    state.counters["values"] = times.values;
+  }
 }
 
 // The same bytes as the table the engine appended, written into a new file in 1 MiB blocks.
@@ -149,22 +197,30 @@ void check(int rc, sqlite3* db, int want = SQLITE_OK) {
   }
 }
 
-void append_sqlite_once() {
-  {
-    std::filesystem::remove(sqlite_path());
-    sqlite3* db = nullptr;
-    check(sqlite3_open(sqlite_path().c_str(), &db), db);
-    check(sqlite3_exec(db,
-                       "CREATE TABLE t (id INTEGER, meno TEXT, mesto TEXT, suma REAL, datum TEXT, "
-                       "plati INTEGER, kod TEXT, pocet INTEGER, pozn TEXT, kurz REAL)",
-                       nullptr, nullptr, nullptr),
-          db);
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-    sqlite3_stmt* insert = nullptr;
-    check(sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?,?,?,?,?,?,?,?,?,?)", -1, &insert, nullptr), db);
-    char date[16];
-    for (long i = 1; i <= g_records; ++i) {
-      Row r = make_row(i);
+// SQLite's append: its rows' data made as the engine's is, with the clock stopped.
+double append_sqlite_once() {
+  double seconds = 0;
+  std::vector<Row> rows(kChunk);
+  std::filesystem::remove(sqlite_path());
+  Clock::time_point start = Clock::now();
+  sqlite3* db = nullptr;
+  check(sqlite3_open(sqlite_path().c_str(), &db), db);
+  check(sqlite3_exec(db,
+                     "CREATE TABLE t (id INTEGER, meno TEXT, mesto TEXT, suma REAL, datum TEXT, "
+                     "plati INTEGER, kod TEXT, pocet INTEGER, pozn TEXT, kurz REAL)",
+                     nullptr, nullptr, nullptr),
+        db);
+  check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+  sqlite3_stmt* insert = nullptr;
+  check(sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?,?,?,?,?,?,?,?,?,?)", -1, &insert, nullptr), db);
+  seconds += seconds_since(start);
+  char date[16];
+  for (long first = 1; first <= g_records; first += kChunk) {
+    const long n = std::min(kChunk, g_records - first + 1);
+    for (long k = 0; k < n; ++k) rows[k] = make_row(first + k);
+    start = Clock::now();
+    for (long k = 0; k < n; ++k) {
+      const Row& r = rows[k];
       std::snprintf(date, sizeof date, "%04d-%02d-%02d", r.year, r.month, r.day);
       sqlite3_bind_int64(insert, 1, r.id);
       sqlite3_bind_text(insert, 2, r.meno, -1, SQLITE_STATIC);
@@ -179,14 +235,17 @@ void append_sqlite_once() {
       check(sqlite3_step(insert), db, SQLITE_DONE);
       sqlite3_reset(insert);
     }
-    sqlite3_finalize(insert);
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    sqlite3_close(db);
+    seconds += seconds_since(start);
   }
+  start = Clock::now();
+  sqlite3_finalize(insert);
+  check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+  sqlite3_close(db);
+  return seconds + seconds_since(start);
 }
 
 void append_sqlite(benchmark::State& state) {
-  for (auto _ : state) append_sqlite_once();
+  for (auto _ : state) state.SetIterationTime(append_sqlite_once());
 }
 
 void scan_dbf(benchmark::State& state) {
@@ -240,7 +299,9 @@ int main(int argc, char** argv) {
       {"append/dbf", append_dbf},   {"append/blocks", write_blocks}, {"append/sqlite", append_sqlite},
       {"scan/dbf", scan_dbf},       {"scan/sqlite", scan_sqlite}};
   for (const auto& [name, fn] : runs) {
-    auto* b = benchmark::RegisterBenchmark(name, fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    auto* b = benchmark::RegisterBenchmark(name, fn)->Iterations(1)->Unit(benchmark::kMillisecond);
+    if (fn == append_dbf || fn == append_sqlite) b->UseManualTime();
+    else b->UseRealTime();
     if (fn == scan_dbf || fn == append_dbf) b->ArgName("shared")->Arg(0)->Arg(1);
   }
   int n = int(options.rest.size());
@@ -263,12 +324,17 @@ int main(int argc, char** argv) {
   for (const auto& row : rows)
     std::printf("%-12s engine %.3f s, SQLite %.3f s, %s\n", row[0], reporter.seconds[row[1]],
                 reporter.seconds[row[2]], reporter.ratio_text(row[1], row[2]).c_str());
-  std::printf("%-12s engine %.3f s, 1 MiB blocks %.3f s, %s\n", "append floor",
-              reporter.seconds["append/dbf/shared:0"], reporter.seconds["append/blocks"],
+  // The floor: the engine's appending alone (the values given) against writing its bytes.
+  auto median = [&](const std::string& key) { return bench::TimesReporter::spread(reporter.times[key]).median; };
+  for (const char* shared : {"0", "1"}) {
+    const std::string run = std::string("append/dbf/shared:") + shared;
+    std::printf("%-12s %s: appending %.3f s (making the values %.3f s), 1 MiB blocks %.3f s, %s\n",
+                "append floor", *shared == '1' ? "shared" : "exclusive", median(run + "#appending"),
+                median(run + "#values"), reporter.seconds["append/blocks"],
+                reporter.ratio_text(run + "#appending", "append/blocks").c_str());
+  }
+  std::printf("%-12s the whole loop (values and appends) / 1 MiB blocks: %s\n", "append floor",
               reporter.ratio_text("append/dbf/shared:0", "append/blocks").c_str());
-  std::printf("%-12s shared %.3f s, 1 MiB blocks %.3f s, %s\n", "append floor",
-              reporter.seconds["append/dbf/shared:1"], reporter.seconds["append/blocks"],
-              reporter.ratio_text("append/dbf/shared:1", "append/blocks").c_str());
   std::printf("resident memory growth while scanning: engine %ld KiB (shared %ld KiB), SQLite %ld KiB\n",
               g_rss_growth_kb["scan dbf"], g_rss_growth_kb["scan dbf shared"], g_rss_growth_kb["scan sqlite"]);
   std::filesystem::remove_all(g_dir);

@@ -245,9 +245,17 @@ bool PrintRun::locate_type() {
     };
     const bool missing = !settings_.valid() || (kind_.dbo_when_marker_missing && !marker());
     if (missing) {
+      // The alternative list takes the alias; when the module has none, the type's own record
+      // stays the one to print with.
+      const bool found = settings_.valid();
       areas.close(kTypeList);
-      open_module_table("tlacdbo", kTypeList);
-      settings_ = find_type(kTypeList, code_.type);
+      if (open_module_table("tlacdbo", kTypeList, false)) {
+        settings_ = find_type(kTypeList, code_.type);
+      } else if (found && open_module_table("tlaczoz", kTypeList)) {
+        settings_ = find_type(kTypeList, code_.type);
+      } else {
+        settings_ = {};
+      }
     }
   }
   if (!settings_.valid()) return false;

@@ -76,7 +76,8 @@ OptionTu::OptionTu(QWidget* parent) : forms::Option(parent) {
 Tlacform::Tlacform(PrintRun& run, QWidget* parent) : QDialog(parent), run_(run) {
   setObjectName("tlacform");
   setWindowTitle(q("TLAČ DOKUMENTU"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
   QPalette grey = palette();
   grey.setColor(QPalette::Window, QColor(192, 192, 192));
   setPalette(grey);

@@ -141,6 +141,13 @@ constexpr HelpFile kHelpFiles[] = {
     {"NASTACRO.BAT", 0},
 };
 
+// The demo module's print layouts and the markers of its listed types, into the pictures and
+// templates directory where the print dialogs look for them.
+constexpr const char* kPrintFiles[] = {"DMPOL01.FRX", "DMPOL01.FRT", "DMPOL02.FRX", "DMPOL02.FRT", "DMPOL03.FRX",
+                                       "DMPOL03.FRT", "DMPOL04.FRX", "DMPOL04.FRT", "DMSUMA01.FRX", "DMSUMA01.FRT",
+                                       "DMPEVN01.FRX", "DMPEVN01.FRT", "DMLBL01.LBX", "DMLBL01.LBT", "DMPOL.FRO",
+                                       "DMLBL.LBO"};
+
 void copy_shipped_files() {
   const QString bin = QCoreApplication::applicationDirPath() + "/";
   auto copy = [&](const QString& from, const std::string& dir, const std::string& name) {
@@ -152,6 +159,7 @@ void copy_shipped_files() {
   for (const char* p : kPictures) copy(bin + "pictures/" + p, proghlav, p);
   for (const char* m : kModules) copy(bin + m, proghlav, m);
   for (const HelpFile& h : kHelpFiles) copy(bin + "demo/help/" + h.name, zarn::publics().pathik(h.slot), h.name);
+  for (const char* f : kPrintFiles) copy(bin + "demo/tlac/" + f, zarn::publics().pathik(6), f);
 }
 
 runtime::dbf::Table& opened(const char* alias) {

@@ -134,6 +134,73 @@ TEST(Table, NumbersAreFormattedToTheFieldOrRefused) {
   EXPECT_EQ(error_of([&] { t->replace(0, Value::text("1")); }), error::kInvalidArgument);
 }
 
+// An append writes its values onto a blank record and a replace over the old ones: both must
+// leave the same bytes, blanks and rounding included.
+TEST(Table, AppendAndReplaceStoreTheSameBytes) {
+  TempDir dir;
+  auto t = Table::create(dir.file("S.DBF"), {{"A", 'N', 8, 0}, {"B", 'N', 12, 2}, {"C", 'N', 10, 4},
+                                             {"D", 'F', 20, 9}, {"E", 'C', 10, 0}, {"F", 'D', 0, 0}});
+  struct Case {
+    double a, b, c, d;
+    const char* text;
+    int32_t day;
+    const char* stored;  // the record after its deletion flag
+  } cases[] = {
+      // halves that a double holds exactly, rounded away from zero; a negative that rounds
+      // to zero is stored without its sign; the widest values fill their fields
+      {0, 0, 0, 0, "", 0, "       0        0.00    0.0000         0.000000000                  "},
+      {12345678, -0.125, 0.03125, -1.5, "abc", 2451545,
+       "12345678       -0.13    0.0313        -1.500000000abc       20000101"},
+      {-2.5, 123456789.5, -0.000030517578125, 0.5, "0123456789", 1721426,
+       "      -3123456789.50    0.0000         0.500000000012345678900010101"},
+      {0.5, 0.375, 1234.5, 1234567.25, "x", 5373484,
+       "       1        0.38 1234.5000   1234567.250000000x         99991231"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Value> values = {Value::number(c.a), Value::number(c.b), Value::number(c.c),
+                                       Value::number(c.d), Value::text(c.text), Value::date(c.day)};
+    t->append(values);
+    EXPECT_EQ(t->record_bytes().substr(1), c.stored) << c.stored << " appended";
+    // Over a record of other values, so that every shorter value must blank what it leaves.
+    t->append(std::vector<Value>{Value::number(-1234567), Value::number(-123456.78), Value::number(-1234.5678),
+                                 Value::number(-12345678.123456789), Value::text("XXXXXXXXXX"),
+                                 Value::date(2460000)});
+    for (size_t i = 0; i < values.size(); ++i) t->replace(static_cast<int>(i), values[i]);
+    EXPECT_EQ(t->record_bytes().substr(1), c.stored) << c.stored << " replaced";
+  }
+}
+
+// A change of one field, of the deletion flag or of the last byte reaches the file as the
+// record holds it, whether the table writes it at once (shared) or gathers it (exclusive).
+TEST(Table, EachChangeReachesTheFileAsTheRecordHoldsIt) {
+  TempDir dir;
+  const std::string path = dir.file("W.DBF");
+  Table::create(path, {{"A", 'C', 3, 0}, {"B", 'N', 9, 2}, {"C", 'C', 17, 0}, {"D", 'L', 0, 0}})->close();
+  for (bool shared : {true, false}) {
+    auto t = Table::open(path, OpenOptions{!shared, false});
+    t->append({Value::text("abc"), Value::number(1234.5), Value::text("seventeen letters"), Value::logical(true)});
+    const uint32_t at = t->header_length() + (t->recno() - 1) * t->record_length();
+    struct Change {
+      int field;  // -1: delete, -2: recall
+      Value value;
+    } changes[] = {{1, Value::number(1234.75)}, {2, Value::text("seventeen letterz")}, {3, Value::logical(false)},
+                   {0, Value::text("x")},       {-1, Value()},                       {2, Value::text("")},
+                   {-2, Value()},               {1, Value::number(-0.01)}};
+    for (const Change& c : changes) {
+      if (c.field == -1) t->mark_deleted();
+      else if (c.field == -2) t->recall();
+      else t->replace(c.field, c.value);
+      const std::string held(t->record_bytes());
+      if (shared) {
+        EXPECT_EQ(read_file_bytes(path).substr(at, held.size()), held) << held;
+      }
+    }
+    const std::string held(t->record_bytes());
+    t->close();
+    EXPECT_EQ(read_file_bytes(path).substr(at, held.size()), held) << (shared ? "shared" : "exclusive");
+  }
+}
+
 // Navigation as a table of states after each step.
 TEST(Table, NavigationStates) {
   TempDir dir;

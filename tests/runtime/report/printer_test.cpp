@@ -123,11 +123,29 @@ TEST_F(PrivateCups, PrintingByNameDeliversThePdfToTheQueue) {
     EXPECT_NE(text.find(rec["meno"].toString().toStdString()), std::string::npos);
 }
 
-TEST_F(PrivateCups, AQueueThatIsNotThereIsError125) {
+// What the print system says of a queue becomes the run time's printer error; no job is left.
+TEST_F(PrivateCups, AQueueThatCannotTakeTheJobIsItsPrinterError) {
   make_demo(dir.path(), 3);
-  ChildResult r = zarnrep({dir.file("ZOZNAM.FRX"), "--printer", "zarn-none", "--table", dir.file("ZAKAZNI.DBF")});
-  EXPECT_EQ(r.exit_status, 1);
-  EXPECT_EQ(r.err.rfind("zarnrep: error 125: Printer 'zarn-none' is not ready.", 0), 0u) << r.err;
+  ASSERT_EQ(run_child("/usr/sbin/lpadmin", {"-p", "zarn-stopped", "-E", "-v", "sink:" + dir.file("jobs")}).exit_status, 0);
+  ASSERT_EQ(run_child("/usr/sbin/lpadmin", {"-p", "zarn-refusing", "-E", "-v", "sink:" + dir.file("jobs")}).exit_status, 0);
+  ChildResult stop = run_child("/usr/sbin/cupsdisable", {"zarn-stopped"});
+  ASSERT_EQ(stop.exit_status, 0) << stop.err;
+  ChildResult refuse = run_child("/usr/sbin/cupsreject", {"zarn-refusing"});
+  ASSERT_EQ(refuse.exit_status, 0) << refuse.err;
+  struct Case {
+    const char* queue;
+    const char* error;
+  } cases[] = {
+      {"zarn-none", "zarnrep: error 1957: Printer 'zarn-none' is no longer installed."},
+      {"zarn-refusing", "zarnrep: error 1956: Access to printer 'zarn-refusing' is denied."},
+      {"zarn-stopped", "zarnrep: error 125: Printer 'zarn-stopped' is not ready."},
+  };
+  for (const Case& c : cases) {
+    ChildResult r = zarnrep({dir.file("ZOZNAM.FRX"), "--printer", c.queue, "--table", dir.file("ZAKAZNI.DBF")});
+    EXPECT_EQ(r.exit_status, 1) << c.queue;
+    EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << r.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("jobs")));
 }
 
 }  // namespace

@@ -54,13 +54,20 @@ const runtime::index::TagDefinition kTags[] = {
     {"AKT_ALEBO", "KOD", "AKTIV .OR. CENA > 100"},
     {"AKT_LACNE", "KOD", "AKTIV .AND. CENA < 100"},
     {"OZN", "KOD", "DELETED()"},
+    {"NAZ_CSX", "CSX(NAZOV)"},
 };
+
+// The collation key of the tests: the text in upper case (the real one is the shell's csx).
+void upper_key(zarn::expr::Context&, std::span<const zarn::Value> args, zarn::Value& out) {
+  out.set_text(zarn::upper(args[0].text));
+}
 
 void register_module() {
   static bool done = false;
   if (done) return;
   done = true;
   zarn::search::register_search_procedures();
+  if (!zarn::core::run_functions().find("csx")) zarn::core::run_functions().add("csx", 1, 1, upper_key);
   auto& procs = zarn::core::procedures();
   procs.add("srchgrid.uvod", [] {
     zarn::browse::Mojgrid* g = zarn::browse::grduniv();
@@ -76,6 +83,11 @@ void register_module() {
 }
 
 }  // namespace
+
+void provide_csxf5(bool on) {
+  if (on) zarn::core::run_functions().add("csxf5", 1, 1, upper_key);
+  else zarn::core::run_functions().remove("csxf5");
+}
 
 SearchBrowse::SearchBrowse(const SearchSetup& s) : path(dir.file("sklad.dbf")) {
   register_module();

@@ -48,6 +48,9 @@ struct SearchBrowse {
   std::string shown();
 };
 
+// The modules' search form of the collation key, CSXF5, given or taken away.
+void provide_csxf5(bool on);
+
 // Key names typed one after the other into whatever has the focus.
 void keys(const std::vector<std::string>& names);
 // Text typed into the focus.

@@ -117,6 +117,28 @@ INSTANTIATE_TEST_SUITE_P(
                    ""},
         SearchCase{"fallback, nothing", {"", "ZLY", "", "", ""}, "KOD", "", 1, 2, "xyz", 1, "KOD", "", kNone}));
 
+// A tag on the collation key is sought through the modules' CSXF5; a module without it gets the
+// search record by record instead of an error.
+TEST(F5SearchCollationKey, ThroughCsxf5WhenTheModuleGivesIt) {
+  for (bool given : {true, false}) {
+    provide_csxf5(given);
+    SearchSetup setup;
+    setup.tags = {"", "NAZ_CSX", "", "", ""};
+    setup.order = "KOD";
+    SearchBrowse b(setup);
+    b.to_column(2);
+    zarn::ui::ModalScript::push([&](QDialog& form) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+      type("c");
+      keys({"Home", "Space"});
+    });
+    b.key("F5");
+    EXPECT_EQ(b.recno(), 6u) << given;
+    EXPECT_EQ(b.area().order(), given ? "NAZ_CSX" : "KOD");
+    EXPECT_EQ(zarn::MessBoxSeam::calls().size(), 0u) << "no error";
+  }
+}
+
 TEST(SearchTexts, ConditionLeftOfTheOldOrder) {
   struct Case {
     const char* tag_for;

@@ -1,3 +1,4 @@
+#include "shell/errors/zarn_err.h"
 #include "tests/shell/print/dialog/dialog_fixture.h"
 
 #include <filesystem>
@@ -59,6 +60,9 @@ void zarnttot(std::span<const Value> args) {
 void PrintDialogTest::SetUp() {
   TablesTest::SetUp();
   zarn::print::register_print_dialogs();
+  // The printers of the list are not in the print system: a job sent to one is a printer error
+  // for the error handler, as in the program.
+  if (!zarn::core::procedures().registered("zarn_err")) zarn::errors::install_error_handler();
   zarn::core::procedures().add("zarnttot", zarnttot);
   vars().set("app_name", Value::character("TT"));
   for (int slot : {1, 4, 6, 7, 13}) std::filesystem::create_directories(file(slot, ""));

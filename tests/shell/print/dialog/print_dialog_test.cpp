@@ -5,6 +5,7 @@
 // messages, and what the label dialog has otherwise.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include "shell/dialogs/mess_box.h"
 #include "shell/forms/choice_controls.h"
 #include "shell/forms/text_entry.h"
+#include "shell/print/dialog/printer_choice.h"
 #include "shell/util/text.h"
 #include "shell/util/variables.h"
 #include "tests/shell/print/dialog/dialog_fixture.h"
@@ -80,6 +82,12 @@ class PrintDialog : public PrintDialogTest {
     marker("TTPOL.FRO");
   }
 };
+
+// Without a stored layout the printer panel is on: the system's printer dialog comes before
+// the output, and is cancelled here.
+void cancel_printer_panel() {
+  zarn::ui::ModalScript::push([](QDialog& panel) { panel.reject(); });
+}
 
 TEST_F(PrintDialog, ChoicesAreStoredInTheTypeRecordAndRememberedInTheNextCall) {
   bool shown = false;
@@ -204,6 +212,43 @@ TEST_F(PrintDialog, ClosingAPdfPrintPutsTheStartingPrinterBack) {
   }
 }
 
+// The printer of a print into a PDF driver: the first that qualifies, past redirected ones on a
+// hosted installation; the pseudo-printer "PDF" qualifies for every driver.
+TEST_F(PrintDialog, APdfPrintChoosesAQualifyingPrinter) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> printers;
+    int cnet;
+    bool hosted;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {"the driver by its name part", {"Kancelaria", "PDF Creator"}, 2, false, "PDF Creator"},
+      {"no driver installed: the pseudo-printer", {"Kancelaria"}, 1, false, "PDF"},
+      {"hosted: past a redirected driver", {"PDFCreator (redirected 3)", "PDFCreator"}, 2, true, "PDFCreator"},
+      {"hosted, only redirected drivers: the pseudo-printer", {"Kancelaria", "pdfcreator2 (redirected 1)"}, 3, true,
+       "PDF"},
+      {"not hosted either: a redirected driver gives way", {"Kancelaria", "pdfcreator2 (redirected 1)"}, 3, false,
+       "PDF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zarn::MessBoxSeam::reset();
+    std::filesystem::remove(file(4, "tlac_n.mem"));
+    vars().release("print_pdf");
+    rp::use_printer_source(rp::listed_printers(c.printers, c.printers[0]));
+    zarn::publics().zarn(21) = Value::boolean(c.hosted);
+    const auto choice = zarn::print::choose_printer(zarn::print::kReportPrint, {.vypnet = true, .cnet = c.cnet},
+                                                    zarn::publics().pathik(4) + "tlac_n.mem");
+    EXPECT_EQ(choice.chosen, c.chosen);
+    EXPECT_EQ(choice.start, c.printers[0]);
+    EXPECT_EQ(rp::current_printer(), c.chosen);
+    EXPECT_EQ(zarn::text(vars(), "print_pdf").value_or(""), c.chosen);
+    EXPECT_TRUE(zarn::MessBoxSeam::calls().empty());
+  }
+  zarn::publics().zarn(21) = Value::boolean(false);
+}
+
 TEST_F(PrintDialog, TheMemoryFileCreatesOnlyPrintVariablesOfPlainTypes) {
   zarn::expr::VariableRegistry stored;
   stored.set("init_prik", Value::character("ukonc()"));
@@ -245,6 +290,8 @@ TEST_F(PrintDialog, AFixedTypeWhoseLayoutIsGoneBecomesOrdinaryAndTheDialogOpens)
 
 TEST_F(PrintDialog, AFixedTypePrintsWithoutTheDialog) {
   types({{1, "ttpol", "TTPOL02", true}});
+  // The fixed entry really prints: to the pseudo-printer, the default of a system without printers.
+  runtime::report::use_printer_source(runtime::report::listed_printers({}, ""));
   zarn::ui::ModalScript::push([](QDialog& form) { form.close(); });
   zarn::core::procedures().call("tlac");
   EXPECT_EQ(zarn::ui::ModalScript::pending(), 1) << "no form was shown";
@@ -252,6 +299,22 @@ TEST_F(PrintDialog, AFixedTypePrintsWithoutTheDialog) {
   const std::string record = type_record();
   EXPECT_NE(record.find("stala=True"), std::string::npos);
   EXPECT_NE(record.find("pouzite=False"), std::string::npos) << "the settings are not written back";
+}
+
+TEST_F(PrintDialog, ATypeMissingFromTheTypeListIsTakenFromTheAlternativeList) {
+  types({{5, "ttpol"}}, "TLACDBO.DBF");
+  print_code(5);
+  bool shown = false;
+  run([&](QDialog& form) {
+    shown = true;
+    QTest::keyClick(named<QWidget>(form, "zoznam"), Qt::Key_Home);
+    cancel_printer_panel();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    koniec(form);
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_NE(type_record("TLACDBO.DBF").find("pouzite=True"), std::string::npos) << "stored where it was found";
+  EXPECT_NE(type_record().find("pouzite=False"), std::string::npos);
 }
 
 // The start's messages of both dialogs, where a type or its layouts are missing.
@@ -329,6 +392,59 @@ TEST_F(PrintDialog, TheLabelDialogDiffersOnlyWhereItsNameTableSays) {
     }, c.labels);
     EXPECT_TRUE(std::filesystem::exists(file(4, c.memory_file)));
   }
+}
+
+// Without the list marker the layouts are the files subort + "*" of the report directory; the
+// own layout's name is then only the two characters after subort.
+TEST_F(PrintDialog, ATypeWithoutAListShowsItsLayoutFiles) {
+  types({{2, "ttsuma"}});
+  print_code(2);
+  layout("TTSUMA01.FRX");
+  layout("TTSUMA02.FRX");
+  run([&](QDialog& form) {
+    auto* list = named<QListWidget>(form, "zoznam");
+    QStringList files;
+    for (int i = 0; i < list->count(); ++i)
+      if (!list->item(i)->text().startsWith('[') && list->item(i)->text()[1] != ':') files << list->item(i)->text();
+    EXPECT_EQ(files, (QStringList{"TTSUMA01.FRX", "TTSUMA02.FRX"})) << "not the other types' layouts";
+    EXPECT_EQ(list->currentItem()->text(), q("TTSUMA01.FRX"));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(zarn::text(vars(), "meno_obrazu").value_or(""), "TTSUMA02.FRX");
+    page(form, 2);
+    auto* name = named<QLineEdit>(form, "nazov");
+    QTest::mouseDClick(name, Qt::LeftButton);
+    EXPECT_EQ(name->text(), q("02"));
+    EXPECT_EQ(zarn::text(vars(), "mod_rep").value_or(""), "ttsuma02");
+    EXPECT_EQ(named<QLineEdit>(form, "kopia")->text(), q("TTSUMA02.FRX"));
+    QTest::keyClick(name, Qt::Key_Home);
+    ASSERT_EQ(QApplication::focusWidget(), named<QPushButton>(form, "ok"));
+    cancel_printer_panel();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    koniec(form);
+  });
+  EXPECT_NE(type_record().find("subordef=TTSUMA02"), std::string::npos) << type_record();
+}
+
+// With the report sets of the installation the set chosen is the directory printed from and is
+// stored with the type.
+TEST_F(PrintDialog, AChosenReportSetIsTheDirectoryOfTheLayouts) {
+  write_file_bytes(file(7, "geobrazy.fxp"), "");
+  write_table(file(1, "OBRAZY.DBF"), {{"OBRAZY", 'C', 8}, {"POZN", 'C', 30}},
+              {{runtime::dbf::Value::text("SADA1"), runtime::dbf::Value::text("Moja sada")}});
+  std::filesystem::create_directories(file(13, "SADA1"));
+  run([&](QDialog& form) {
+    auto* sets = named<QComboBox>(form, "obrazy");
+    ASSERT_NE(sets, nullptr);
+    EXPECT_EQ(sets->focusPolicy(), Qt::ClickFocus) << "not in the tab order";
+    sets->setFocus();
+    QTest::keyClick(sets, Qt::Key_Down);
+    EXPECT_EQ(zarn::text(vars(), "meno_adr").value_or(""), zarn::publics().pathik(13) + "SADA1\\");
+    QTest::keyClick(sets, Qt::Key_Home);
+    cancel_printer_panel();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    koniec(form);
+  });
+  EXPECT_NE(type_record().find("obrazdef=SADA1"), std::string::npos) << type_record();
 }
 
 TEST_F(PrintDialog, ScreenshotOfTheDialog) {
