@@ -353,6 +353,12 @@ int main(int argc, char** argv) {
                 median(run + "#values"), reporter.seconds["append/blocks"],
                 reporter.ratio_text(run + "#appending", "append/blocks").c_str());
   }
+  // Others' writes stall the block write now and then far more than the appending (which is
+  // mostly work of the processor): the fastest of each side tell what each costs undisturbed.
+  auto fastest = [&](const std::string& key) { return bench::TimesReporter::spread(reporter.times[key]).low; };
+  std::printf("%-12s exclusive, fastest of each: appending %.3f s, 1 MiB blocks %.3f s, ratio %.2f\n",
+              "append floor", fastest("append/dbf/shared:0#appending"), fastest("append/blocks"),
+              fastest("append/dbf/shared:0#appending") / fastest("append/blocks"));
   std::printf("%-12s exclusive, CPU time: appending %.3f s, 1 MiB blocks %.3f s, %s\n", "append floor",
               median("append/dbf/shared:0#appending_cpu"), median("append/blocks#cpu"),
               reporter.ratio_text("append/dbf/shared:0#appending_cpu", "append/blocks#cpu").c_str());
