@@ -95,6 +95,63 @@ TEST(Sorting, ALongTextColumnSortsByItsFirstFiftyCharactersAndTheRecordStays) {
   }
 }
 
+struct SortCase {
+  int column;
+  char letter;        // U ascending, S descending
+  const char* key;    // of the order afterwards
+  const char* field;  // python3-dbf's field the order must follow
+};
+
+void PrintTo(const SortCase& c, std::ostream* os) { *os << "column " << c.column << " " << c.letter; }
+
+class SortingBy : public ::testing::TestWithParam<SortCase> {};
+
+// The order follows the column's values as python3-dbf reads them, in the direction chosen.
+TEST_P(SortingBy, FollowsTheColumnsValues) {
+  const SortCase& c = GetParam();
+  DemoBrowse demo;
+  std::vector<uint32_t> order;
+  std::string key;
+  demo.run([&](QDialog&) {
+    demo.menu(c.column, c.letter);
+    key = demo.area().indexes().order_definition()->key;
+    order = shown(demo.area());
+  });
+  EXPECT_EQ(key, c.key);
+  ChildResult r = run_child("/usr/bin/python3", {"-c",
+      "import sys, dbf\n"
+      "t = dbf.Table(sys.argv[1], codepage='cp1250')\n"
+      "t.open(dbf.READ_ONLY)\n"
+      "order = [int(n) for n in sys.argv[3].split()]\n"
+      "values = [t[n - 1][sys.argv[2]] for n in order]\n"
+      "want = sorted(values, reverse=sys.argv[4] == 'S')\n"
+      "print('ok' if values == want and len(order) == len(t) else 'wrong')\n",
+      demo.table_path(), c.field,
+      [&] {
+        std::string s;
+        for (uint32_t n : order) s += std::to_string(n) + " ";
+        return s;
+      }(),
+      std::string(1, c.letter)});
+  EXPECT_EQ(r.out, "ok\n") << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoTable, SortingBy,
+                         ::testing::Values(SortCase{3, 'U', "suma", "suma"}, SortCase{3, 'S', "suma", "suma"},
+                                           SortCase{5, 'U', "aktiv", "aktiv"}, SortCase{4, 'S', "dtos(datum)", "datum"}));
+
+// Only marked shown with nothing marked: the view is empty, and a sorting still builds its index.
+TEST(Sorting, AnEmptyViewSortsToo) {
+  DemoBrowse demo;
+  demo.run([&](QDialog&) {
+    demo.menu(1, 'I');
+    EXPECT_TRUE(demo.area().eof());
+    demo.menu(7, 'U');
+    EXPECT_EQ(demo.area().indexes().order_definition()->key, "csx(LEFT(popis, 50))");
+    EXPECT_TRUE(shown(demo.area()).empty());
+  });
+}
+
 TEST(Sorting, AColumnWithItsTagSortsByTheTagInTheDirectionChosen) {
   DemoBrowse demo;
   demo.run([&](QDialog&) {
