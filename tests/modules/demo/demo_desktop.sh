@@ -29,7 +29,9 @@ desktop_wait_line "$work/t.jsonl" '"form":"kont"' || fail "the login form did no
 # The application window is maximised by the window manager, and the login form is nearly as
 # large as it is (40 narrower), not as large as the screen.
 app=$(desktop_window '^SYSTÉM  Z A R N U C') || fail "no application window"
-xprop -id "$app" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_HORZ' || fail "the application window is not maximised"
+maximised() { xprop -id "$app" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_HORZ'; }
+for _ in $(seq 50); do maximised && break; sleep 0.2; done
+maximised || fail "the application window is not maximised"
 app_width=$(xdotool getwindowgeometry --shell "$app" | sed -n 's/^WIDTH=//p')
 login_width=$(xdotool getwindowgeometry --shell "$login" | sed -n 's/^WIDTH=//p')
 [ "$login_width" = $((app_width - 40)) ] || fail "login form $login_width wide in a window $app_width wide"
