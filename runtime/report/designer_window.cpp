@@ -22,6 +22,7 @@
 #include "runtime/error/runtime_error.h"
 #include "runtime/report/layout_edit.h"
 #include "runtime/report/report_model.h"
+#include "runtime/ui/forms.h"
 #include "runtime/ui/qt_text.h"
 
 namespace runtime::report {
@@ -220,8 +221,11 @@ void DesignerWindow::show_label_columns() {
 
 void DesignerWindow::closeEvent(QCloseEvent* event) {
   if (modified_) {
-    auto answer = QMessageBox::question(this, windowTitle(), QString::fromUtf8("Uložiť zmeny?"),
-                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    QMessageBox question(QMessageBox::Question, windowTitle(), QString::fromUtf8("Uložiť zmeny?"),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    question.setObjectName("save_question");
+    question.setDefaultButton(QMessageBox::Yes);
+    int answer = zarn::ui::run_modal(question);
     if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !save())) {
       event->ignore();
       return;

@@ -125,8 +125,10 @@ TEST(Marking, TypedTextIsDataAndRunsNothing) {
 }
 
 TEST(Marking, DeletionModeAsksBeforeAddingMarks) {
-  DemoBrowse demo;
+  DemoBrowse demo(true);
   zarn::publics().vars.set("dm_mazanie", zarn::Value::boolean(true));
+  int konsol_maz = 0;
+  zarn::core::procedures().add("dmmaz.konsol_maz", [&konsol_maz] { ++konsol_maz; });
   demo.run([&](QDialog&) {
     zarn::MessBoxSeam::answer_next(7);  // "Nie": nothing marked
     demo.menu(1, 'O');
@@ -134,6 +136,8 @@ TEST(Marking, DeletionModeAsksBeforeAddingMarks) {
     zarn::MessBoxSeam::answer_next(6);
     demo.menu(1, 'O');
     EXPECT_EQ(demo.marked().size(), demo.area().table().record_count());
+    EXPECT_EQ(konsol_maz, 1) << "the module's konsol_maz after the marks it agreed to";
+    EXPECT_TRUE(demo.area().table().file_locked()) << "a browse in deletion mode keeps its lock";
     // Cancel in deletion mode answered "Nie": the marks stay, inventory mode is off.
     zarn::browse::set_flag(zarn::browse::row::kInventory, true);
     zarn::MessBoxSeam::answer_next(7);
@@ -145,6 +149,7 @@ TEST(Marking, DeletionModeAsksBeforeAddingMarks) {
     demo.recall_all();
   });
   zarn::publics().vars.release("dm_mazanie");
+  zarn::core::procedures().remove("dmmaz.konsol_maz");
   const auto& calls = zarn::MessBoxSeam::calls();
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ(calls[0].lines[0], zarn::t1250("vymazať aj novo označené položky"));
@@ -229,6 +234,33 @@ TEST(Marking, ARefusedTableLockMarksNothing) {
   });
   ASSERT_FALSE(zarn::MessBoxSeam::calls().empty());
   EXPECT_EQ(zarn::MessBoxSeam::calls()[0].lines[0], zarn::t1250("so súborom DMPOLOZ sa pracuje"));
+}
+
+// Widening and narrowing flip in the menu, which stays open on its first button; Esc is
+// "BEZ ZMIEN".
+TEST(Marking, TheMenuStaysOpenForWideningAndNarrowing) {
+  DemoBrowse demo;
+  demo.run([&](QDialog&) {
+    zarn::browse::Mojgrid* grid = zarn::browse::grid_of(1);
+    QApplication::setActiveWindow(grid->window());
+    grid->view()->setFocus();
+    zarn::ui::ModalScript::push([](QDialog& qqq) {
+      auto* b7 = qqq.findChild<QPushButton*>("qcb7");
+      QTest::keyClick(&qqq, 'Z');
+      EXPECT_TRUE(qqq.isVisible());
+      EXPECT_TRUE(zarn::browse::flag(zarn::browse::row::kNarrowing));
+      EXPECT_EQ(b7->text(), QString::fromUtf8("&ZÚŽENIE OZNAČENIA"));
+      EXPECT_EQ(b7->toolTip(), QString::fromUtf8("... ďalšie označenia budú už zvolené označenia zužovať"));
+      EXPECT_EQ(QApplication::focusWidget(), qqq.findChild<QPushButton*>("qcb1"));
+      QTest::keyClick(&qqq, 'Z');
+      EXPECT_FALSE(zarn::browse::flag(zarn::browse::row::kNarrowing));
+      EXPECT_EQ(b7->text(), QString::fromUtf8("RO&ZŠÍRENIE OZNAČENIA"));
+      QTest::keyClick(&qqq, Qt::Key_Escape);
+      EXPECT_FALSE(qqq.isVisible());
+    });
+    DemoBrowse::key("F1");
+  });
+  EXPECT_TRUE(demo.marked().empty());
 }
 
 // The module's hook: with .F. before the menu is shown, with .T. for an operation it added.
