@@ -167,7 +167,6 @@ void PrintRun::run() {
   const std::string markers = publics().pathik(6) + subort_;
   fro_ = publics().disk().exists(markers + kind_.marker_list);
   frq_ = publics().disk().exists(markers + kind_.marker_query);
-  frp_ = publics().disk().exists(markers + kind_.marker_own);
   set("fro_mode", Value::boolean(fro_));
   set("frq_mode", Value::boolean(frq_));
 
@@ -376,9 +375,7 @@ void PrintRun::choose_printer_from_panel(QWidget* parent) {
 }
 
 void PrintRun::output(int kamtlac, QWidget* dialog) {
-  core::guard([&] {
-    tlaczac(kamtlac, layout_kind(), {.dialog = dialog, .refresh_list = [this] { refresh_list(); }});
-  });
+  tlaczac(kamtlac, layout_kind(), {.dialog = dialog, .refresh_list = [this] { refresh_list(); }});
   if (kamtlac == kTlacPrinter || kamtlac == kTlacPreview) tlac_kon();
 }
 

@@ -88,7 +88,7 @@ class PrintRun {
   bool printing_type_list_ = false;  // the browse is tlaczoz itself
   SettingsRecord settings_;
   std::string subort_;
-  bool fro_ = false, frq_ = false, frp_ = false;
+  bool fro_ = false, frq_ = false;
   ListFilter filter_;
   FilteredList list_;
   int chosen_ = -1;

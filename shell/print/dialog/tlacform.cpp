@@ -14,6 +14,7 @@
 #include "runtime/ui/qt_text.h"
 #include "runtime/ui/wait_window.h"
 #include "shell/browse/descriptor.h"
+#include "shell/core/guard.h"
 #include "shell/core/procedures.h"
 #include "shell/core/session.h"
 #include "shell/forms/buttons.h"
@@ -100,7 +101,7 @@ Tlacform::Tlacform(PrintRun& run, QWidget* parent) : QDialog(parent), run_(run) 
   connect(ok, &QPushButton::clicked, this, [this] { press(kTlacPrinter); });
   connect(nahlad, &QPushButton::clicked, this, [this] { press(kTlacPreview); });
   connect(ne, &QPushButton::clicked, this, [this] {
-    run_.koniec();
+    core::slot([this] { run_.koniec(); });
     accept();
   });
   connect(pomoc, &QPushButton::clicked, this, [] { core::procedures().call(core::kHelpPdf); });
@@ -169,6 +170,7 @@ void Tlacform::build_choice_page() {
       const std::string was = var_text("meno_obrazu");
       if (!subory_->take(item->text())) fill_files(was);
     });
+    subory_->installEventFilter(this);
   }
   label(page, t1250("Zvolená tlačiareň:"), 400, 44);
   tlaciaren_ = shown_text(page, "tlaciaren", 400, 66, 260);
@@ -219,7 +221,7 @@ void Tlacform::build_parameter_page() {
   printer->move(10, 10);
   printer->setEnabled(!run_.pdf_mode() || run_.several_pdf());
   connect(printer, &QPushButton::clicked, this, [this, printer] {
-    run_.choose_printer_from_panel(this);
+    core::slot([this] { run_.choose_printer_from_panel(this); });
     tlaciaren_->setText(q(run_.printer()));
     printer->setFocus();
   });
@@ -395,10 +397,18 @@ void Tlacform::store_all() {
 }
 
 void Tlacform::press(int kamtlac) {
-  store_all();
-  leave_file_list();
-  run_.output(kamtlac, this);
-  fill_list();
+  core::slot([&] {
+    store_all();
+    leave_file_list();
+    run_.output(kamtlac, this);
+    fill_list();
+  });
+}
+
+bool Tlacform::eventFilter(QObject* watched, QEvent* event) {
+  // Leaving the file list in another directory makes that the report directory.
+  if (watched == subory_ && event->type() == QEvent::FocusOut) leave_file_list();
+  return QDialog::eventFilter(watched, event);
 }
 
 void Tlacform::showEvent(QShowEvent* event) {

@@ -1,4 +1,3 @@
-#include "shell/errors/zarn_err.h"
 #include "tests/shell/print/dialog/dialog_fixture.h"
 
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "shell/core/procedures.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
+#include "shell/errors/zarn_err.h"
 #include "shell/print/dialog/print_dialogs.h"
 #include "shell/util/text.h"
 #include "shell/util/variables.h"
@@ -66,7 +66,8 @@ void PrintDialogTest::SetUp() {
   zarn::core::procedures().add("zarnttot", zarnttot);
   vars().set("app_name", Value::character("TT"));
   for (int slot : {1, 4, 6, 7, 13}) std::filesystem::create_directories(file(slot, ""));
-  runtime::report::use_printer_source(runtime::report::listed_printers({"Kancelaria", "PDFCreator"}, "Kancelaria"));
+  // The system's default is the pseudo-printer, so that what the tests print is a PDF.
+  runtime::report::use_printer_source(runtime::report::listed_printers({"Kancelaria", "PDFCreator"}, "PDF"));
 
   write_table(file(1, "POLOZKY.DBF"), {{"KOD", 'C', 6}, {"NAZOV", 'C', 30}, {"SUMA", 'N', 10, 2}},
               {{dbf::Value::text("P001"), dbf::Value::text(zarn::t1250("Čerpadlo")), dbf::Value::number(10)},
