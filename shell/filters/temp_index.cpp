@@ -61,8 +61,10 @@ bool toggle_only_marked(WorkArea& area) {
   const bool on = browse::flag(row::kOnlyMarked);
   if (on) {
     std::string rest = without_marked_clause(now.filter);
-    if (!now.ordered) area.set_natural_order();
-    else build(area, now.key, upper(rest) == kMarkedClause ? std::string() : rest);
+    if (!now.ordered)
+      area.set_natural_order();
+    else
+      build(area, now.key, upper(rest) == kMarkedClause ? std::string() : rest);
   } else {
     std::string filter(kMarkedClause);
     if (now.ordered && !now.filter.empty()) filter += " .AND. (" + now.filter + ")";
@@ -91,7 +93,8 @@ bool sort_by_column(WorkArea& area, const FilterColumn& column) {
   if (!lock_table(area)) return false;
   size_t width = 0;
   if (column.kind == ColumnKind::kText) {
-    expr::Value v = expr::Expression::compile(column.expression).evaluate(core::work_areas().context());
+    expr::Value v =
+        expr::Expression::compile(column.expression).evaluate(core::work_areas().context());
     width = v.text.size();
   }
   build(area, sort_key(column, width), decimal_comma(now.filter));
