@@ -39,7 +39,8 @@ constexpr int kExclusiveRequired = 110;
 constexpr int kReadOnly = 111;
 constexpr int kInvalidKeyLength = 112;
 constexpr int kIndexDamaged = 114;
-constexpr int kPrinterNotReady = 125;  // no installed printer of that name, or it refused the job
+constexpr int kPrinterRedirection = 124;  // the printer file of a job cannot be written
+constexpr int kPrinterNotReady = 125;  // the printer is stopped, or the job was not handed over
 constexpr int kInvalidPath = 202;
 constexpr int kNotAnArray = 232;
 constexpr int kReadError = 1104;
@@ -53,6 +54,9 @@ constexpr int kReportUnsupportedObject = 1881;  // a layout record of a kind the
 constexpr int kReportUnsupportedOption = 1882;  // a supported record asks for an option outside the subset
 constexpr int kReportInvalid = 1883;  // a layout table without its header record or a needed field
 constexpr int kStringTooLong = 1903;
+constexpr int kPrinterAccessDenied = 1956;  // the print system refuses jobs for the printer
+constexpr int kPrintersChanged = 1957;      // the printer is no longer installed
+constexpr int kPrinterDriver = 1958;        // the printer's driver (print engine) does not start
 constexpr int kInvalidDate = 2034;
 constexpr int kTableCorrupted = 2091;
 
@@ -94,6 +98,7 @@ inline constexpr std::array kErrors = {
     ErrorInfo{kInvalidKeyLength, "invalid_key_length", "Invalid key length."},
     ErrorInfo{kIndexDamaged, "index_damaged",
               "Index does not match the table. Delete the index file and re-create the index."},
+    ErrorInfo{kPrinterRedirection, "printer_redirection", "Invalid printer redirection to '{}'."},
     ErrorInfo{kPrinterNotReady, "printer_not_ready", "Printer '{}' is not ready."},
     ErrorInfo{kInvalidPath, "invalid_path", "Invalid path or file name."},
     ErrorInfo{kNotAnArray, "not_an_array", "'{}' is not an array."},
@@ -110,6 +115,9 @@ inline constexpr std::array kErrors = {
               "Report layout '{}' asks for an option the report writer does not run."},
     ErrorInfo{kReportInvalid, "report_invalid", "Report layout '{}' is invalid."},
     ErrorInfo{kStringTooLong, "string_too_long", "String is too long to fit."},
+    ErrorInfo{kPrinterAccessDenied, "printer_access_denied", "Access to printer '{}' is denied."},
+    ErrorInfo{kPrintersChanged, "printers_changed", "Printer '{}' is no longer installed."},
+    ErrorInfo{kPrinterDriver, "printer_driver", "Error loading the driver of printer '{}'."},
     ErrorInfo{kInvalidDate, "invalid_date", "Date/Datetime evaluated to an invalid value."},
     ErrorInfo{kTableCorrupted, "table_corrupted", "Table has become corrupted and needs to be repaired."},
 };

@@ -1,6 +1,7 @@
 #include "runtime/report/designer_window.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -11,6 +12,8 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -19,6 +22,7 @@
 #include "runtime/error/runtime_error.h"
 #include "runtime/report/layout_edit.h"
 #include "runtime/report/report_model.h"
+#include "runtime/ui/forms.h"
 #include "runtime/ui/qt_text.h"
 
 namespace runtime::report {
@@ -29,6 +33,7 @@ constexpr double kPixelsPerUnit = 96.0 / kUnitsPerInch;  // the canvas at screen
 constexpr double kUnitsPerCm = kUnitsPerInch / 2.54;
 constexpr double kArrowStep = 500;  // 0.05 inch
 constexpr int kRecordRole = 0;
+constexpr int kLabelColumnRole = 1;  // the label outlines: 1 the first column, 2 the next, ...
 
 struct BandName {
   BandCode code;
@@ -138,6 +143,7 @@ void DesignerWindow::build_editor() {
   form->addRow(QString::fromUtf8("Šírka:"), width_);
   form->addRow(QString::fromUtf8("Výška:"), height_);
   form->addRow(QString::fromUtf8("Písmo (body):"), font_size_);
+  if (layout_.label()) build_label_panel(form);
   dock->setWidget(panel);
   addDockWidget(Qt::RightDockWidgetArea, dock);
   connect(expr_, &QLineEdit::editingFinished, this, [this] {
@@ -151,6 +157,81 @@ void DesignerWindow::build_editor() {
           [this] { guarded([this] { apply_text("SUPEXPR", print_when_, false); }); });
   for (QDoubleSpinBox* spin : {left_, top_, width_, height_, font_size_})
     connect(spin, &QDoubleSpinBox::editingFinished, this, [this] { guarded([this] { apply_geometry(); }); });
+}
+
+void DesignerWindow::build_label_panel(QFormLayout* form) {
+  QWidget* panel = form->parentWidget();
+  label_columns_ = new QSpinBox(panel);
+  label_columns_->setObjectName("label_columns");
+  label_columns_->setRange(1, 20);
+  label_width_ = centimetres(panel, "label_width");
+  label_gap_ = centimetres(panel, "label_gap");
+  form->addRow(QString::fromUtf8("Štítkov vedľa seba:"), label_columns_);
+  form->addRow(QString::fromUtf8("Šírka štítka:"), label_width_);
+  form->addRow(QString::fromUtf8("Medzera medzi štítkami:"), label_gap_);
+  auto apply = [this] {
+    guarded([this] {
+      set_label_columns(label_columns_->value(), label_width_->value() * kUnitsPerCm, label_gap_->value() * kUnitsPerCm);
+    });
+  };
+  connect(label_columns_, &QSpinBox::editingFinished, this, apply);
+  connect(label_width_, &QDoubleSpinBox::editingFinished, this, apply);
+  connect(label_gap_, &QDoubleSpinBox::editingFinished, this, apply);
+}
+
+std::optional<size_t> DesignerWindow::header_record() const {
+  for (size_t r = 0; r < layout_.records().size(); ++r)
+    if (runs_here(layout_, r) && kind_of(layout_, r) == static_cast<int>(ObjectType::kHeader)) return r;
+  return std::nullopt;
+}
+
+void DesignerWindow::set_label_columns(int columns, double width, double gap) {
+  std::optional<size_t> header = header_record();
+  if (!header) return;
+  bool same = std::lround(layout_.number(*header, "VPOS")) == columns &&
+              std::abs(layout_.number(*header, "WIDTH") - width) < 1 && std::abs(layout_.number(*header, "HPOS") - gap) < 1;
+  if (same) return;
+  layout_.set_number(*header, "VPOS", columns);
+  layout_.set_number(*header, "WIDTH", width);
+  layout_.set_number(*header, "HPOS", gap);
+  changed();
+}
+
+// The labels beside the first one, as outlines of the detail band's width.
+void DesignerWindow::show_label_columns() {
+  std::optional<size_t> header = header_record();
+  if (!header) return;
+  const QSignalBlocker b1(label_columns_), b2(label_width_), b3(label_gap_);
+  int columns = static_cast<int>(std::lround(layout_.number(*header, "VPOS")));
+  double width = layout_.number(*header, "WIDTH"), gap = layout_.number(*header, "HPOS");
+  label_columns_->setValue(std::max(columns, 1));
+  label_width_->setValue(width / kUnitsPerCm);
+  label_gap_->setValue(gap / kUnitsPerCm);
+  for (const BandPlace& p : band_places(layout_)) {
+    if (std::lround(layout_.number(p.record, "OBJCODE")) != static_cast<int>(BandCode::kDetail)) continue;
+    for (int c = 0; c < std::max(columns, 1); ++c) {
+      QRectF outline(c * (width + gap) * kPixelsPerUnit, p.top * kPixelsPerUnit, width * kPixelsPerUnit,
+                     p.height * kPixelsPerUnit);
+      auto* item = scene_->addRect(outline, QPen(QColor(120, 160, 200), 1, c == 0 ? Qt::SolidLine : Qt::DashLine));
+      item->setData(kLabelColumnRole, c + 1);
+      item->setZValue(-1);
+    }
+  }
+}
+
+void DesignerWindow::closeEvent(QCloseEvent* event) {
+  if (modified_) {
+    QMessageBox question(QMessageBox::Question, windowTitle(), QString::fromUtf8("Uložiť zmeny?"),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    question.setObjectName("save_question");
+    question.setDefaultButton(QMessageBox::Yes);
+    int answer = zarn::ui::run_modal(question);
+    if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !save())) {
+      event->ignore();
+      return;
+    }
+  }
+  event->accept();
 }
 
 bool DesignerWindow::is_band(size_t record) const {
@@ -200,8 +281,10 @@ void DesignerWindow::rebuild() {
   for (QGraphicsItem* item : scene_->items())
     if (selected_ && item->flags() & QGraphicsItem::ItemIsSelectable && item->data(kRecordRole).toULongLong() == *selected_)
       item->setSelected(true);
+  if (layout_.label()) show_label_columns();
   rebuilding_ = false;
-  setWindowTitle(QString::fromUtf8("Návrh zostavy - ") + zarn::ui::qs(layout_.name()) + (modified_ ? " *" : ""));
+  setWindowTitle(QString::fromUtf8(layout_.label() ? "Návrh štítkov - " : "Návrh zostavy - ") +
+                 zarn::ui::qs(layout_.name()) + (modified_ ? " *" : ""));
   show_properties();
 }
 

@@ -3,6 +3,11 @@
 // arrow keys, texts and expressions edited in the editor; objects and bands are added and
 // removed; saving writes the same pair of files back, with every field and record the
 // designer does not know kept as it was.
+//
+// A label layout (.lbx) is designed as one label: the detail band holds the label's objects,
+// the label panel sets how many labels stand across, their width and the gap between them
+// (the header record), and the canvas shows the further columns as outlines beside the first.
+// Closing with changes that are not saved asks whether to save them.
 #pragma once
 
 #include <QMainWindow>
@@ -14,6 +19,8 @@
 #include "runtime/report/layout_fields.h"
 
 class QDoubleSpinBox;
+class QFormLayout;
+class QSpinBox;
 class QGraphicsScene;
 class QGraphicsView;
 class QLineEdit;
@@ -41,12 +48,18 @@ class DesignerWindow : public QMainWindow {
   // Writes the pair back; false (with the reason in the status bar) when it cannot.
   bool save();
   bool modified() const { return modified_; }
+  // Label layouts: labels across, label width and gap (1/10000 inch).
+  void set_label_columns(int columns, double width, double gap);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void build_editor();
+  void build_label_panel(QFormLayout* form);
+  void show_label_columns();
+  std::optional<size_t> header_record() const;
   void rebuild();
   void show_properties();
   void apply_text(const char* field, QLineEdit* edit, bool quoted);
@@ -72,6 +85,9 @@ class DesignerWindow : public QMainWindow {
   QDoubleSpinBox* width_ = nullptr;
   QDoubleSpinBox* height_ = nullptr;
   QDoubleSpinBox* font_size_ = nullptr;
+  QSpinBox* label_columns_ = nullptr;  // labels only
+  QDoubleSpinBox* label_width_ = nullptr;
+  QDoubleSpinBox* label_gap_ = nullptr;
 };
 
 }  // namespace runtime::report

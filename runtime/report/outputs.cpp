@@ -6,15 +6,19 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrintDialog>
-#include <QPrinterInfo>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "runtime/disk/replace_file.h"
 #include "runtime/error/runtime_error.h"
+#include "runtime/ui/forms.h"
 #include "runtime/report/page_painter.h"
+#include "runtime/report/printer_catalogue.h"
+#include "runtime/report/printer_state.h"
+#include "runtime/disk/host_path.h"
 
 namespace runtime::report {
 
@@ -49,66 +53,107 @@ class TextSink : public PageSink {
   std::string text_;
 };
 
-}  // namespace
+// A run or a replay of pages into a sink.
+using Fill = std::function<RunResult(PageSink& sink)>;
 
-RunResult write_pdf(ReportEngine& engine, const std::string& path, const RunOptions& options) {
+RunResult pdf_into(const std::string& path, const PageGeometry& paper, const Fill& fill) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   RunResult result;
   {
     QPdfWriter writer(&buffer);
     writer.setResolution(kPdfDpi);
-    writer.setPageLayout(QPageLayout(paper_size(options.paper), QPageLayout::Portrait, QMarginsF()));
+    writer.setPageLayout(QPageLayout(paper_size(paper), QPageLayout::Portrait, QMarginsF()));
     writer.setCreator("zarn");
     QPainter painter;
     DeviceSink sink(writer, painter, kPdfDpi);
-    result = engine.run(sink, options);
-    require_pages(result, options);
+    result = fill(sink);
     painter.end();
   }
   write_whole_file(path, buffer.data().constData(), static_cast<size_t>(buffer.data().size()));
   return result;
 }
 
-namespace {
-
-RunResult print_on(ReportEngine& engine, QPrinter& printer, const RunOptions& options) {
+// The printer's errors name the printer; a print engine that does not start is its driver's.
+RunResult print_on(QPrinter& printer, const PageGeometry& paper, const Fill& fill) {
   std::string name = printer.printerName().toStdString();
+  if (!printer.isValid()) throw RuntimeError(error::kPrinterDriver, "no print engine", name);
   printer.setFullPage(true);
-  printer.setPageLayout(QPageLayout(paper_size(options.paper), QPageLayout::Portrait, QMarginsF()));
+  printer.setPageLayout(QPageLayout(paper_size(paper), QPageLayout::Portrait, QMarginsF()));
   printer.setDocName("zarn");
   QPainter painter;
   DeviceSink sink(printer, painter, printer.resolution());
   RunResult result;
   try {
-    result = engine.run(sink, options);
+    result = fill(sink);
   } catch (const RuntimeError& e) {
-    if (e.number() == error::kPrinterNotReady) throw RuntimeError(error::kPrinterNotReady, e.detail(), name);
+    if (e.number() == error::kPrinterDriver) throw RuntimeError(error::kPrinterDriver, e.detail(), name);
     throw;
   }
-  require_pages(result, options);
   if (!painter.end() || printer.printerState() == QPrinter::Error)
     throw RuntimeError(error::kPrinterNotReady, "job not handed over", name);
   return result;
 }
 
+RunResult print_named(const std::string& printer_name, const PageGeometry& paper, const Fill& fill) {
+  check_printer_ready(printer_name);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPrinterName(QString::fromStdString(printer_name));
+  return print_on(printer, paper, fill);
+}
+
+RunResult job(const std::string& printer, const std::string& layout_name, const PageGeometry& paper, const Fill& fill) {
+  if (!is_pdf_printer(printer)) return print_named(printer, paper, fill);
+  if (pdf_directory().empty()) throw RuntimeError(error::kPrinterRedirection, "the PDF printer has no directory", printer);
+  if (!disk::is_directory(pdf_directory()))
+    throw RuntimeError(error::kPrinterRedirection, "no directory " + pdf_directory(), pdf_directory());
+  return pdf_into(pdf_job_path(layout_name), paper, fill);
+}
+
+Fill run_of(ReportEngine& engine, const RunOptions& options) {
+  return [&engine, &options](PageSink& sink) {
+    RunResult result = engine.run(sink, options);
+    require_pages(result, options);
+    return result;
+  };
+}
+
+Fill replay_of(const std::vector<Page>& pages) {
+  return [&pages](PageSink& sink) {
+    RunResult result;
+    for (const Page& page : pages) sink.page(page);
+    result.pages = result.pages_output = static_cast<int>(pages.size());
+    return result;
+  };
+}
+
 }  // namespace
 
+RunResult write_pdf(ReportEngine& engine, const std::string& path, const RunOptions& options) {
+  return pdf_into(path, options.paper, run_of(engine, options));
+}
+
 RunResult print_to(ReportEngine& engine, const std::string& printer_name, const RunOptions& options) {
-  QString name = QString::fromStdString(printer_name);
-  if (QPrinterInfo::printerInfo(name).isNull())
-    throw RuntimeError(error::kPrinterNotReady, "no printer " + printer_name, printer_name);
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPrinterName(name);
-  return print_on(engine, printer, options);
+  return print_named(printer_name, options.paper, run_of(engine, options));
+}
+
+RunResult print_job(ReportEngine& engine, const std::string& printer, const std::string& layout_name,
+                    const RunOptions& options) {
+  return job(printer, layout_name, options.paper, run_of(engine, options));
+}
+
+void print_pages(const std::vector<Page>& pages, const PageGeometry& paper, const std::string& printer,
+                 const std::string& layout_name) {
+  job(printer, layout_name, paper, replay_of(pages));
 }
 
 RunResult print_with_dialog(ReportEngine& engine, const RunOptions& options, QWidget* parent, bool& cancelled) {
   QPrinter printer(QPrinter::HighResolution);
   QPrintDialog dialog(&printer, parent);
-  cancelled = dialog.exec() != QDialog::Accepted;
+  cancelled = zarn::ui::run_modal(dialog) != QDialog::Accepted;
   if (cancelled) return {};
-  return print_on(engine, printer, options);
+  if (printer.outputFormat() == QPrinter::NativeFormat) check_printer_ready(printer.printerName().toStdString());
+  return print_on(printer, options.paper, run_of(engine, options));
 }
 
 RunResult write_plain_text(ReportEngine& engine, const std::string& path, const RunOptions& options) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -12,10 +13,21 @@ class QWidget;
 namespace runtime::report {
 
 RunResult write_pdf(ReportEngine& engine, const std::string& path, const RunOptions& options = {});
-// Error 125 when no printer of that name is installed or the job cannot be handed over.
+// A printer of the print system by its name. The printer errors: 1957 no printer of that name
+// is installed (any more), 1956 the print system refuses jobs for it, 125 it is stopped or the
+// job was not handed over, 1958 its print engine does not start.
 RunResult print_to(ReportEngine& engine, const std::string& printer, const RunOptions& options = {});
-// The printer panel: the system's printer dialog first (printer, copies, pages); nothing is
-// printed when it is cancelled (then `cancelled` is set).
+// A job to a printer of the catalogue: the pseudo-printer "PDF" writes the job's PDF file
+// (named after layout_name and the moment) into its directory, error 124 when it has none;
+// any other goes to the print system as print_to.
+RunResult print_job(ReportEngine& engine, const std::string& printer, const std::string& layout_name,
+                    const RunOptions& options = {});
+// Pages laid out already (the preview's) as the same job.
+void print_pages(const std::vector<Page>& pages, const PageGeometry& paper, const std::string& printer,
+                 const std::string& layout_name);
+// The printer panel: the system's printer dialog first (printer, copies, pages), a modal form
+// of the run time (tests script it); nothing is printed when it is cancelled (then `cancelled`
+// is set).
 RunResult print_with_dialog(ReportEngine& engine, const RunOptions& options, QWidget* parent, bool& cancelled);
 RunResult write_plain_text(ReportEngine& engine, const std::string& path, const RunOptions& options = {});
 

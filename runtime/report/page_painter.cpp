@@ -103,7 +103,7 @@ void DeviceSink::page(const Page& page) {
   if (pages_++ > 0)
     device_.newPage();
   else if (!painter_.isActive() && !painter_.begin(&device_))
-    throw RuntimeError(error::kPrinterNotReady, "the device refused the job");
+    throw RuntimeError(error::kPrinterDriver, "the device refused the job");
   painter_pages_.paint(painter_, page);
 }
 

@@ -12,7 +12,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "runtime/error/runtime_error.h"
+#include "runtime/report/outputs.h"
+#include "runtime/ui/forms.h"
 #include "runtime/report/page_painter.h"
+#include "runtime/report/printer_catalogue.h"
 
 namespace runtime::report {
 
@@ -41,7 +45,7 @@ PreviewWindow::PreviewWindow(ReportEngine& engine, const RunOptions& options, bo
   previous_ = new QPushButton(QString::fromUtf8("< Predchádzajúca"), this);
   next_ = new QPushButton(QString::fromUtf8("Nasledujúca >"), this);
   counter_ = new QLabel(this);
-  auto* print_button = new QPushButton(QString::fromUtf8("Tlačiť"), this);
+  auto* print_button = print_button_ = new QPushButton(QString::fromUtf8("Tlačiť"), this);
   print_button->setObjectName("print");
   auto* close = new QPushButton(QString::fromUtf8("Koniec"), this);
   for (QWidget* w : {static_cast<QWidget*>(previous_), static_cast<QWidget*>(next_), static_cast<QWidget*>(counter_),
@@ -92,13 +96,25 @@ bool PreviewWindow::print_pages(QPrinter& printer) {
   return painter.end();
 }
 
+void PreviewWindow::show_only() { print_button_->hide(); }
+
 void PreviewWindow::print() {
-  QPrinter printer(QPrinter::HighResolution);
-  if (printer_panel_) {
+  auto job = [this] {
+    if (!printer_panel_) {
+      report::print_pages(pages_, paper_, current_printer(), layout_name_);
+      return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (zarn::ui::run_modal(dialog) != QDialog::Accepted) return;
+    if (!print_pages(printer)) throw RuntimeError(error::kPrinterDriver, "the device refused the job");
+  };
+  if (runner_) return runner_(job);
+  try {
+    job();
+  } catch (const RuntimeError& e) {
+    counter_->setText(QString::fromStdString(e.what()));
   }
-  print_pages(printer);
 }
 
 }  // namespace runtime::report

@@ -1,5 +1,6 @@
 #include "runtime/report/printer_catalogue.h"
 
+#include <QDateTime>
 #include <QPrinterInfo>
 #include <QStringList>
 
@@ -128,6 +129,10 @@ std::string pdf_job_path(std::string_view layout_name, std::string_view moment) 
   std::string path = stem + ".pdf";
   for (int n = 2; disk::path_exists(path); ++n) path = stem + "-" + std::to_string(n) + ".pdf";
   return path;
+}
+
+std::string pdf_job_path(std::string_view layout_name) {
+  return pdf_job_path(layout_name, QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss").toStdString());
 }
 
 std::string driver_name_part(int cnet) {

@@ -58,6 +58,8 @@ std::string pdf_directory();
 // "-", the moment as yyyymmdd-hhmmss, ".pdf". A job of the same layout in the same second gets
 // "-2", "-3", ... after the moment, so that no earlier job is overwritten.
 std::string pdf_job_path(std::string_view layout_name, std::string_view yyyymmdd_hhmmss);
+// The same at the moment of the call.
+std::string pdf_job_path(std::string_view layout_name);
 
 // The PDF printer drivers by the parts of their names (cnet of the print dialog): 1
 // "software602print2pdf", 2 "pdfcreator", 3 "pdfcreator2", any other "bullzippdfprinter".

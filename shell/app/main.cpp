@@ -6,6 +6,7 @@
 #include "shell/mainwin/zarnproc.h"
 #include "shell/menus/menu_procedures.h"
 #include "shell/print/dialog/print_dialogs.h"
+#include "shell/print/output/print_output.h"
 #include "shell/print/print_procedures.h"
 #include "shell/search/search_commands.h"
 #include "shell/startup/login/kont.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     zarn::tables::install_table_procedures();
     zarn::startup::install_login();
     zarn::print::register_print_procedures();
+    zarn::print::register_output_procedures();
     zarn::print::register_print_dialogs();
     zarn::help::register_help_procedures();
     zarn::menus::register_menu_procedures();

@@ -161,7 +161,8 @@ InstallationSettings parse_settings(std::string_view text, const std::string& so
     if (line.front() == '[') {
       if (line.back() != ']') at.fail("a section header ends with \"]\"");
       section = trim(std::string_view(line).substr(1, line.size() - 2));
-      if (section != "installation" && section != "drives" && section != "service" && section != "scramble")
+      if (section != "installation" && section != "drives" && section != "service" && section != "scramble" &&
+          section != "print")
         at.fail("unknown section [" + section + "]");
       continue;
     }
@@ -189,6 +190,11 @@ InstallationSettings parse_settings(std::string_view text, const std::string& so
       } else {
         at.fail("unknown key " + key + " in [service]");
       }
+    } else if (section == "print") {
+      if (key != "pdf_directory") at.fail("unknown key " + key + " in [print]");
+      if (value.size() < 3 || value[1] != ':' || value[2] != '\\' || !std::isalpha(static_cast<unsigned char>(value[0])))
+        at.fail("pdf_directory must be a path with a drive, as C:\\ZARN\\PDF: " + value);
+      out.pdf_directory = value;
     } else if (key == "base" || key == "step") {
       (key == "base" ? out.shifts.base : out.shifts.step) = amounts(at, key, value);
     } else {
@@ -219,6 +225,7 @@ std::string format_settings(const InstallationSettings& s) {
     for (std::size_t i = 0; i < a.size(); ++i) out << (i ? " " : "") << a[i];
     out << "\n";
   };
+  if (!s.pdf_directory.empty()) out << "\n[print]\npdf_directory = " << s.pdf_directory << "\n";
   out << "\n[scramble]\nbase = ";
   list(s.shifts.base);
   out << "step = ";
@@ -273,12 +280,19 @@ std::optional<ServiceEntry>& run_service_entry() {
   static std::optional<ServiceEntry> entry;
   return entry;
 }
+std::string& run_pdf_directory() {
+  static std::string directory;
+  return directory;
+}
 }  // namespace
 
 void apply_settings(Session& session, const InstallationSettings& settings) {
   session.set_disk(settings.drive_map());
   run_service_entry() = settings.service;
+  run_pdf_directory() = settings.pdf_directory;
 }
+
+const std::string& pdf_directory_setting() { return run_pdf_directory(); }
 
 const std::optional<ServiceEntry>& service_entry() { return run_service_entry(); }
 

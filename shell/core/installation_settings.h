@@ -18,6 +18,10 @@
 //   salt = 9f2c...               hex; the word and number themselves are never stored:
 //   digest = 51e0...             only a salted, stretched SHA-256 of them
 //
+//   [print]
+//   pdf_directory = C:\ZARN\PDF   where the printer "PDF" writes its jobs; the user's
+//                                workspace when not set
+//
 //   [scramble]                   the user table's scrambling, seven amounts each
 //   base = 11 23 37 5 17 29 41
 //   step = 7 3 13 19 11 5 17
@@ -57,6 +61,7 @@ struct InstallationSettings {
   std::vector<std::pair<std::string, std::string>> drives;  // "C" or "\\SERVER\SHARE", host directory
   std::optional<ServiceEntry> service;
   ScrambleShifts shifts;
+  std::string pdf_directory;  // a shell path; "" not set
 
   runtime::disk::DriveMap drive_map() const;
 };
@@ -83,5 +88,7 @@ std::optional<std::string> find_settings(const char* variable, const std::string
 void apply_settings(Session& session, const InstallationSettings& settings);
 // The service entry of the settings last applied (the login compares launch fields with it).
 const std::optional<ServiceEntry>& service_entry();
+// The PDF printer's directory of the settings last applied ("" not set).
+const std::string& pdf_directory_setting();
 
 }  // namespace zarn::core

@@ -13,8 +13,6 @@ namespace zarn::errors {
 constexpr int kOutOfMemory = runtime::error::kOutOfMemory;
 constexpr int kLibraryMissing = runtime::error::kLibraryNotFound;
 constexpr int kEntryPointMissing = runtime::error::kEntryPointNotFound;
-// A number of the handler's table that no piece of the run time raises yet.
-constexpr int kPrinterNotReady = 124;
 
 struct Condition {
   std::string_view what;  // the condition, as our own code meets it
@@ -44,7 +42,14 @@ inline constexpr std::array kConditions = {
               kOutOfMemory},
     Condition{"a shared library that does not load (dlopen)", kLibraryMissing},
     Condition{"a shared library without the entry point asked for (dlsym)", kEntryPointMissing},
-    Condition{"printer not reachable", kPrinterNotReady},
+    Condition{"the printer file of a job cannot be written (the PDF printer without its directory)",
+              runtime::error::kPrinterRedirection},
+    Condition{"printer stopped (CUPS printer-state 5), or the job not handed over", runtime::error::kPrinterNotReady},
+    Condition{"the print system refuses jobs for the printer (CUPS: not accepting jobs)",
+              runtime::error::kPrinterAccessDenied},
+    Condition{"the printer is no longer installed", runtime::error::kPrintersChanged},
+    Condition{"the printer's print engine does not start (Qt: no valid printer, the painter refused)",
+              runtime::error::kPrinterDriver},
 };
 
 }  // namespace zarn::errors

@@ -11,8 +11,8 @@
 #include "shell/core/session.h"
 #include "shell/filters/fff.h"
 #include "shell/filters/qqq.h"
-#include "shell/filters/teskfilt.h"
 #include "shell/filters/temp_index.h"
+#include "shell/filters/teskfilt.h"
 #include "shell/search/column_choice.h"
 #include "shell/util/text.h"
 #include "shell/util/variables.h"
@@ -41,13 +41,21 @@ void take_column(int column) {
   vars().set("ij", Value::numeric(decimals_of_mask(mask)));
 }
 
+// Whether the current record is in the current order: an index with a condition (the
+// only-marked view) leaves records out that the filter shows.
+bool in_order(WorkArea& area) {
+  const runtime::index::TagDefinition* def = area.indexes().order_definition();
+  if (!def || trim(def->filter).empty()) return true;
+  return expr::Expression::compile(def->filter).test(core::work_areas().context());
+}
+
 // Back on the record F1 started on, the last one when it is gone from the browse.
 void back_to(WorkArea* area, uint32_t recno) {
   if (!area) return;
   bool gone = recno == 0 || recno > area->table().record_count();
   if (!gone) {
     area->go_to(recno);
-    gone = !area->visible();
+    gone = !area->visible() || !in_order(*area);
   }
   if (gone) area->go_bottom();
   if (browse::Mojgrid* grid = browse::grid_of(browse::robflt_por())) {
@@ -73,7 +81,8 @@ void pomocf1t() {
   area = core::work_areas().find(browse::browsed_alias());
   if (browse::flag(row::kInventory)) {
     std::string invent = browse::module_procedure("proc_grid", "invent");
-    if (!invent.empty()) core::procedures().call(invent, {Value::boolean(true), Value::boolean(true)});
+    if (!invent.empty())
+      core::procedures().call(invent, {Value::boolean(true), Value::boolean(true)});
   }
   browse::inv_refr();
   back_to(area, start);
@@ -90,14 +99,15 @@ void register_filter_procedures() {
   };
   add("pomocf1t", [] { pomocf1t(); });
   add("teskquer", [] { teskquer(); });
-  add("teskfilt", [](std::span<const Value> a) {
-    teskfilt(a.empty() ? 0 : static_cast<int>(a[0].number));
-  });
+  add("teskfilt",
+      [](std::span<const Value> a) { teskfilt(a.empty() ? 0 : static_cast<int>(a[0].number)); });
   add("quer1", [] { return Value::boolean(quer1(filter_column())); });
   add("quer2", [] { return Value::boolean(quer2(filter_column())); });
   add("quer3", [] { return Value::boolean(quer3(filter_column())); });
   add("quer9", [] { return Value::boolean(sort_by_column(browsed_area(), filter_column())); });
-  add("strcomp", [=](std::span<const Value> a) { return Value::boolean(strcomp(arg_text(a, 0), arg_text(a, 1))); });
+  add("strcomp", [=](std::span<const Value> a) {
+    return Value::boolean(strcomp(arg_text(a, 0), arg_text(a, 1)));
+  });
 }
 
 }  // namespace zarn::filters

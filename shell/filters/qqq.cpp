@@ -31,8 +31,10 @@ struct MenuButton {
 // The buttons by operation number; 5 and 7 have a second face (kSecondFaces).
 constexpr std::array<MenuButton, 11> kButtons = {{
     {"PODĽA POLOŽKY", 'P', "... označenie záznamov podľa hodnoty/intervalu položiek v stĺpci"},
-    {"PODĽA ZNAKOV", 'N', "... označenie záznamov podľa hodnoty (v kombinácii s ?\?\?) položiek v stĺpci"},
-    {"PODĽA REŤAZCA", 'C', "... označenie záznamov podľa výskytu reťazca znakov v položkách stĺpca"},
+    {"PODĽA ZNAKOV", 'N',
+     "... označenie záznamov podľa hodnoty (v kombinácii s ?\?\?) položiek v stĺpci"},
+    {"PODĽA REŤAZCA", 'C',
+     "... označenie záznamov podľa výskytu reťazca znakov v položkách stĺpca"},
     {"OZNAČÍ VŠETKY ZÁZNAMY", 'O', "... označenie všetkých existujúcich záznamov"},
     {"IBA OZNAČENÉ", 'I', "... zobrazené budú iba označené záznamy"},
     {"ZRUŠENIE OZNAČENIA", 'R', "... zrušenie predošlých označení a/alebo usporiadaní"},
@@ -43,7 +45,8 @@ constexpr std::array<MenuButton, 11> kButtons = {{
     {"BEZ ZMIEN", 'B', "... ukončenie bez zmien v usporiadaní a/alebo označení záznamov"},
 }};
 constexpr MenuButton kAllShown = {"VŠETKO ZOBRAZIŤ", 'V', "... zobrazené budú všetky záznamy"};
-constexpr MenuButton kNarrowing = {"ZÚŽENIE OZNAČENIA", 'Z', "... ďalšie označenia budú už zvolené označenia zužovať"};
+constexpr MenuButton kNarrowing = {"ZÚŽENIE OZNAČENIA", 'Z',
+                                   "... ďalšie označenia budú už zvolené označenia zužovať"};
 constexpr int kCancel = 11;
 constexpr int kFlipNarrowing = 7;
 constexpr int kGap = 6;
@@ -65,8 +68,8 @@ Qcb::Qcb(int operation, bool half, QWidget* parent) : QPushButton(parent), opera
   QPalette p = palette();
   p.setColor(QPalette::ButtonText, Qt::black);
   setPalette(p);
-  int average = fontMetrics().averageCharWidth();
-  setFixedSize(half ? 12 * average - kGap / 2 : 24 * average, fontMetrics().height() + 8);
+  const int width = static_cast<int>(24 * 1.5 * fontMetrics().averageCharWidth());
+  setFixedSize(half ? width / 2 - kGap / 2 : width, fontMetrics().height() + 8);
 }
 
 Qqq::Qqq(QWidget* parent) : QDialog(parent) {

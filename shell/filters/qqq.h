@@ -9,8 +9,8 @@
 
 namespace zarn::filters {
 
-// A menu button: Arial 10, black, 24 average characters wide (half width for the two sorting
-// buttons), one line high.
+// A menu button: Arial 10, black, 24 x 1.5 average characters wide (half that for the two
+// sorting buttons), one line high.
 class Qcb : public QPushButton {
   Q_OBJECT
  public:

@@ -125,6 +125,9 @@ void first_aid_window() {
   widest = std::max(widest, window.l0->x() + window.l0->width());
   window.setFixedSize(widest + kLeft, (row + 1) * row_height + 20);
   if (QWidget* main = ui::AppWindow::instance()) window.move(main->geometry().center() - window.rect().center());
+  // Esc is the window's own while it is shown, not what the caller bound it to.
+  ui::SavedKeyMap keys;
+  ui::KeyTrap::instance().map().clear("Esc");
   ui::run_modal(window);
 }
 

@@ -8,6 +8,7 @@
 #include "runtime/error/runtime_error.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/forms.h"
+#include "runtime/ui/key_map.h"
 #include "runtime/ui/qt_text.h"
 #include "runtime/ui/wait_window.h"
 #include "shell/core/procedures.h"
@@ -145,6 +146,9 @@ void handbook_list() {
   for (const Entry& e : *entries)
     if (is_closing_line(e.title) || file_exists(handbook_path(code_of(e.title)))) shown.push_back(e);
   HandbookWindow window(shown);
+  // Esc is the window's own while it is shown, not what the caller bound it to.
+  ui::SavedKeyMap keys;
+  ui::KeyTrap::instance().map().clear("Esc");
   ui::run_modal(window);
 }
 

@@ -181,6 +181,7 @@ void tile_click(Commen& tile) {
   // The help tile: the main window's help without a topic, the list of the handbooks.
   if (name.rfind("ZARN", 0) != 0) {
     core::procedures().call("help_pdf");
+    if (g_menu) g_menu->bind_keys();
     return;
   }
   // Workspace occupancy.
@@ -347,6 +348,7 @@ std::unique_ptr<ZarnMenu> build_window(const std::vector<ModuleRecord>& records,
   w->on_help = [] {
     core::procedures().call("help_pdf", {Value::numeric(22001)});
     dialogs::zadrz(1.0);
+    if (g_menu) g_menu->bind_keys();
   };
   return w;
 }

@@ -47,6 +47,7 @@ class Tlacform : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build_choice_page();
@@ -58,8 +59,8 @@ class Tlacform : public QDialog {
   void page_activated(int index);
   void store_all();
   void press(int kamtlac);
-  forms::Textear* text_box(QWidget* page, const char* name, const char* source, const std::string& mask, int x,
-                           int y, int width);
+  forms::Textear* text_box(QWidget* page, const char* name, const char* source,
+                           const std::string& mask, int x, int y, int width);
   void label(QWidget* page, const std::string& caption, int x, int y);
 
   PrintRun& run_;

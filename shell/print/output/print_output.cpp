@@ -2,20 +2,33 @@
 
 #include "runtime/report/printer_catalogue.h"
 #include "shell/core/procedures.h"
+#include "shell/core/session.h"
+#include "shell/print/output/output_state.h"
+#include "shell/print/output/record_scope.h"
+#include "shell/util/text.h"
+#include "shell/util/variables.h"
 
 namespace zarn::print {
 
-void tlaczac(int, LayoutKind, const DialogHooks&) {}
-
-bool tlac_vlastna(int, LayoutKind, const DialogHooks&) { return false; }
-
-void modrep(bool, LayoutKind, const DialogHooks&) {}
+void tlaczac(int kamtlac, LayoutKind kind, const DialogHooks& hooks) {
+  if (kamtlac == kTlacModify || kamtlac == kTlacNew) {
+    modrep(kamtlac == kTlacNew, kind, hooks);
+    return;
+  }
+  if (kamtlac < kTlacPrinter || kamtlac > kTlacAscii) return;
+  Session& s = publics();
+  ScopedRecords scope;
+  if (kind == LayoutKind::kReport && logical(s.vars, "net").value_or(false)) {
+    std::string app = lower(trim(text(s.vars, "app_name").value_or("")));
+    core::procedures().call(app + "_nanet", {Value::character(s.disk().full_path(chosen_layout()))});
+    return;
+  }
+  tlac_vlastna(kamtlac, kind, hooks);
+}
 
 void register_output_procedures() {
-  core::Procedures& procs = core::procedures();
-  procs.add("tlac_predvolena", [] { runtime::report::select_default_printer(); });
-  // The dialog's own stub; a module's procedure file (proc_vytlac) brings the real one.
-  procs.add("vytlacene", [] {});
+  // After the error handler found that the printers have changed: the default is used.
+  core::procedures().add("tlac_predvolena", [] { runtime::report::select_default_printer(); });
 }
 
 }  // namespace zarn::print

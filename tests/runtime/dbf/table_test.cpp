@@ -191,7 +191,9 @@ TEST(Table, EachChangeReachesTheFileAsTheRecordHoldsIt) {
       else if (c.field == -2) t->recall();
       else t->replace(c.field, c.value);
       const std::string held(t->record_bytes());
-      if (shared) EXPECT_EQ(read_file_bytes(path).substr(at, held.size()), held) << held;
+      if (shared) {
+        EXPECT_EQ(read_file_bytes(path).substr(at, held.size()), held) << held;
+      }
     }
     const std::string held(t->record_bytes());
     t->close();

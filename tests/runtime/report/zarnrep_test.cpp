@@ -182,7 +182,7 @@ TEST(ZarnrepCommandLine, FailuresAreOneErrorLine) {
       {{frx, "--pdf", pdf, "--table", dir.file("NONE.DBF")}, "zarnrep: error 1: "},
       {{frx, "--pdf", pdf, "--table", dbf, "--order", "NOTAG"}, "zarnrep: error 1683: "},
       {{frx, "--pdf", pdf, "--table", dbf, "--for", "mesto = "}, "zarnrep: error 10: "},
-      {{frx, "--printer", "no-such-printer", "--table", dbf}, "zarnrep: error 125: "},
+      {{frx, "--printer", "no-such-printer", "--table", dbf}, "zarnrep: error 1957: "},
   };
   for (const Case& c : cases) {
     ChildResult r = zarnrep(c.args);

@@ -25,6 +25,7 @@ InstallationSettings full() {
   s.service = service();
   s.shifts.base[2] = 40;
   s.shifts.step[6] = 2;
+  s.pdf_directory = "C:\\ZARN\\PDF";
   return s;
 }
 
@@ -41,6 +42,7 @@ TEST(InstallationSettings, WrittenAndReadBackWhole) {
   EXPECT_EQ(back.installation.teskdir, "\\UCTO");
   EXPECT_EQ(back.drives, full().drives);
   EXPECT_EQ(back.shifts, full().shifts);
+  EXPECT_EQ(back.pdf_directory, "C:\\ZARN\\PDF");
   ASSERT_TRUE(back.service);
   EXPECT_TRUE(back.service->matches("zarnuc", "heslo-servisu", "4711"));
   for (auto [user, word, number] : {std::tuple{"zarnuc", "heslo-servisu", "4712"}, {"zarnuc", "Heslo-servisu", "4711"},
@@ -102,6 +104,9 @@ TEST(InstallationSettings, ABadLineIsNamed) {
       {"[service]\nuser = zarnuc\nsalt = 00ff\n", "zarn.conf: [service] needs both salt and digest"},
       {"[service]\ndigest = heslo\n", "zarn.conf, line 2: digest must be hexadecimal"},
       {"[service]\nword = heslo\n", "zarn.conf, line 2: unknown key word in [service]"},
+      {"[print]\npdf_directory = /tmp/pdf\n",
+       "zarn.conf, line 2: pdf_directory must be a path with a drive, as C:\\ZARN\\PDF: /tmp/pdf"},
+      {"[print]\nprinter = PDF\n", "zarn.conf, line 2: unknown key printer in [print]"},
       {"[installation\n", "zarn.conf, line 1: a section header ends with \"]\""},
       {"[installation]\nkind\n", "zarn.conf, line 2: a setting is written key = value"},
   };

@@ -38,20 +38,22 @@ zarn::ui::ModalScript::Script entry(const std::string& text) {
 // The description of each record, as python3-dbf reads it.
 std::map<uint32_t, std::string> descriptions(DemoBrowse& demo) {
   std::map<uint32_t, std::string> d;
-  ChildResult r = run_child("/usr/bin/python3", {"-c",
-      "import sys, dbf\n"
-      "t = dbf.Table(sys.argv[1], codepage='cp1250')\n"
-      "t.open(dbf.READ_ONLY)\n"
-      "for i, r in enumerate(t):\n"
-      "    print(i + 1, r.popis.rstrip().encode('utf-8').hex())\n",
-      demo.table_path()});
+  ChildResult r =
+      run_child("/usr/bin/python3", {"-c",
+                                     "import sys, dbf\n"
+                                     "t = dbf.Table(sys.argv[1], codepage='cp1250')\n"
+                                     "t.open(dbf.READ_ONLY)\n"
+                                     "for i, r in enumerate(t):\n"
+                                     "    print(i + 1, r.popis.rstrip().encode('utf-8').hex())\n",
+                                     demo.table_path()});
   EXPECT_EQ(r.exit_status, 0) << r.err;
   std::istringstream in(r.out);
   uint32_t n;
   std::string hex;
   while (in >> n >> hex) {
     std::string text;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) text += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+      text += char(std::stoi(hex.substr(i, 2), nullptr, 16));
     d[n] = text;
   }
   return d;
@@ -89,10 +91,73 @@ TEST(Sorting, ALongTextColumnSortsByItsFirstFiftyCharactersAndTheRecordStays) {
       group = head;
     } else {
       EXPECT_GT(r, last_of_group[head]) << "within a group by record number";
-      EXPECT_LT(popis[r], popis[last_of_group[head]]) << "the whole text would have sorted them the other way";
+      EXPECT_LT(popis[r], popis[last_of_group[head]])
+          << "the whole text would have sorted them the other way";
     }
     last_of_group[head] = r;
   }
+}
+
+struct SortCase {
+  int column;
+  char letter;        // U ascending, S descending
+  const char* key;    // of the order afterwards
+  const char* field;  // python3-dbf's field the order must follow
+};
+
+void PrintTo(const SortCase& c, std::ostream* os) {
+  *os << "column " << c.column << " " << c.letter;
+}
+
+class SortingBy : public ::testing::TestWithParam<SortCase> {};
+
+// The order follows the column's values as python3-dbf reads them, in the direction chosen.
+TEST_P(SortingBy, FollowsTheColumnsValues) {
+  const SortCase& c = GetParam();
+  DemoBrowse demo;
+  std::vector<uint32_t> order;
+  std::string key;
+  demo.run([&](QDialog&) {
+    demo.menu(c.column, c.letter);
+    key = demo.area().indexes().order_definition()->key;
+    order = shown(demo.area());
+  });
+  EXPECT_EQ(key, c.key);
+  ChildResult r = run_child(
+      "/usr/bin/python3", {"-c",
+                           "import sys, dbf\n"
+                           "t = dbf.Table(sys.argv[1], codepage='cp1250')\n"
+                           "t.open(dbf.READ_ONLY)\n"
+                           "order = [int(n) for n in sys.argv[3].split()]\n"
+                           "values = [t[n - 1][sys.argv[2]] for n in order]\n"
+                           "want = sorted(values, reverse=sys.argv[4] == 'S')\n"
+                           "print('ok' if values == want and len(order) == len(t) else 'wrong')\n",
+                           demo.table_path(), c.field,
+                           [&] {
+                             std::string s;
+                             for (uint32_t n : order) s += std::to_string(n) + " ";
+                             return s;
+                           }(),
+                           std::string(1, c.letter)});
+  EXPECT_EQ(r.out, "ok\n") << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoTable, SortingBy,
+                         ::testing::Values(SortCase{3, 'U', "suma", "suma"},
+                                           SortCase{3, 'S', "suma", "suma"},
+                                           SortCase{5, 'U', "aktiv", "aktiv"},
+                                           SortCase{4, 'S', "dtos(datum)", "datum"}));
+
+// Only marked shown with nothing marked: the view is empty, and a sorting still builds its index.
+TEST(Sorting, AnEmptyViewSortsToo) {
+  DemoBrowse demo;
+  demo.run([&](QDialog&) {
+    demo.menu(1, 'I');
+    EXPECT_TRUE(demo.area().eof());
+    demo.menu(7, 'U');
+    EXPECT_EQ(demo.area().indexes().order_definition()->key, "csx(LEFT(popis, 50))");
+    EXPECT_TRUE(shown(demo.area()).empty());
+  });
 }
 
 TEST(Sorting, AColumnWithItsTagSortsByTheTagInTheDirectionChosen) {
@@ -124,6 +189,9 @@ TEST(OnlyMarkedView, ShowsTheMarkedAndStaysSoWhenSortedByATaggedColumn) {
     std::vector<uint32_t> view = shown(demo.area());
     expected = demo.python_selects("r.kod.startswith('P002')");
     EXPECT_EQ(std::set<uint32_t>(view.begin(), view.end()), expected);
+    // The record F1 started on (the first, not marked) is not in the view: the last one is current.
+    ASSERT_FALSE(view.empty());
+    EXPECT_EQ(demo.area().recno(), view.back());
     // Sorting by a column with its own tag: the tag would show every record, so the temporary
     // index is built again on the column, for the marked records.
     demo.menu(2, 'S');
@@ -151,7 +219,8 @@ TEST(Sorting, KeepsTheOrdersConditionWithCommasBetweenArguments) {
     demo.area().set_order("plus");
     demo.area().go_top();
     demo.menu(7, 'U');
-    EXPECT_EQ(demo.area().indexes().order_definition()->filter, "suma=125 .AND. SUBSTR(kod,1,2)=\"P0\"");
+    EXPECT_EQ(demo.area().indexes().order_definition()->filter,
+              "suma=125 .AND. SUBSTR(kod,1,2)=\"P0\"");
     view = shown(demo.area());
   });
   EXPECT_EQ(std::set<uint32_t>(view.begin(), view.end()), demo.python_selects("r.suma == 125"));

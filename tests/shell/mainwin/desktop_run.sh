@@ -44,6 +44,37 @@ assert r.dat_spus is not None and r.datik is not None and r.casik.strip(), (r.da
 print('journal', int(r.n_cislo), r.dat_spus, r.cas_spus, r.datik, r.casik.strip())
 EOF
 
+# The help tile shows the list of handbooks, which Esc closes. Then the user table cannot be
+# opened (another process holds it) when the DEMO tile is clicked: the open error's box (answered
+# "Zrušiť" through ZARN_ANSWERS) and the shell ends, with no module started.
+ZARN_ANSWERS=2 ZARN_TRANSCRIPT=$work/help.jsonl "$zarn" zarnuc >"$work/zarn2.out" 2>&1 &
+zarn_pid=$!
+desktop_pids+=($zarn_pid)
+window=$(desktop_window 'HLAVN') || { echo "no main window" >&2; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --window "$window" 132 $((HEIGHT - 45)) click 1
+list=$(desktop_window 'Zoznam základných príručiek') || { echo "the help tile showed no handbooks" >&2; exit 1; }
+sleep 0.5
+import -window root "$artifacts/main-window-handbooks-desktop.png"
+xdotool windowactivate --sync "$list"
+desktop_keys Escape
+desktop_gone 'Zoznam základných príručiek' || { echo "Esc did not close the handbooks" >&2; exit 1; }
+users=$(find "$work/inst" -iname uzivatel.dbf)
+"$(dirname "$zarn")/dbftool" lock "$users" --hold 30 >/dev/null &
+holder=$!
+desktop_pids+=($holder)
+sleep 0.5
+xdotool windowactivate --sync "$window"
+xdotool mousemove --window "$window" 132 120 click 1
+status=0
+timeout 20 tail --pid="$zarn_pid" -f /dev/null || { echo "the shell went on without its user table" >&2; exit 1; }
+wait "$zarn_pid" || status=$?
+kill "$holder" 2>/dev/null || true
+[ "$status" = 0 ] || { echo "zarn ended with $status" >&2; cat "$work/zarn2.out" >&2; exit 1; }
+grep -q 'Súbor UZIVATEL.DBF sa nedá otvoriť' "$work/help.jsonl" || { echo "no box on the user table" >&2; exit 1; }
+grep -q '"end":0' "$work/help.jsonl" || { echo "no end after the user table" >&2; exit 1; }
+! grep -q '"form":"frmmanager"' "$work/help.jsonl" || { echo "the module started without its rights" >&2; exit 1; }
+
 # A module given at launch: started at once after the login, showing its menu; Esc on the menu's
 # first level ends the module, and the shell ends when it returns.
 ZARN_TRANSCRIPT=$work/module.jsonl timeout 30 "$zarn" zarnuc ZARNDM >"$work/zarn3.out" 2>&1 &

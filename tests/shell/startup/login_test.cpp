@@ -50,7 +50,7 @@ struct LoginCase {
   bool no_user_table;              // the user table's files removed
   // Steps on the form: "kod=TEXT", "heslo=TEXT" (typed), "key=F3|Home|Enter|Esc|Tab", "click=NAME",
   // "close", and the checks "wait=TEXT" (the wait window's last text), "focus=NAME",
-  // "shown=NAME". Empty: no form may wait for input.
+  // "shown=NAME", "blue=NAME" and "white=NAME" (the box's colour). Empty: no form may wait for input.
   std::vector<const char*> steps;
   const char* logged_in;  // the code the main window sees; nullptr: nobody logged in
   bool service = false;   // the installation has the service entry zarnuc / slovo / 1234
@@ -61,7 +61,8 @@ const LoginCase kCases[] = {
     {"AllUsersEndedGetsAFirstUser", {"zarnuc"}, {}, nullptr, true, false, {}, "zarnuc"},
     {"CodeWithoutPasswordLogsInAtOnce", {"eva"}, {{"eva", ""}}, nullptr, false, false, {}, "eva"},
     {"CodeWithPasswordWaitsInThePasswordBox", {"jano"}, {{"jano", "Tajne1"}}, nullptr, false, false,
-     {"focus=heslo", "heslo=Tajne1", "key=Enter", "focus=ok", "click=ok"}, "jano"},
+     {"focus=heslo", "blue=heslo", "white=kod", "heslo=Tajne1", "key=Enter", "focus=ok", "white=heslo", "click=ok"},
+     "jano"},
     {"PasswordIsCaseSensitive", {"jano"}, {{"jano", "Tajne1"}}, nullptr, false, false,
      {"heslo=tajne1", "click=ok", "wait=!! heslo nezodpovedá kódu !!", "focus=heslo", "click=ne"}, nullptr},
     {"PasswordIsExactOverEightCharacters", {"jano"}, {{"jano", "Tajne1"}}, nullptr, false, false,
@@ -134,6 +135,12 @@ void run_steps(KontForm& f, const LoginCase& c) {
       EXPECT_EQ(QApplication::focusWidget(), named(f, arg)) << step;
     } else if (what == "shown") {
       EXPECT_TRUE(named(f, arg)->isVisible()) << step;
+    } else if (what == "blue" || what == "white") {
+      // The box's colour just inside its frame, above its text: the control classes' white on
+      // blue with the focus, white without.
+      settle();
+      const QColor seen = named(f, arg)->grab().toImage().pixelColor(5, 4);
+      EXPECT_EQ(seen, what == "blue" ? QColor(0, 0, 255) : QColor(255, 255, 255)) << step;
     }
     settle();
     if (!f.isVisible()) return;

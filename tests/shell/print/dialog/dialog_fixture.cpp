@@ -12,6 +12,7 @@
 #include "shell/core/procedures.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
+#include "shell/errors/zarn_err.h"
 #include "shell/print/dialog/print_dialogs.h"
 #include "shell/util/text.h"
 #include "shell/util/variables.h"
@@ -59,10 +60,14 @@ void zarnttot(std::span<const Value> args) {
 void PrintDialogTest::SetUp() {
   TablesTest::SetUp();
   zarn::print::register_print_dialogs();
+  // The printers of the list are not in the print system: a job sent to one is a printer error
+  // for the error handler, as in the program.
+  if (!zarn::core::procedures().registered("zarn_err")) zarn::errors::install_error_handler();
   zarn::core::procedures().add("zarnttot", zarnttot);
   vars().set("app_name", Value::character("TT"));
   for (int slot : {1, 4, 6, 7, 13}) std::filesystem::create_directories(file(slot, ""));
-  runtime::report::use_printer_source(runtime::report::listed_printers({"Kancelaria", "PDFCreator"}, "Kancelaria"));
+  // The system's default is the pseudo-printer, so that what the tests print is a PDF.
+  runtime::report::use_printer_source(runtime::report::listed_printers({"Kancelaria", "PDFCreator"}, "PDF"));
 
   write_table(file(1, "POLOZKY.DBF"), {{"KOD", 'C', 6}, {"NAZOV", 'C', 30}, {"SUMA", 'N', 10, 2}},
               {{dbf::Value::text("P001"), dbf::Value::text(zarn::t1250("Čerpadlo")), dbf::Value::number(10)},

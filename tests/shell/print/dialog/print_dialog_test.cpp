@@ -83,6 +83,12 @@ class PrintDialog : public PrintDialogTest {
   }
 };
 
+// Without a stored layout the printer panel is on: the system's printer dialog comes before
+// the output, and is cancelled here.
+void cancel_printer_panel() {
+  zarn::ui::ModalScript::push([](QDialog& panel) { panel.reject(); });
+}
+
 TEST_F(PrintDialog, ChoicesAreStoredInTheTypeRecordAndRememberedInTheNextCall) {
   bool shown = false;
   run([&](QDialog& form) {
@@ -151,6 +157,7 @@ TEST_F(PrintDialog, ThePageRangeStartsAtOneAndEndsNotBeforeItsStart) {
 }
 
 TEST_F(PrintDialog, TheChosenPrinterIsRememberedAndARemovedOneFallsBackToTheDefault) {
+  rp::use_printer_source(rp::listed_printers({"Kancelaria", "PDFCreator"}, "Kancelaria"));
   run([&](QDialog& form) {
     EXPECT_EQ(named<QLineEdit>(form, "tlaciaren")->text(), q("Kancelaria"));
     page(form, 1);
@@ -192,6 +199,7 @@ TEST_F(PrintDialog, ClosingAPdfPrintPutsTheStartingPrinterBack) {
     std::function<void(QDialog&)> close;
   };
   const Way ways[] = {{"close box", [](QDialog& f) { f.close(); }}, {"KONIEC", [](QDialog& f) { koniec(f); }}};
+  rp::use_printer_source(rp::listed_printers({"Kancelaria", "PDFCreator"}, "Kancelaria"));
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     rp::set_current_printer("Kancelaria");
@@ -284,6 +292,8 @@ TEST_F(PrintDialog, AFixedTypeWhoseLayoutIsGoneBecomesOrdinaryAndTheDialogOpens)
 
 TEST_F(PrintDialog, AFixedTypePrintsWithoutTheDialog) {
   types({{1, "ttpol", "TTPOL02", true}});
+  // The fixed entry really prints: to the pseudo-printer, the default of a system without printers.
+  runtime::report::use_printer_source(runtime::report::listed_printers({}, ""));
   zarn::ui::ModalScript::push([](QDialog& form) { form.close(); });
   zarn::core::procedures().call("tlac");
   EXPECT_EQ(zarn::ui::ModalScript::pending(), 1) << "no form was shown";
@@ -300,6 +310,7 @@ TEST_F(PrintDialog, ATypeMissingFromTheTypeListIsTakenFromTheAlternativeList) {
   run([&](QDialog& form) {
     shown = true;
     QTest::keyClick(named<QWidget>(form, "zoznam"), Qt::Key_Home);
+    cancel_printer_panel();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     koniec(form);
   });
@@ -407,12 +418,38 @@ TEST_F(PrintDialog, ATypeWithoutAListShowsItsLayoutFiles) {
     EXPECT_EQ(name->text(), q("02"));
     EXPECT_EQ(zarn::text(vars(), "mod_rep").value_or(""), "ttsuma02");
     EXPECT_EQ(named<QLineEdit>(form, "kopia")->text(), q("TTSUMA02.FRX"));
-    QTest::keyClick(name, Qt::Key_Home);
+    // Without a stored layout the printer panel is on; off, the print needs no system dialog.
+    page(form, 1);
+    auto* panel = named<QCheckBox>(form, "panel");
+    EXPECT_TRUE(panel->isChecked());
+    panel->setFocus();
+    QTest::keyClick(panel, Qt::Key_Space);
+    QTest::keyClick(panel, Qt::Key_Home);
     ASSERT_EQ(QApplication::focusWidget(), named<QPushButton>(form, "ok"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     koniec(form);
   });
   EXPECT_NE(type_record().find("subordef=TTSUMA02"), std::string::npos) << type_record();
+}
+
+TEST_F(PrintDialog, LeavingTheFileListInAnotherDirectoryMakesItTheReportDirectory) {
+  types({{2, "ttsuma"}});
+  print_code(2);
+  layout("TTSUMA01.FRX");
+  std::filesystem::create_directories(file(6, "DRUHY"));
+  layout("DRUHY/TTSUMA05.FRX");
+  run([&](QDialog& form) {
+    auto* list = named<QListWidget>(form, "zoznam");
+    const auto rows = list->findItems("[DRUHY]", Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    list->setCurrentItem(rows[0]);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(list->currentItem()->text(), q("TTSUMA05.FRX"));
+    QTest::keyClick(list, Qt::Key_Home);  // the focus leaves the list for "T L A Č"
+    EXPECT_EQ(zarn::text(vars(), "meno_adr").value_or(""), zarn::publics().pathik(6) + "DRUHY\\");
+    EXPECT_EQ(zarn::text(vars(), "meno_obrazu").value_or(""), "TTSUMA05.FRX");
+    form.close();
+  });
 }
 
 // With the report sets of the installation the set chosen is the directory printed from and is
@@ -430,6 +467,7 @@ TEST_F(PrintDialog, AChosenReportSetIsTheDirectoryOfTheLayouts) {
     QTest::keyClick(sets, Qt::Key_Down);
     EXPECT_EQ(zarn::text(vars(), "meno_adr").value_or(""), zarn::publics().pathik(13) + "SADA1\\");
     QTest::keyClick(sets, Qt::Key_Home);
+    cancel_printer_panel();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     koniec(form);
   });
