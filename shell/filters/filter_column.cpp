@@ -80,8 +80,8 @@ void use_user_point() {
 
 bool lock_table(WorkArea& area) { return tables::tesklock(true, area.alias()); }
 
-void unlock_table(WorkArea& area) {
-  if (!deletion_mode()) area.table().unlock_all();
+void unlock_table(WorkArea& area, bool held_before) {
+  if (!deletion_mode() && !held_before) area.table().unlock_all();
 }
 
 }  // namespace zarn::filters

@@ -57,6 +57,7 @@ std::string without_marked_clause(const std::string& condition) {
 
 bool toggle_only_marked(WorkArea& area) {
   const OrderTexts now = order_texts(area);
+  const bool held = area.table().file_locked();
   if (!lock_table(area)) return false;
   const bool on = browse::flag(row::kOnlyMarked);
   if (on) {
@@ -70,7 +71,7 @@ bool toggle_only_marked(WorkArea& area) {
     if (now.ordered && !now.filter.empty()) filter += " .AND. (" + now.filter + ")";
     build(area, now.ordered ? now.key : "RECNO()", filter);
   }
-  unlock_table(area);
+  unlock_table(area, held);
   browse::set_flag(row::kOnlyMarked, !on);
   return true;
 }
@@ -90,6 +91,7 @@ bool sort_by_column(WorkArea& area, const FilterColumn& column) {
     area.indexes().set_descending(descending());
     return true;
   }
+  const bool held = area.table().file_locked();
   if (!lock_table(area)) return false;
   size_t width = 0;
   if (column.kind == ColumnKind::kText) {
@@ -98,7 +100,7 @@ bool sort_by_column(WorkArea& area, const FilterColumn& column) {
     width = v.text.size();
   }
   build(area, sort_key(column, width), decimal_comma(now.filter));
-  unlock_table(area);
+  unlock_table(area, held);
   return true;
 }
 

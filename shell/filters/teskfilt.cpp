@@ -108,6 +108,7 @@ void teskfilt(int operation) {
   ui::wait_window(ui::progress_note(ui::qs(t1250("označujem záznamy"))));
   use_user_point();
   WorkArea& area = browsed_area();
+  const bool held = area.table().file_locked();
   dialogs::zadrz(0.04);
   bool consent = deletion_mode() && adds_marks(operation);
   if (consent && !ask("vymazať aj novo označené položky")) {
@@ -118,7 +119,7 @@ void teskfilt(int operation) {
   if (consent)
     call_module("proc_maz", "konsol_maz");
   else if (operation != 6)
-    unlock_table(area);
+    unlock_table(area, held);
   ui::clear_wait_window();
 }
 
