@@ -14,6 +14,7 @@
 
 #include "runtime/error/runtime_error.h"
 #include "runtime/report/outputs.h"
+#include "runtime/ui/forms.h"
 #include "runtime/report/page_painter.h"
 #include "runtime/report/printer_catalogue.h"
 
@@ -105,7 +106,7 @@ void PreviewWindow::print() {
     }
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (zarn::ui::run_modal(dialog) != QDialog::Accepted) return;
     if (!print_pages(printer)) throw RuntimeError(error::kPrinterDriver, "the device refused the job");
   };
   if (runner_) return runner_(job);

@@ -11,7 +11,8 @@ bool digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 // established rule.
 bool uses_decimal_comma(std::string_view c) {
   size_t comma = c.find(','), equals = c.find('=');
-  if (comma == std::string_view::npos || equals == std::string_view::npos || comma < equals) return false;
+  if (comma == std::string_view::npos || equals == std::string_view::npos || comma < equals)
+    return false;
   size_t after = c.find_first_not_of(' ', equals + 1);
   return after != std::string_view::npos && digit(c[after]);
 }

@@ -42,7 +42,8 @@ expr::Value column_value(const FilterColumn& c) {
 // The column's value as it shows: formatted with its mask (TRANSFORM's picture read from
 // f_mask), for the marking by characters and by substring.
 std::string shown_expression(const FilterColumn& c) {
-  return "TRANSFORM((" + c.expression + ")" + (c.mask.empty() ? std::string(")") : std::string(", f_mask)"));
+  return "TRANSFORM((" + c.expression + ")" +
+         (c.mask.empty() ? std::string(")") : std::string(", f_mask)"));
 }
 
 std::string entry_text() { return upper(trim(text(vars(), kFrom).value_or(""))); }
@@ -70,8 +71,11 @@ size_t pattern_length(const FilterColumn& c) {
 void preset(int operation, const FilterColumn& c) {
   expr::Value v = column_value(c);
   if (operation != 1) {
-    if (c.kind == ColumnKind::kLogical) vars().set(kFrom, Value::character(v.logical ? "A" : "N"));
-    else vars().set(kFrom, Value::character(expr::Expression::compile(shown_expression(c)).evaluate(ctx()).text));
+    if (c.kind == ColumnKind::kLogical)
+      vars().set(kFrom, Value::character(v.logical ? "A" : "N"));
+    else
+      vars().set(kFrom, Value::character(
+                            expr::Expression::compile(shown_expression(c)).evaluate(ctx()).text));
     return;
   }
   switch (c.kind) {
@@ -84,8 +88,12 @@ void preset(int operation, const FilterColumn& c) {
       vars().set(kFrom, v);
       vars().set(kTo, v);
       break;
-    case ColumnKind::kLogical: vars().set(kFrom, Value::boolean(v.logical)); break;
-    case ColumnKind::kText: vars().set(kFrom, Value::character("")); break;
+    case ColumnKind::kLogical:
+      vars().set(kFrom, Value::boolean(v.logical));
+      break;
+    case ColumnKind::kText:
+      vars().set(kFrom, Value::character(""));
+      break;
   }
 }
 
@@ -99,7 +107,8 @@ Fff::Fff(int operation, const FilterColumn& column, const std::string& caption, 
   setWindowTitle(ui::qs(caption));
   forms::set_background(this, forms::colour_public("fr03rgb", forms::kGrey));
   forms::set_icon(this, "zarn_2.ico");
-  l1 = new forms::Labinvt(ui::qs(t1250(narrowing() ? ">>zužovanie výberu<<" : "<<rozširovanie výberu>>")), this);
+  l1 = new forms::Labinvt(
+      ui::qs(t1250(narrowing() ? ">>zužovanie výberu<<" : "<<rozširovanie výberu>>")), this);
   l1->setObjectName("l1");
   l1->move(15, 10);
 
@@ -120,7 +129,7 @@ Fff::Fff(int operation, const FilterColumn& column, const std::string& caption, 
       size_t n = pattern_length(column);
       // The first key typed over the preset value starts a new entry.
       f = new forms::Textearx(this, std::string(column.kind == ColumnKind::kLogical ? 1 : n,
-                                               column.kind == ColumnKind::kLogical ? '!' : 'X'));
+                                                column.kind == ColumnKind::kLogical ? '!' : 'X'));
     }
     if (f->objectName().isEmpty()) f->setObjectName(QString::fromLatin1(bound));
     f->control().set_source(bound);
@@ -153,7 +162,8 @@ Fff::Fff(int operation, const FilterColumn& column, const std::string& caption, 
   int row = 40 + first->height() + 20;
   ok->move(15, row);
   ne->move(ok->geometry().right() + 15, row);
-  resize(std::max({right, ne->geometry().right(), l1->geometry().right()}) + 15, row + ok->height() + 15);
+  resize(std::max({right, ne->geometry().right(), l1->geometry().right()}) + 15,
+         row + ok->height() + 15);
 }
 
 Fff::~Fff() = default;
@@ -175,9 +185,15 @@ void Fff::confirm() {
     if (ui::BoundControl* c = ui::bound_control(f)) c->store();
   ui::wait_window(ui::progress_note(ui::qs(t1250("označujem záznamy"))));
   switch (operation_) {
-    case 1: quer1(column_); break;
-    case 2: quer2(column_); break;
-    case 3: quer3(column_); break;
+    case 1:
+      quer1(column_);
+      break;
+    case 2:
+      quer2(column_);
+      break;
+    case 3:
+      quer3(column_);
+      break;
   }
   accept();
 }
@@ -201,15 +217,17 @@ bool quer1(const FilterColumn& column) {
 bool quer2(const FilterColumn& column) {
   const bool logical = column.kind == ColumnKind::kLogical;
   Selection s = by_characters(column.kind, narrowing(), entry_text());
-  return apply_selection(browsed_area(),
-                         expr::Expression::compile(logical ? column.expression : shown_expression(column)), s);
+  return apply_selection(
+      browsed_area(),
+      expr::Expression::compile(logical ? column.expression : shown_expression(column)), s);
 }
 
 bool quer3(const FilterColumn& column) {
   const bool logical = column.kind == ColumnKind::kLogical;
   Selection s = by_substring(column.kind, narrowing(), entry_text());
-  return apply_selection(browsed_area(),
-                         expr::Expression::compile(logical ? column.expression : shown_expression(column)), s);
+  return apply_selection(
+      browsed_area(),
+      expr::Expression::compile(logical ? column.expression : shown_expression(column)), s);
 }
 
 }  // namespace zarn::filters

@@ -23,7 +23,8 @@ class Fff : public QDialog {
  public:
   // operation: 1 by value or interval, 2 by characters, 3 by substring. The bound variables
   // must hold their preset values.
-  Fff(int operation, const FilterColumn& column, const std::string& caption, QWidget* parent = nullptr);
+  Fff(int operation, const FilterColumn& column, const std::string& caption,
+      QWidget* parent = nullptr);
   ~Fff() override;
   QLabel* l1;
   forms::Combut1* ok;

@@ -57,13 +57,17 @@ bool descending() { return upper(browse::text_row(row::kDirection)) == "DESCENDI
 
 void set_base_order(WorkArea& area) {
   std::string base = browse::text_row(row::kBaseTag);
-  if (base.empty()) area.set_natural_order();
-  else area.set_order(base);
+  if (base.empty())
+    area.set_natural_order();
+  else
+    area.set_order(base);
 }
 
 void restore_order(WorkArea& area, const std::string& order) {
-  if (order.empty()) area.set_natural_order();
-  else area.set_order(order);
+  if (order.empty())
+    area.set_natural_order();
+  else
+    area.set_order(order);
   area.indexes().set_descending(descending());
 }
 
@@ -76,8 +80,8 @@ void use_user_point() {
 
 bool lock_table(WorkArea& area) { return tables::tesklock(true, area.alias()); }
 
-void unlock_table(WorkArea& area) {
-  if (!deletion_mode()) area.table().unlock_all();
+void unlock_table(WorkArea& area, bool held_before) {
+  if (!deletion_mode() && !held_before) area.table().unlock_all();
 }
 
 }  // namespace zarn::filters

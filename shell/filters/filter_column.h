@@ -43,7 +43,8 @@ void use_user_point();
 
 // The whole table locked for a change; false when the lock was refused (nothing may change).
 bool lock_table(runtime::workarea::WorkArea& area);
-// Unlocked at the end of an operation, except in deletion mode (the browse keeps its lock).
-void unlock_table(runtime::workarea::WorkArea& area);
+// Unlocked at the end of an operation, except in deletion mode (the browse keeps its lock) and
+// when the lock was held before the operation took it (held_before: file_locked() then).
+void unlock_table(runtime::workarea::WorkArea& area, bool held_before);
 
 }  // namespace zarn::filters

@@ -16,8 +16,10 @@ bool for_each_record(WorkArea& area, const std::function<bool(bool marked)>& fli
   for (area.go_top(); !area.eof(); area.skip(1)) {
     bool marked = t.deleted();
     if (!flip(marked)) continue;
-    if (marked) t.recall();
-    else t.mark_deleted();
+    if (marked)
+      t.recall();
+    else
+      t.mark_deleted();
   }
   restore_order(area, order);
   return true;

@@ -19,7 +19,8 @@ bool apply_selection(runtime::workarea::WorkArea& area, const expr::Expression& 
 
 // `flip` asked of every record that passes the filter, in the base order, under the table lock;
 // it says whether the record's mark is to flip. False when the lock was refused.
-bool for_each_record(runtime::workarea::WorkArea& area, const std::function<bool(bool marked)>& flip);
+bool for_each_record(runtime::workarea::WorkArea& area,
+                     const std::function<bool(bool marked)>& flip);
 
 // Marks all, inverts, unmarks all records of the table.
 bool mark_all(runtime::workarea::WorkArea& area);

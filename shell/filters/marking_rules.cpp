@@ -44,24 +44,31 @@ Selection by_value(ColumnKind kind, bool narrowing, const expr::Value& from, con
     }
     case ColumnKind::kDate: {
       int64_t lo = from.stamp, hi = to.stamp;
-      return widen_or_narrow(narrowing, [lo, hi](const expr::Value& v) { return v.stamp >= lo && v.stamp <= hi; });
+      return widen_or_narrow(
+          narrowing, [lo, hi](const expr::Value& v) { return v.stamp >= lo && v.stamp <= hi; });
     }
     case ColumnKind::kLogical: {
       bool answer = from.logical;
-      return widen_or_narrow(narrowing, [answer](const expr::Value& v) { return v.logical == answer; });
+      return widen_or_narrow(narrowing,
+                             [answer](const expr::Value& v) { return v.logical == answer; });
     }
-    case ColumnKind::kText: break;
+    case ColumnKind::kText:
+      break;
   }
   std::string entry = upper(trim(from.text));
   if (entry.empty()) return widen_or_narrow(narrowing, is_empty_text);
-  return widen_or_narrow(narrowing, [entry](const expr::Value& v) { return upper(v.text).starts_with(entry); });
+  return widen_or_narrow(
+      narrowing, [entry](const expr::Value& v) { return upper(v.text).starts_with(entry); });
 }
 
 Selection by_characters(ColumnKind kind, bool narrowing, const std::string& entry) {
   if (kind != ColumnKind::kLogical)
-    return widen_or_narrow(narrowing, [entry](const expr::Value& v) { return strcomp(entry, upper(v.text)); });
-  if (entry == "A") return widen_or_narrow(narrowing, [](const expr::Value& v) { return v.logical; });
-  if (entry == "N") return widen_or_narrow(narrowing, [](const expr::Value& v) { return !v.logical; });
+    return widen_or_narrow(narrowing,
+                           [entry](const expr::Value& v) { return strcomp(entry, upper(v.text)); });
+  if (entry == "A")
+    return widen_or_narrow(narrowing, [](const expr::Value& v) { return v.logical; });
+  if (entry == "N")
+    return widen_or_narrow(narrowing, [](const expr::Value& v) { return !v.logical; });
   // "?" keeps every record; any other answer marks none and, narrowing, unmarks all.
   bool all = entry == "?";
   return widen_or_narrow(narrowing, [all](const expr::Value&) { return all; });
@@ -69,7 +76,9 @@ Selection by_characters(ColumnKind kind, bool narrowing, const std::string& entr
 
 Selection by_substring(ColumnKind kind, bool narrowing, const std::string& entry) {
   if (kind != ColumnKind::kLogical)
-    return widen_or_narrow(narrowing, [entry](const expr::Value& v) { return upper(v.text).find(entry) != std::string::npos; });
+    return widen_or_narrow(narrowing, [entry](const expr::Value& v) {
+      return upper(v.text).find(entry) != std::string::npos;
+    });
   // Only "A", "N" and an empty entry count: widening marks the records whose value is
   // (entry = "A"), narrowing unmarks those whose value is (entry = "N").
   if (entry != "A" && entry != "N" && !entry.empty()) return {};

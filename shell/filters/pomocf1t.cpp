@@ -11,8 +11,8 @@
 #include "shell/core/session.h"
 #include "shell/filters/fff.h"
 #include "shell/filters/qqq.h"
-#include "shell/filters/teskfilt.h"
 #include "shell/filters/temp_index.h"
+#include "shell/filters/teskfilt.h"
 #include "shell/search/column_choice.h"
 #include "shell/util/text.h"
 #include "shell/util/variables.h"
@@ -81,7 +81,8 @@ void pomocf1t() {
   area = core::work_areas().find(browse::browsed_alias());
   if (browse::flag(row::kInventory)) {
     std::string invent = browse::module_procedure("proc_grid", "invent");
-    if (!invent.empty()) core::procedures().call(invent, {Value::boolean(true), Value::boolean(true)});
+    if (!invent.empty())
+      core::procedures().call(invent, {Value::boolean(true), Value::boolean(true)});
   }
   browse::inv_refr();
   back_to(area, start);
@@ -98,14 +99,15 @@ void register_filter_procedures() {
   };
   add("pomocf1t", [] { pomocf1t(); });
   add("teskquer", [] { teskquer(); });
-  add("teskfilt", [](std::span<const Value> a) {
-    teskfilt(a.empty() ? 0 : static_cast<int>(a[0].number));
-  });
+  add("teskfilt",
+      [](std::span<const Value> a) { teskfilt(a.empty() ? 0 : static_cast<int>(a[0].number)); });
   add("quer1", [] { return Value::boolean(quer1(filter_column())); });
   add("quer2", [] { return Value::boolean(quer2(filter_column())); });
   add("quer3", [] { return Value::boolean(quer3(filter_column())); });
   add("quer9", [] { return Value::boolean(sort_by_column(browsed_area(), filter_column())); });
-  add("strcomp", [=](std::span<const Value> a) { return Value::boolean(strcomp(arg_text(a, 0), arg_text(a, 1))); });
+  add("strcomp", [=](std::span<const Value> a) {
+    return Value::boolean(strcomp(arg_text(a, 0), arg_text(a, 1)));
+  });
 }
 
 }  // namespace zarn::filters

@@ -31,8 +31,10 @@ struct MenuButton {
 // The buttons by operation number; 5 and 7 have a second face (kSecondFaces).
 constexpr std::array<MenuButton, 11> kButtons = {{
     {"PODĽA POLOŽKY", 'P', "... označenie záznamov podľa hodnoty/intervalu položiek v stĺpci"},
-    {"PODĽA ZNAKOV", 'N', "... označenie záznamov podľa hodnoty (v kombinácii s ?\?\?) položiek v stĺpci"},
-    {"PODĽA REŤAZCA", 'C', "... označenie záznamov podľa výskytu reťazca znakov v položkách stĺpca"},
+    {"PODĽA ZNAKOV", 'N',
+     "... označenie záznamov podľa hodnoty (v kombinácii s ?\?\?) položiek v stĺpci"},
+    {"PODĽA REŤAZCA", 'C',
+     "... označenie záznamov podľa výskytu reťazca znakov v položkách stĺpca"},
     {"OZNAČÍ VŠETKY ZÁZNAMY", 'O', "... označenie všetkých existujúcich záznamov"},
     {"IBA OZNAČENÉ", 'I', "... zobrazené budú iba označené záznamy"},
     {"ZRUŠENIE OZNAČENIA", 'R', "... zrušenie predošlých označení a/alebo usporiadaní"},
@@ -43,7 +45,8 @@ constexpr std::array<MenuButton, 11> kButtons = {{
     {"BEZ ZMIEN", 'B', "... ukončenie bez zmien v usporiadaní a/alebo označení záznamov"},
 }};
 constexpr MenuButton kAllShown = {"VŠETKO ZOBRAZIŤ", 'V', "... zobrazené budú všetky záznamy"};
-constexpr MenuButton kNarrowing = {"ZÚŽENIE OZNAČENIA", 'Z', "... ďalšie označenia budú už zvolené označenia zužovať"};
+constexpr MenuButton kNarrowing = {"ZÚŽENIE OZNAČENIA", 'Z',
+                                   "... ďalšie označenia budú už zvolené označenia zužovať"};
 constexpr int kCancel = 11;
 constexpr int kFlipNarrowing = 7;
 constexpr int kGap = 6;

@@ -57,18 +57,21 @@ std::string without_marked_clause(const std::string& condition) {
 
 bool toggle_only_marked(WorkArea& area) {
   const OrderTexts now = order_texts(area);
+  const bool held = area.table().file_locked();
   if (!lock_table(area)) return false;
   const bool on = browse::flag(row::kOnlyMarked);
   if (on) {
     std::string rest = without_marked_clause(now.filter);
-    if (!now.ordered) area.set_natural_order();
-    else build(area, now.key, upper(rest) == kMarkedClause ? std::string() : rest);
+    if (!now.ordered)
+      area.set_natural_order();
+    else
+      build(area, now.key, upper(rest) == kMarkedClause ? std::string() : rest);
   } else {
     std::string filter(kMarkedClause);
     if (now.ordered && !now.filter.empty()) filter += " .AND. (" + now.filter + ")";
     build(area, now.ordered ? now.key : "RECNO()", filter);
   }
-  unlock_table(area);
+  unlock_table(area, held);
   browse::set_flag(row::kOnlyMarked, !on);
   return true;
 }
@@ -88,14 +91,16 @@ bool sort_by_column(WorkArea& area, const FilterColumn& column) {
     area.indexes().set_descending(descending());
     return true;
   }
+  const bool held = area.table().file_locked();
   if (!lock_table(area)) return false;
   size_t width = 0;
   if (column.kind == ColumnKind::kText) {
-    expr::Value v = expr::Expression::compile(column.expression).evaluate(core::work_areas().context());
+    expr::Value v =
+        expr::Expression::compile(column.expression).evaluate(core::work_areas().context());
     width = v.text.size();
   }
   build(area, sort_key(column, width), decimal_comma(now.filter));
-  unlock_table(area);
+  unlock_table(area, held);
   return true;
 }
 

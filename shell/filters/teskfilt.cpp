@@ -32,7 +32,8 @@ bool adds_marks(int operation) {
   return operation == 4 || operation == 8 || (operation <= 3 && !narrowing());
 }
 
-void call_module(std::string_view program, std::string_view name, std::initializer_list<Value> args = {}) {
+void call_module(std::string_view program, std::string_view name,
+                 std::initializer_list<Value> args = {}) {
   std::string proc = browse::module_procedure(program, name);
   if (!proc.empty()) core::procedures().call(proc, args);
 }
@@ -61,18 +62,37 @@ void cancel_all(WorkArea& area) {
 
 void run(int operation, WorkArea& area) {
   switch (operation) {
-    case 1: case 2: case 3: run_fff(operation); break;
-    case 4: mark_all(area); break;
-    case 5: toggle_only_marked(area); break;
-    case 6: cancel_all(area); break;
-    case 7: browse::set_flag(row::kNarrowing, !narrowing()); break;
-    case 8: invert_marks(area); break;
-    case 9: case 10:
-      browse::pomocne_ro(row::kDirection) = Value::character(operation == 9 ? "ASCENDING" : "DESCENDING");
+    case 1:
+    case 2:
+    case 3:
+      run_fff(operation);
+      break;
+    case 4:
+      mark_all(area);
+      break;
+    case 5:
+      toggle_only_marked(area);
+      break;
+    case 6:
+      cancel_all(area);
+      break;
+    case 7:
+      browse::set_flag(row::kNarrowing, !narrowing());
+      break;
+    case 8:
+      invert_marks(area);
+      break;
+    case 9:
+    case 10:
+      browse::pomocne_ro(row::kDirection) =
+          Value::character(operation == 9 ? "ASCENDING" : "DESCENDING");
       sort_by_column(area, filter_column());
       break;
-    case 11: break;
-    default: call_query_hook(true); break;
+    case 11:
+      break;
+    default:
+      call_query_hook(true);
+      break;
   }
 }
 
@@ -88,6 +108,7 @@ void teskfilt(int operation) {
   ui::wait_window(ui::progress_note(ui::qs(t1250("označujem záznamy"))));
   use_user_point();
   WorkArea& area = browsed_area();
+  const bool held = area.table().file_locked();
   dialogs::zadrz(0.04);
   bool consent = deletion_mode() && adds_marks(operation);
   if (consent && !ask("vymazať aj novo označené položky")) {
@@ -95,8 +116,10 @@ void teskfilt(int operation) {
     return;
   }
   run(operation, area);
-  if (consent) call_module("proc_maz", "konsol_maz");
-  else if (operation != 6) unlock_table(area);
+  if (consent)
+    call_module("proc_maz", "konsol_maz");
+  else if (operation != 6)
+    unlock_table(area, held);
   ui::clear_wait_window();
 }
 

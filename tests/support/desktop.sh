@@ -91,3 +91,14 @@ desktop_wait_line() {
   echo "no line '$text' (x$count) in $file" >&2
   return 1
 }
+
+# Waits until the active window's caption matches the pattern (the window manager gave it back
+# after a dialog closed).
+desktop_active() {
+  for _ in $(seq 50); do
+    xdotool getactivewindow getwindowname 2>/dev/null | grep -q -- "$1" && return 0
+    sleep 0.2
+  done
+  echo "window '$1' not active" >&2
+  return 1
+}

@@ -11,8 +11,9 @@ using namespace runtime::report;
 
 std::string sk(const char* utf8) { return zarn::text::utf8_to_cp1250(utf8); }
 
-size_t put(Layout& l, size_t band, ObjectType type, double x, double y, double w, const std::string& expr,
-           bool bold = false, int align = 0, const std::string& picture = {}) {
+size_t put(Layout& l, size_t band, ObjectType type, double x, double y, double w,
+           const std::string& expr, bool bold = false, int align = 0,
+           const std::string& picture = {}) {
   size_t r = add_object(l, band, type, x, y, w, 1900);
   l.set_text(r, "EXPR", expr);
   l.set_number(r, "FONTSTYLE", bold ? 1 : 0);
@@ -49,7 +50,8 @@ void items_list(const std::string& path, const std::string& title, bool with_dat
   if (with_date) put(l, detail, ObjectType::kField, 42000, 0, 12000, "DTOC(datum)");
   put(l, detail, ObjectType::kField, 58000, 0, right - 58000, "suma", false, 1, "9999999.99");
   put(l, summary, ObjectType::kText, 40000, 600, 16000, quote("Spolu:"), true);
-  size_t total = put(l, summary, ObjectType::kField, 58000, 600, right - 58000, "suma", true, 1, "9999999.99");
+  size_t total =
+      put(l, summary, ObjectType::kField, 58000, 600, right - 58000, "suma", true, 1, "9999999.99");
   l.set_number(total, "TOTALTYPE", static_cast<int>(TotalType::kSum));
   l.set_number(total, "RESETTOTAL", kResetReport);
   l.write(path);

@@ -27,16 +27,19 @@ using zarn::expr::Value;
 
 long g_records = 1'000'000;
 std::string g_dir;
-const char* const kNames[] = {"Novák", "Brezina", "Horváth", "Kováč", "Adamec", "Cyril", "Nováčik", "Tóth"};
+const char* const kNames[] = {"Novák",  "Brezina", "Horváth", "Kováč",
+                              "Adamec", "Cyril",   "Nováčik", "Tóth"};
 
 std::string table_path() { return g_dir + "/sklad.dbf"; }
 
 void make_table() {
-  auto t = runtime::dbf::Table::create(table_path(), {{"KOD", 'C', 7}, {"NAZOV", 'C', 20}, {"CENA", 'N', 10, 2}});
+  auto t = runtime::dbf::Table::create(table_path(),
+                                       {{"KOD", 'C', 7}, {"NAZOV", 'C', 20}, {"CENA", 'N', 10, 2}});
   for (long i = 0; i < g_records; ++i)
-    t->append({runtime::dbf::Value::text(std::to_string(1000000 + i)),
-               runtime::dbf::Value::text(std::string(kNames[i % 8]) + " " + std::to_string(i % 977)),
-               runtime::dbf::Value::number(double(i % 10007) / 100)});
+    t->append(
+        {runtime::dbf::Value::text(std::to_string(1000000 + i)),
+         runtime::dbf::Value::text(std::string(kNames[i % 8]) + " " + std::to_string(i % 977)),
+         runtime::dbf::Value::number(double(i % 10007) / 100)});
 }
 
 runtime::workarea::WorkArea& area() { return *zarn::core::work_areas().find("SKLAD"); }
@@ -73,7 +76,8 @@ struct Kind {
 Kind kind(int n) {
   if (n == 0)
     return {"cena", "ROUND(cena, 2) >= 10 .AND. ROUND(cena, 2) <= 20",
-            filters::by_value(filters::ColumnKind::kNumber, false, Value::numeric(10), Value::numeric(20), 2)};
+            filters::by_value(filters::ColumnKind::kNumber, false, Value::numeric(10),
+                              Value::numeric(20), 2)};
   return {"nazov", "UPPER(nazov) = \"NOV\"",
           filters::by_value(filters::ColumnKind::kText, false, Value::character("nov"), {}, 0)};
 }
@@ -105,7 +109,8 @@ void floor_scan(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::SideBySideOptions options = bench::parse_side_by_side(argc, argv, g_records, "filters-bench");
+  bench::SideBySideOptions options =
+      bench::parse_side_by_side(argc, argv, g_records, "filters-bench");
   g_records = options.records;
   g_dir = options.dir;
   make_table();
@@ -130,8 +135,8 @@ int main(int argc, char** argv) {
   std::printf("\n%ld records\n", g_records);
   for (const char* arg : {"text:0", "text:1"}) {
     std::string m = std::string("marking/") + arg, f = std::string("floor/") + arg;
-    std::printf("%-7s marking %.3f s, floor %.3f s, %s\n", arg, reporter.seconds[m], reporter.seconds[f],
-                reporter.ratio_text(m, f).c_str());
+    std::printf("%-7s marking %.3f s, floor %.3f s, %s\n", arg, reporter.seconds[m],
+                reporter.seconds[f], reporter.ratio_text(m, f).c_str());
   }
   areas.close_all();
   std::filesystem::remove_all(g_dir);

@@ -23,7 +23,8 @@ bool variant_is(const LayoutEntry& e, int variant) {
 std::vector<LayoutEntry> read_layout_entries(runtime::dbf::Table& list) {
   const int name = list.field_index("menoobrazu"), text = list.field_index("text_tlac"),
             param = list.field_index("tlac_param"), konk = list.field_index("c_konk"),
-            spec = list.field_index("specfrx"), od = list.field_index("rok_od"), po = list.field_index("rok_do");
+            spec = list.field_index("specfrx"), od = list.field_index("rok_od"),
+            po = list.field_index("rok_do");
   std::vector<LayoutEntry> out;
   const uint32_t count = list.record_count();
   for (uint32_t r = 1; r <= count; ++r) {
@@ -42,7 +43,8 @@ std::vector<LayoutEntry> read_layout_entries(runtime::dbf::Table& list) {
   return out;
 }
 
-FilteredList filter_layouts(const std::vector<LayoutEntry>& all, const PrintKind& kind, const ListFilter& f,
+FilteredList filter_layouts(const std::vector<LayoutEntry>& all, const PrintKind& kind,
+                            const ListFilter& f,
                             const std::function<bool(const std::string& file)>& exists) {
   FilteredList out;
   const int second = kind.second_variant ? f.konkret2 : 0;
@@ -60,7 +62,8 @@ FilteredList filter_layouts(const std::vector<LayoutEntry>& all, const PrintKind
   if (kind.year_filter_needs_variant)
     out.years_applied = has_years && f.tlac_od > 0 && out.variants_used;
   else
-    out.years_applied = has_years && (f.tlac_od > 0 || (f.tlac_do >= f.tlac_od && f.tlac_do <= 9998));
+    out.years_applied =
+        has_years && (f.tlac_od > 0 || (f.tlac_do >= f.tlac_od && f.tlac_do <= 9998));
 
   for (const LayoutEntry& e : all) {
     if (e.menoobrazu.empty()) continue;

@@ -19,9 +19,9 @@ namespace zarn::print {
 
 struct LayoutEntry {
   uint32_t recno = 0;
-  std::string menoobrazu;  // the layout's file name with its extension, as stored
-  std::string text_tlac;   // the description shown in the list
-  std::string tlac_param;  // handed to the module's hook
+  std::string menoobrazu;        // the layout's file name with its extension, as stored
+  std::string text_tlac;         // the description shown in the list
+  std::string tlac_param;        // handed to the module's hook
   std::optional<double> c_konk;  // the variant; absent when the list has no such field
   bool specfrx = false;
   std::optional<double> rok_od, rok_do;
@@ -42,7 +42,8 @@ struct FilteredList {
 };
 
 // exists(file name) tells whether the layout file is in the report directory.
-FilteredList filter_layouts(const std::vector<LayoutEntry>& all, const PrintKind& kind, const ListFilter& filter,
+FilteredList filter_layouts(const std::vector<LayoutEntry>& all, const PrintKind& kind,
+                            const ListFilter& filter,
                             const std::function<bool(const std::string& file)>& exists);
 
 // The message lines of an empty list.

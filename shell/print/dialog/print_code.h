@@ -5,9 +5,9 @@
 namespace zarn::print {
 
 struct PrintCode {
-  int type = 0;          // the integer part of the absolute value
-  int konkret1 = 0;      // decimal places 1 to 4 read as an integer
-  int konkret2 = 0;      // decimal places 5 to 8
+  int type = 0;              // the integer part of the absolute value
+  int konkret1 = 0;          // decimal places 1 to 4 read as an integer
+  int konkret2 = 0;          // decimal places 5 to 8
   bool all_records = false;  // a negative code: all records, the scope choice hidden
 };
 

@@ -20,7 +20,8 @@ void register_print_dialogs() {
       args = {.given = true,
               .net = a[0].type == expr::Type::kLogical && a[0].logical,
               .vypnet = a[1].type == expr::Type::kLogical && a[1].logical,
-              .cnet = a[2].type == expr::Type::kNumeric ? static_cast<int>(std::lround(a[2].number)) : 0};
+              .cnet = a[2].type == expr::Type::kNumeric ? static_cast<int>(std::lround(a[2].number))
+                                                        : 0};
     }
     tlac(args);
   });

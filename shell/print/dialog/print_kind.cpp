@@ -1,21 +1,10 @@
 #include "shell/print/dialog/print_kind.h"
 
-#include "shell/util/text.h"
-
 namespace zarn::print {
 
 const PrintKind kReportPrint = {
     .procedure = "tlac",
-    .layout_ext = ".frx",
-    .memo_ext = ".frt",
-    .marker_list = ".fro",
-    .marker_query = ".frq",
-    .marker_own = ".frp",
-    .list_alias = "tlac_zoz",
-    .query_name = "tlac_frq",
-    .own_list = "tlac_frp",
-    .memory_file = "tlac_n.mem",
-    .default_output = "report.txt",
+    .layout = LayoutKind::kReport,
     .second_variant = true,
     .pdf_modes = true,
     .dbo_when_marker_missing = true,
@@ -35,16 +24,7 @@ const PrintKind kReportPrint = {
 
 const PrintKind kLabelPrint = {
     .procedure = "tlac_lb",
-    .layout_ext = ".lbx",
-    .memo_ext = ".lbt",
-    .marker_list = ".lbo",
-    .marker_query = ".lbq",
-    .marker_own = ".lbp",
-    .list_alias = "tlac_lbl",
-    .query_name = "tlac_lbq",
-    .own_list = "tlac_lbp",
-    .memory_file = "tlac_nlb.mem",
-    .default_output = "label.txt",
+    .layout = LayoutKind::kLabel,
     .second_variant = false,
     .pdf_modes = false,
     .dbo_when_marker_missing = false,
@@ -61,7 +41,5 @@ const PrintKind kLabelPrint = {
     .new_caption = "Nový label",
     .layout_word = "labelu",
 };
-
-std::string upper_ext(const char* ext) { return upper(ext); }
 
 }  // namespace zarn::print

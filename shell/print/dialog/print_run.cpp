@@ -74,7 +74,9 @@ PrintRun::PrintRun(const PrintKind& kind, const PrintArgs& args) : kind_(kind), 
   if (!kind_.pdf_modes) args_ = {};
 }
 
-std::string PrintRun::shell_file(const std::string& dir, const std::string& name) const { return with_slash(dir) + name; }
+std::string PrintRun::shell_file(const std::string& dir, const std::string& name) const {
+  return with_slash(dir) + name;
+}
 
 bool PrintRun::layout_exists(const std::string& file) const {
   return !trim(file).empty() && publics().disk().exists(shell_file(report_dir(), trim(file)));
@@ -82,20 +84,26 @@ bool PrintRun::layout_exists(const std::string& file) const {
 
 bool PrintRun::pair_exists(const std::string& file) const {
   const std::string name = trim(file);
-  return layout_exists(name) && publics().disk().exists(shell_file(report_dir(), without_ext(name) + kind_.memo_ext));
+  return layout_exists(name) && publics().disk().exists(shell_file(
+                                    report_dir(), without_ext(name) + str(names(kind_).memo_ext)));
 }
 
 std::string PrintRun::report_dir() const { return var_text("meno_adr"); }
-void PrintRun::set_report_dir(const std::string& dir) { set("meno_adr", Value::character(with_slash(dir))); }
+void PrintRun::set_report_dir(const std::string& dir) {
+  set("meno_adr", Value::character(with_slash(dir)));
+}
 
-bool PrintRun::has_interval() const { return browse::browse_exists() && !browse::text_row(browse::row::kInterval).empty(); }
+bool PrintRun::has_interval() const {
+  return browse::browse_exists() && !browse::text_row(browse::row::kInterval).empty();
+}
 
 std::string PrintRun::printer() const { return rp::current_printer(); }
 
 void PrintRun::run() {
   std::vector<std::unique_ptr<core::PrivateVariables>> privates;
   for (std::string_view n : private_names())
-    privates.push_back(std::make_unique<core::PrivateVariables>(vars(), std::initializer_list<std::string_view>{n}));
+    privates.push_back(std::make_unique<core::PrivateVariables>(
+        vars(), std::initializer_list<std::string_view>{n}));
 
   dialogs::zadrz();
   const int topic = form_topic();
@@ -127,8 +135,10 @@ void PrintRun::run() {
   dialogs::zadrz();
   const double code = browse::browse_exists() ? browse::number_row(browse::row::kPrintCode) : 0;
   code_ = decode_print_code(code);
-  filter_ = {.konkret1 = code_.konkret1, .konkret2 = kind_.second_variant ? code_.konkret2 : 0,
-             .tlac_od = number(vars(), "tlac_od").value_or(0), .tlac_do = number(vars(), "tlac_do").value_or(9999)};
+  filter_ = {.konkret1 = code_.konkret1,
+             .konkret2 = kind_.second_variant ? code_.konkret2 : 0,
+             .tlac_od = number(vars(), "tlac_od").value_or(0),
+             .tlac_do = number(vars(), "tlac_do").value_or(9999)};
   if (!locate_type()) {
     missing_type_message();
     put_type_list_back();
@@ -136,13 +146,15 @@ void PrintRun::run() {
   }
   set("subort", Value::character(subort_));
 
-  printer_ = choose_printer(kind_, {.vypnet = args_.vypnet, .cnet = args_.cnet}, publics().pathik(4) + kind_.memory_file);
+  printer_ = choose_printer(kind_, {.vypnet = args_.vypnet, .cnet = args_.cnet},
+                            publics().pathik(4) + str(names(kind_).memory_file));
   if (printer_.stop) {
     put_type_list_back();
     return;
   }
   if (!text(vars(), "print_subor")) set("print_subor", Value::character("50"));
-  if (!text(vars(), "print_subor1")) set("print_subor1", Value::character(publics().pathik(4) + kind_.default_output));
+  if (!text(vars(), "print_subor1"))
+    set("print_subor1", Value::character(publics().pathik(4) + str(names(kind_).default_file)));
   for (const char* n : {"print_1", "print_2"})
     if (!text(vars(), n)) set(n, Value::character(""));
   for (const char* n : {"print_1_x", "print_2_x"})
@@ -159,14 +171,15 @@ void PrintRun::run() {
     const int name = t.field_index("obrazy"), pozn = t.field_index("pozn");
     for (uint32_t r = 1; name >= 0 && r <= t.record_count(); ++r) {
       t.go_to(r);
-      sets_.push_back({trim(t.value(name).as_text()), pozn >= 0 ? trim(t.value(pozn).as_text()) : ""});
+      sets_.push_back(
+          {trim(t.value(name).as_text()), pozn >= 0 ? trim(t.value(pozn).as_text()) : ""});
     }
   }
   const std::string obrazdef = settings_.text("obrazdef");
   set_report_dir(obrazdef.empty() ? publics().pathik(6) : publics().pathik(13) + obrazdef + "\\");
   const std::string markers = publics().pathik(6) + subort_;
-  fro_ = publics().disk().exists(markers + kind_.marker_list);
-  frq_ = publics().disk().exists(markers + kind_.marker_query);
+  fro_ = publics().disk().exists(markers + str(names(kind_).list_marker));
+  frq_ = publics().disk().exists(markers + str(names(kind_).query_marker));
   set("fro_mode", Value::boolean(fro_));
   set("frq_mode", Value::boolean(frq_));
 
@@ -179,13 +192,15 @@ void PrintRun::run() {
       std::vector<std::string> lines = empty_list_message(list_, filter_);
       lines.resize(6);
       mess_box(lines[0], lines[1], lines[2], lines[3], lines[4], lines[5], 48, t1250(kErrorTitle));
-      areas.close(kind_.list_alias);
+      areas.close(str(names(kind_).list_alias));
       put_type_list_back();
       rp::set_current_printer(printer_.start);
       return;
     }
   }
-  set("ako_tl", Value::numeric(code_.all_records ? 1 : std::clamp<int>(std::lround(settings_.number("akotlac")), 1, 4)));
+  set("ako_tl",
+      Value::numeric(
+          code_.all_records ? 1 : std::clamp<int>(std::lround(settings_.number("akotlac")), 1, 4)));
   set("meno_obrazu", Value::character(std::string(12, ' ')));
   set("mod_txt", Value::character(""));
   set("int_od", Value::numeric(0));
@@ -216,7 +231,9 @@ void PrintRun::run() {
     keys.bind("Esc", "ukoncst", [] { browse::ukoncst(false); });
     const int id_tlac = static_cast<int>(number(vars(), "id_tlac").value_or(0));
     const int shift = static_cast<int>(number(vars(), "id_posun_tlac").value_or(0));
-    form.setProperty(core::kHelpTopicProperty, id_tlac > 0 ? id_tlac : topic == 0 ? 0 : topic + shift);
+    form.setProperty(core::kHelpTopicProperty, id_tlac > 0  ? id_tlac
+                                               : topic == 0 ? 0
+                                                            : topic + shift);
     ui::run_modal(form);
     closed();
   }
@@ -240,7 +257,8 @@ bool PrintRun::locate_type() {
   } else {
     settings_ = find_type(kTypeList, code_.type);
     auto marker = [&] {
-      return publics().disk().exists(publics().pathik(6) + settings_.text("subort") + kind_.marker_list);
+      return publics().disk().exists(publics().pathik(6) + settings_.text("subort") +
+                                     str(names(kind_).list_marker));
     };
     const bool missing = !settings_.valid() || (kind_.dbo_when_marker_missing && !marker());
     if (missing) {
@@ -269,8 +287,9 @@ void PrintRun::missing_type_message() const {
 
 bool PrintRun::open_layout_list() {
   auto& areas = core::work_areas();
-  const std::string alias = upper(kind_.list_alias);
-  if (!areas.used(alias)) open_module_table(frq_ ? kind_.query_name : kind_.list_alias, alias);
+  const std::string alias = upper(str(names(kind_).list_alias));
+  if (!areas.used(alias))
+    open_module_table(frq_ ? str(names(kind_).query) : str(names(kind_).list_alias), alias);
   runtime::workarea::WorkArea* a = areas.find(alias);
   if (!a) return false;
   list_ = filter_layouts(read_layout_entries(a->table()), kind_, filter_,
@@ -279,7 +298,7 @@ bool PrintRun::open_layout_list() {
 }
 
 bool PrintRun::print_fixed() {
-  const std::string layout = settings_.text("subordef") + kind_.layout_ext;
+  const std::string layout = settings_.text("subordef") + str(names(kind_).layout_ext);
   take_stored_settings();
   bool usable = false;
   if (fro_) {
@@ -302,18 +321,19 @@ bool PrintRun::print_fixed() {
 
 void PrintRun::take_stored_settings() {
   if (fro_ && !list_.entries.empty()) {
-    const std::string wanted = upper(settings_.text("subordef") + kind_.layout_ext);
+    const std::string wanted = upper(settings_.text("subordef") + str(names(kind_).layout_ext));
     int at = -1;
     for (size_t i = 0; i < list_.entries.size() && at < 0; ++i)
       if (upper(list_.entries[i].menoobrazu) == wanted) at = static_cast<int>(i);
     if (at < 0) {
       at = 0;
       if (pair_exists(list_.entries[0].menoobrazu))
-        settings_.write({{"subordef", dbf::Value::text(without_ext(upper(list_.entries[0].menoobrazu)))}});
+        settings_.write(
+            {{"subordef", dbf::Value::text(without_ext(upper(list_.entries[0].menoobrazu)))}});
     }
     choose_entry(at);
   }
-  const std::string stored = settings_.text("subordef") + kind_.layout_ext;
+  const std::string stored = settings_.text("subordef") + str(names(kind_).layout_ext);
   if (!settings_.text("subordef").empty() && layout_exists(stored)) {
     if (!fro_) set("meno_obrazu", Value::character(upper(stored)));
     set("citlaczahl", Value::boolean(settings_.logical("cizahlavie")));
@@ -339,11 +359,13 @@ void PrintRun::choose_entry(int index) {
   if (index < 0 || index >= static_cast<int>(list_.entries.size())) return;
   chosen_ = index;
   const LayoutEntry& e = list_.entries[index];
-  if (auto* a = core::work_areas().find(kind_.list_alias)) a->go_to(e.recno);
+  if (auto* a = core::work_areas().find(str(names(kind_).list_alias))) a->go_to(e.recno);
   set("meno_obrazu", Value::character(upper(e.menoobrazu)));
 }
 
-void PrintRun::choose_file(const std::string& file) { set("meno_obrazu", Value::character(upper(trim(file)))); }
+void PrintRun::choose_file(const std::string& file) {
+  set("meno_obrazu", Value::character(upper(trim(file))));
+}
 
 void PrintRun::choose_set(int index) {
   if (index < 0 || index >= static_cast<int>(sets_.size()) || sets_[index].name.empty())
@@ -355,7 +377,8 @@ void PrintRun::choose_set(int index) {
 int PrintRun::chosen_set() const {
   const std::string dir = upper(report_dir());
   for (size_t i = 0; i < sets_.size(); ++i)
-    if (!sets_[i].name.empty() && dir == upper(publics().pathik(13) + sets_[i].name + "\\")) return static_cast<int>(i);
+    if (!sets_[i].name.empty() && dir == upper(publics().pathik(13) + sets_[i].name + "\\"))
+      return static_cast<int>(i);
   return -1;
 }
 
@@ -418,7 +441,9 @@ void PrintRun::tlac_kon() {
 void PrintRun::koniec() {
   closed();
   core::guard([&] {
-    save_print_memory(publics().disk().host_path(publics().pathik(4) + kind_.memory_file).string(), vars());
+    save_print_memory(
+        publics().disk().host_path(publics().pathik(4) + str(names(kind_).memory_file)).string(),
+        vars());
   });
 }
 
@@ -445,7 +470,7 @@ void PrintRun::put_type_list_back() {
     return;
   }
   areas.close(kTypeList);
-  if (!kind_.pdf_modes) areas.close(kind_.list_alias);
+  if (!kind_.pdf_modes) areas.close(str(names(kind_).list_alias));
   if (!als_.empty() && areas.used(browse_.alias)) browse::navrat(browse_);
 }
 

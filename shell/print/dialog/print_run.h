@@ -35,7 +35,7 @@ class PrintRun {
 
   // What the form shows and changes.
   const PrintKind& kind() const { return kind_; }
-  LayoutKind layout_kind() const { return &kind_ == &kLabelPrint ? LayoutKind::kLabel : LayoutKind::kReport; }
+  LayoutKind layout_kind() const { return kind_.layout; }
   const PrintArgs& args() const { return args_; }
   bool list_mode() const { return fro_; }
   bool all_records() const { return code_.all_records; }
@@ -45,7 +45,7 @@ class PrintRun {
   const std::vector<LayoutEntry>& layouts() const { return list_.entries; }
   // The index of the chosen entry in layouts(), -1 none.
   int chosen_entry() const { return chosen_; }
-  void choose_entry(int index);        // the list moved: the list table follows, meno_obrazu is set
+  void choose_entry(int index);  // the list moved: the list table follows, meno_obrazu is set
   void choose_file(const std::string& file);  // file mode
   const std::string& subort() const { return subort_; }
   struct ReportSet {
@@ -62,8 +62,8 @@ class PrintRun {
 
   // The buttons.
   void output(int kamtlac, QWidget* dialog);  // tlaczac, and tlac_kon after 1 and 2
-  void koniec();                               // KONIEC: remembered choices saved
-  void closed();                               // however the dialog closed
+  void koniec();                              // KONIEC: remembered choices saved
+  void closed();                              // however the dialog closed
 
  private:
   bool open_type_list();

@@ -40,12 +40,14 @@ size_t position(const std::vector<std::string>& names, const std::string& name) 
 void printer_gone(const std::string& was, const std::string& now) {
   mess_box(was, t1250("Túto tlačiareň ste doteraz mali nastavenú, ale už nie je"),
            t1250("zaradená vo vašom operačnom systéme (WINDOWS)."), "",
-           t1250("Je zmenená na tlačiareň (predvolenú v systéme)"), now, 64, t1250("TLAČIARNE"), "A");
+           t1250("Je zmenená na tlačiareň (predvolenú v systéme)"), now, 64, t1250("TLAČIARNE"),
+           "A");
 }
 
 }  // namespace
 
-PrinterChoice choose_printer(const PrintKind& kind, const PdfRequest& pdf, const std::string& memory_file) {
+PrinterChoice choose_printer(const PrintKind& kind, const PdfRequest& pdf,
+                             const std::string& memory_file) {
   PrinterChoice c;
   c.start = rp::default_printer();
   rp::set_current_printer(c.start);
@@ -73,7 +75,9 @@ PrinterChoice choose_printer(const PrintKind& kind, const PdfRequest& pdf, const
             break;
           }
         if (c.several_pdf && hosted() && rp::is_redirected(p))
-          if (std::string next = next_unredirected(names, position(names, p) + 1, pdf.cnet); !next.empty()) p = next;
+          if (std::string next = next_unredirected(names, position(names, p) + 1, pdf.cnet);
+              !next.empty())
+            p = next;
       } else if (std::string found = rp::find_printer(p); !found.empty()) {
         p = found;
       } else {
@@ -87,15 +91,17 @@ PrinterChoice choose_printer(const PrintKind& kind, const PdfRequest& pdf, const
         break;
       }
     if (rp::is_redirected(p))
-      if (std::string next = next_unredirected(names, position(names, p) + 1, pdf.cnet); !next.empty()) p = next;
+      if (std::string next = next_unredirected(names, position(names, p) + 1, pdf.cnet);
+          !next.empty())
+        p = next;
   }
   if (vypnet) {
     vars().set("print_pdf", Value::character(p));
     if (rp::is_redirected(p) && hosted() &&
         mess_box(p, t1250("Táto tlačiareň je zrejme na vašom lokálnom počítači"),
                  t1250("a nie na CLOUDe, kde musí byť kvôli správnemu"),
-                 t1250("vytvoreniu PDF. Ak je tak, PDF sa vôbec nevytvorí."), "", t1250("Pokračovať ďalej?"), 292,
-                 t1250("TLAČIARNE"), "     A") == 7) {
+                 t1250("vytvoreniu PDF. Ak je tak, PDF sa vôbec nevytvorí."), "",
+                 t1250("Pokračovať ďalej?"), 292, t1250("TLAČIARNE"), "     A") == 7) {
       c.stop = true;
       return c;
     }

@@ -15,14 +15,15 @@ struct PdfRequest {
 };
 
 struct PrinterChoice {
-  std::string start;    // the default at the start: given back when the dialog closes in PDF mode
-  std::string chosen;   // now the current printer
+  std::string start;   // the default at the start: given back when the dialog closes in PDF mode
+  std::string chosen;  // now the current printer
   bool several_pdf = false;
-  bool stop = false;    // the user declined a redirected PDF printer: no printing
+  bool stop = false;  // the user declined a redirected PDF printer: no printing
 };
 
 // memory_file: the dialog's memory file (a shell path), restored here when it exists.
-PrinterChoice choose_printer(const PrintKind& kind, const PdfRequest& pdf, const std::string& memory_file);
+PrinterChoice choose_printer(const PrintKind& kind, const PdfRequest& pdf,
+                             const std::string& memory_file);
 
 // Asks, for the chosen printer with net and vypnet, whether a printer that does not qualify as
 // the driver is to be used anyway; true: use it.

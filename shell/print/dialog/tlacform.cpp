@@ -38,8 +38,8 @@ bool flag(const char* name) { return logical(vars(), name).value_or(false); }
 std::string var_text(const char* name) { return text(vars(), name).value_or(""); }
 
 // In scope order, so that the group's value is ako_tl.
-constexpr std::array kScopes = {"Tlačiť všetky záznamy", "Tlačiť vyznačené záznamy", "Tlačiť len bežný záznam",
-                                "Tlačiť záznamy v intervale"};
+constexpr std::array kScopes = {"Tlačiť všetky záznamy", "Tlačiť vyznačené záznamy",
+                                "Tlačiť len bežný záznam", "Tlačiť záznamy v intervale"};
 
 constexpr int kButtonWidth = 130, kButtonHeight = 30, kPageTop = 50;
 
@@ -77,18 +77,21 @@ OptionTu::OptionTu(QWidget* parent) : forms::Option(parent) {
 Tlacform::Tlacform(PrintRun& run, QWidget* parent) : QDialog(parent), run_(run) {
   setObjectName("tlacform");
   setWindowTitle(q("TLAČ DOKUMENTU"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   QPalette grey = palette();
   grey.setColor(QPalette::Window, QColor(192, 192, 192));
   setPalette(grey);
   setAutoFillBackground(true);
-  const Value icon = core::procedures().call(core::kIkona, {Value::character(publics().pathik(7) + "zarn_2.ico")});
-  if (icon.type == expr::Type::kCharacter && !icon.text.empty()) setWindowIcon(QIcon(ui::qs(icon.text)));
+  const Value icon =
+      core::procedures().call(core::kIkona, {Value::character(publics().pathik(7) + "zarn_2.ico")});
+  if (icon.type == expr::Type::kCharacter && !icon.text.empty())
+    setWindowIcon(QIcon(ui::qs(icon.text)));
 
   const PrintKind& kind = run_.kind();
   ok = button(this, "ok", "&T L A Č", "Vlastná tlač na tlačiareň");
-  nahlad = button(this, "nahlad", (std::string("&") + kind.preview_caption).c_str(), kind.preview_tip);
+  nahlad =
+      button(this, "nahlad", (std::string("&") + kind.preview_caption).c_str(), kind.preview_tip);
   ne = button(this, "ne", "KONIEC", "Ukončenie");
   pomoc = button(this, "pomoc", "POMOC", "Nápoveda k tlači");
   int x = 10;
@@ -123,8 +126,8 @@ Tlacform::Tlacform(PrintRun& run, QWidget* parent) : QDialog(parent), run_(run) 
   setFixedSize(pgfr_cl->width() + 10, pgfr_cl->geometry().bottom() + 8);
 }
 
-forms::Textear* Tlacform::text_box(QWidget* page, const char* name, const char* source, const std::string& mask,
-                                    int x, int y, int width) {
+forms::Textear* Tlacform::text_box(QWidget* page, const char* name, const char* source,
+                                   const std::string& mask, int x, int y, int width) {
   auto* t = new forms::Textear(page, mask);
   t->setObjectName(name);
   t->control().set_source(source);
@@ -145,7 +148,8 @@ void Tlacform::build_choice_page() {
     zoznam_ = new QListWidget(page);
     zoznam_->setObjectName("zoznam");
     zoznam_->setGeometry(10, 10, 380, 220);
-    connect(zoznam_, &QListWidget::currentRowChanged, this, [this](int row) { run_.choose_entry(row); });
+    connect(zoznam_, &QListWidget::currentRowChanged, this,
+            [this](int row) { run_.choose_entry(row); });
     if (!run_.sets().empty()) {
       obrazy_ = new forms::CBox(page);
       obrazy_->setObjectName("obrazy");
@@ -164,7 +168,8 @@ void Tlacform::build_choice_page() {
     subory_->setObjectName("zoznam");
     subory_->setGeometry(10, 10, 380, 220);
     connect(subory_, &QListWidget::currentTextChanged, this, [this](const QString& row) {
-      if (!row.isEmpty() && !ui::folder_or_drive_row(ui::to1250(row))) run_.choose_file(ui::to1250(row));
+      if (!row.isEmpty() && !ui::folder_or_drive_row(ui::to1250(row)))
+        run_.choose_file(ui::to1250(row));
     });
     connect(subory_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
       const std::string was = var_text("meno_obrazu");
@@ -184,10 +189,13 @@ void Tlacform::build_choice_page() {
   label(page, "Int. od", 400, y);
   label(page, "do", 540, y);
   const Value& from = vars().find("int_od")->value;
-  const std::string mask = from.type == expr::Type::kNumeric ? "999999999.99" : from.type == expr::Type::kDate ? "99.99.9999" : "";
+  const std::string mask = from.type == expr::Type::kNumeric ? "999999999.99"
+                           : from.type == expr::Type::kDate  ? "99.99.9999"
+                                                             : "";
   int_od_ = text_box(page, "int_od", "int_od", mask, 450, y, 85);
   int_do_ = text_box(page, "int_do", "int_do", mask, 565, y, 95);
-  const std::string about = browse::browse_exists() ? browse::text_row(browse::row::kIntervalText) : "";
+  const std::string about =
+      browse::browse_exists() ? browse::text_row(browse::row::kIntervalText) : "";
   int_od_->control().status_text = q(status("... udáva začiatok intervalu pre tlač - ") + about);
   int_do_->control().status_text = q(status("... udáva koniec intervalu pre tlač - ") + about);
   for (forms::Textear* t : {int_od_, int_do_}) {
@@ -197,7 +205,8 @@ void Tlacform::build_choice_page() {
   int_od_->control().valid = [this] {
     const Value from = int_od_->control().value();
     const Value to = vars().find("int_do")->value;
-    const bool smaller = from.type == expr::Type::kCharacter ? to.text < from.text : to.number < from.number;
+    const bool smaller =
+        from.type == expr::Type::kCharacter ? to.text < from.text : to.number < from.number;
     if (from.type == to.type && smaller) {
       vars().set("int_do", from);
       int_do_->control().refresh();
@@ -214,7 +223,8 @@ void Tlacform::build_choice_page() {
 }
 
 void Tlacform::build_parameter_page() {
-  ui::Page* page = forms::add_page(*pgfr_cl, forms::PageKind::kPagezz, "pg2_cl", q("Parametre tlače"));
+  ui::Page* page =
+      forms::add_page(*pgfr_cl, forms::PageKind::kPagezz, "pg2_cl", q("Parametre tlače"));
   const PrintKind& kind = run_.kind();
   const bool net = run_.args().net;
   auto* printer = button(page, "tlaciaren_v", "Tlačiareň", "Voľba tlačiarne pre tlač dokumentov");
@@ -238,7 +248,8 @@ void Tlacform::build_parameter_page() {
   if (*kind.header_tip) header->setToolTip(q(kind.header_tip));
   check("cislovanie", " Číslovanie strán ", "citlaccislostr", 160, 36);
   auto* panel = check("panel", " Panel tlačiarne ", "tl_panel", 160, 62);
-  panel->control().status_text = q(status("... pred tlačou vojde do možnosti nastaviť parametre tlačiarne"));
+  panel->control().status_text =
+      q(status("... pred tlačou vojde do možnosti nastaviť parametre tlačiarne"));
   panel->setEnabled(!net || (!run_.args().vypnet && !flag("tl_panel")));
   if (kind.pdf_modes) {
     label(page, "Strany od", 360, 10);
@@ -268,8 +279,10 @@ void Tlacform::build_parameter_page() {
   for (int i = 1; i <= 2; ++i) {
     const int y = 100 + i * 30;
     const std::string n = std::to_string(i);
-    auto* on = check(("riadok" + n).c_str(), ("Riadok " + n).c_str(), ("print_" + n + "_x").c_str(), 10, y + 3);
-    auto* line = text_box(page, ("print_" + n).c_str(), ("print_" + n).c_str(), std::string(80, 'X'), 100, y, 560);
+    auto* on = check(("riadok" + n).c_str(), ("Riadok " + n).c_str(), ("print_" + n + "_x").c_str(),
+                     10, y + 3);
+    auto* line = text_box(page, ("print_" + n).c_str(), ("print_" + n).c_str(),
+                          std::string(80, 'X'), 100, y, 560);
     line->control().status_text = q(line_status);
     const std::string flag_name = "print_" + n + "_x";
     line->control().when = [flag_name] { return logical(vars(), flag_name).value_or(false); };
@@ -277,10 +290,11 @@ void Tlacform::build_parameter_page() {
   }
   label(page, t1250("Súbor"), 10, 200);
   auto* file = text_box(page, "subor", "print_subor1", std::string(80, 'X'), 100, 200, 560);
-  file->control().status_text =
-      q(status("... názov súboru pre tlač do súboru - s cestou i príponou; bez cesty sa zapíše do WORK-u"));
+  file->control().status_text = q(status(
+      "... názov súboru pre tlač do súboru - s cestou i príponou; bez cesty sa zapíše do WORK-u"));
   auto* to_file = button(page, "do_suboru", "Do súboru", "Tlač do súboru");
-  auto* to_ascii = button(page, "do_ascii", "Do ASCII", "Tlač do súboru s vyhodením riadiacich znakov");
+  auto* to_ascii =
+      button(page, "do_ascii", "Do ASCII", "Tlač do súboru s vyhodením riadiacich znakov");
   to_file->move(100, 235);
   to_ascii->move(100 + kButtonWidth + 10, 235);
   for (QWidget* w : std::initializer_list<QWidget*>{file, to_file, to_ascii}) w->setEnabled(!net);
@@ -289,16 +303,19 @@ void Tlacform::build_parameter_page() {
 }
 
 void Tlacform::build_own_layout_page() {
-  ui::Page* page = forms::add_page(*pgfr_cl, forms::PageKind::kPagezz, "pg3_cl", q("Prispôsobenie tlačového výstupu"));
+  ui::Page* page = forms::add_page(*pgfr_cl, forms::PageKind::kPagezz, "pg3_cl",
+                                   q("Prispôsobenie tlačového výstupu"));
   const PrintKind& kind = run_.kind();
   const std::array<std::string, 4> captions = {t1250("Názov súboru:"), t1250("Pomenovanie súboru:"),
-                                               t1250("Súbor na prípadné kopírovanie:"), t1250(kind.own_caption)};
+                                               t1250("Súbor na prípadné kopírovanie:"),
+                                               t1250(kind.own_caption)};
   vars().declare_array("tlacpopis", 2, 4);
   for (int i = 0; i < 4; ++i) vars().element("tlacpopis", 1, i + 1) = Value::character(captions[i]);
   const int widest = forms::maxdlz("tlacpopis");
   const int rows[] = {10, 40, 130, 160};
   for (int i = 0; i < 4; ++i)
-    label(page, captions[i], static_cast<int>(vars().element("tlacpopis", 2, i + 1).number), rows[i]);
+    label(page, captions[i], static_cast<int>(vars().element("tlacpopis", 2, i + 1).number),
+          rows[i]);
   vars().release("tlacpopis");
   const int left = 15 + widest;
   const bool fro = run_.list_mode();
@@ -311,9 +328,11 @@ void Tlacform::build_own_layout_page() {
     const std::string chosen = trim(var_text("meno_obrazu"));
     if (fro) {
       const size_t dot = chosen.rfind('.');
-      nazov_->control().set_value(Value::character(dot == std::string::npos ? chosen : chosen.substr(0, dot)));
+      nazov_->control().set_value(
+          Value::character(dot == std::string::npos ? chosen : chosen.substr(0, dot)));
       if (run_.chosen_entry() >= 0)
-        mod_txt_->control().set_value(Value::character(run_.layouts()[run_.chosen_entry()].text_tlac));
+        mod_txt_->control().set_value(
+            Value::character(run_.layouts()[run_.chosen_entry()].text_tlac));
     } else {
       nazov_->control().set_value(Value::character(at(chosen, 7, 2)));
     }
@@ -330,7 +349,8 @@ void Tlacform::build_own_layout_page() {
   mod_txt_->setFocusPolicy(Qt::ClickFocus);
   mod_txt_->control().double_click = [this] {
     if (run_.chosen_entry() >= 0)
-      mod_txt_->control().set_value(Value::character(run_.layouts()[run_.chosen_entry()].text_tlac));
+      mod_txt_->control().set_value(
+          Value::character(run_.layouts()[run_.chosen_entry()].text_tlac));
   };
   auto* modify = button(page, "modrep", kind.modify_caption, "");
   auto* fresh = button(page, "novyrep", kind.new_caption, "");
@@ -359,11 +379,12 @@ void Tlacform::fill_list() {
 void Tlacform::fill_files(const std::string& preselect) {
   QSignalBlocker quiet(subory_);
   const std::string dir = subory_->directory().empty() ? run_.report_dir() : subory_->directory();
-  subory_->show_directory(dir, std::string(run_.kind().layout_ext).substr(1));
+  subory_->show_directory(dir, std::string(str(names(run_.kind()).layout_ext)).substr(1));
   const std::string prefix = upper(run_.subort());
   for (int i = subory_->count() - 1; i >= 0; --i) {
     const std::string row = ui::to1250(subory_->item(i)->text());
-    if (!ui::folder_or_drive_row(row) && row.compare(0, prefix.size(), prefix) != 0) delete subory_->takeItem(i);
+    if (!ui::folder_or_drive_row(row) && row.compare(0, prefix.size(), prefix) != 0)
+      delete subory_->takeItem(i);
   }
   int at = -1;
   for (int i = 0; i < subory_->count(); ++i) {

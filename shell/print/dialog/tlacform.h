@@ -59,8 +59,8 @@ class Tlacform : public QDialog {
   void page_activated(int index);
   void store_all();
   void press(int kamtlac);
-  forms::Textear* text_box(QWidget* page, const char* name, const char* source, const std::string& mask, int x,
-                           int y, int width);
+  forms::Textear* text_box(QWidget* page, const char* name, const char* source,
+                           const std::string& mask, int x, int y, int width);
   void label(QWidget* page, const std::string& caption, int x, int y);
 
   PrintRun& run_;

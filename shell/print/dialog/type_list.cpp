@@ -19,7 +19,9 @@ namespace dbf = runtime::dbf;
 
 namespace {
 
-runtime::workarea::WorkArea* area_of(const std::string& alias) { return core::work_areas().find(alias); }
+runtime::workarea::WorkArea* area_of(const std::string& alias) {
+  return core::work_areas().find(alias);
+}
 
 // Positions the table on the record for a read, putting the area's own position back after.
 template <class F>
@@ -39,10 +41,13 @@ bool open_module_table(const std::string& name, const std::string& alias, bool c
   Variables& vars = publics().vars;
   vars.set("exist_f", Value::boolean(create));
   const expr::Variable* app = vars.find("app_name");
-  const std::string code =
-      app && app->value.type == expr::Type::kCharacter ? lower(trim(app->value.text)) : std::string();
-  if (code.empty()) tables::zarn_ot_(name);
-  else core::procedures().call("zarn" + code + "ot", {Value::character(name)});
+  const std::string code = app && app->value.type == expr::Type::kCharacter
+                               ? lower(trim(app->value.text))
+                               : std::string();
+  if (code.empty())
+    tables::zarn_ot_(name);
+  else
+    core::procedures().call("zarn" + code + "ot", {Value::character(name)});
   vars.set("exist_f", Value::boolean(true));
   return core::work_areas().used(alias);
 }
@@ -76,10 +81,12 @@ bool SettingsRecord::write(const std::vector<std::pair<const char*, dbf::Value>>
     std::vector<std::pair<int, dbf::Value>> values;
     for (const auto& [name, v] : fields)
       if (int i = table.field_index(name); i >= 0) values.emplace_back(i, v);
-    if (int i = table.field_index("kodik"); i >= 0) values.emplace_back(i, dbf::Value::text(tables::audit_user()));
+    if (int i = table.field_index("kodik"); i >= 0)
+      values.emplace_back(i, dbf::Value::text(tables::audit_user()));
     if (int i = table.field_index("datik"); i >= 0)
       values.emplace_back(i, dbf::Value::date(static_cast<int32_t>(core::today())));
-    if (int i = table.field_index("casik"); i >= 0) values.emplace_back(i, dbf::Value::text(tables::audit_time()));
+    if (int i = table.field_index("casik"); i >= 0)
+      values.emplace_back(i, dbf::Value::text(tables::audit_time()));
     table.replace(values);
     return 0;
   });
@@ -110,11 +117,13 @@ SettingsRecord find_record(const std::string& alias, const char* field, Match&& 
 }  // namespace
 
 SettingsRecord find_type(const std::string& alias, int type) {
-  return find_record(alias, "tlac", [type](const dbf::Value& v) { return std::lround(v.as_number()) == type; });
+  return find_record(alias, "tlac",
+                     [type](const dbf::Value& v) { return std::lround(v.as_number()) == type; });
 }
 
 SettingsRecord find_subort(const std::string& alias, const std::string& subort) {
-  return find_record(alias, "subort", [&](const dbf::Value& v) { return lower(trim(v.as_text())) == subort; });
+  return find_record(alias, "subort",
+                     [&](const dbf::Value& v) { return lower(trim(v.as_text())) == subort; });
 }
 
 }  // namespace zarn::print

@@ -24,10 +24,14 @@ desktop_pids+=($zarn_pid)
 
 # The login: no launch code, so the form waits for one; the system user has no password.
 login=$(desktop_window 'VSTUP DO SYST') || fail "no login form"
+# A form is in the transcript once it activated: what is typed from then on reaches it.
+desktop_wait_line "$work/t.jsonl" '"form":"kont"' || fail "the login form did not activate"
 # The application window is maximised by the window manager, and the login form is nearly as
 # large as it is (40 narrower), not as large as the screen.
 app=$(desktop_window '^SYSTÉM  Z A R N U C') || fail "no application window"
-xprop -id "$app" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_HORZ' || fail "the application window is not maximised"
+maximised() { xprop -id "$app" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_HORZ'; }
+for _ in $(seq 50); do maximised && break; sleep 0.2; done
+maximised || fail "the application window is not maximised"
 app_width=$(xdotool getwindowgeometry --shell "$app" | sed -n 's/^WIDTH=//p')
 login_width=$(xdotool getwindowgeometry --shell "$login" | sed -n 's/^WIDTH=//p')
 [ "$login_width" = $((app_width - 40)) ] || fail "login form $login_width wide in a window $app_width wide"
@@ -55,7 +59,7 @@ sleep 0.5
 desktop_shot "$artifacts/demo-e2e-submenu.png"
 desktop_keys Return
 browse=$(desktop_window 'Položky - demo') || fail "no list of items"
-sleep 1
+desktop_wait_line "$work/t.jsonl" '"caption":"Položky - demo"' || fail "the list did not activate"
 desktop_shot "$artifacts/demo-e2e-browse.png"
 
 # Moves: two down, a page down and back to the first, two down again: the third item.
@@ -72,6 +76,7 @@ desktop_type "77.25"
 sleep 0.3
 desktop_shot "$artifacts/demo-e2e-edit-form.png"
 desktop_keys Home Return
+desktop_active 'Položky - demo' || fail "the list is not back after the edit"
 sleep 1
 desktop_shot "$artifacts/demo-e2e-browse-edited.png"
 
@@ -91,9 +96,15 @@ xdotool windowactivate --sync "$box"
 desktop_keys Tab Return
 desktop_wait_line "$work/t.jsonl" 'vymazať aj označené položky' || fail "the question was not answered"
 browse=$(desktop_window 'Položky - demo') || fail "no list of items in deletion mode"
+desktop_wait_line "$work/t.jsonl" '"caption":"Položky - demo"' 2 || fail "the list in deletion mode did not activate"
 xdotool windowactivate --sync "$browse"
 # M on the first two items; Ins marks nothing here.
-desktop_keys m m Insert
+# Each command restores the list and pauses before it takes the next key.
+desktop_keys m
+sleep 1
+desktop_keys m
+sleep 1
+desktop_keys Insert
 sleep 0.5
 desktop_shot "$artifacts/demo-e2e-deletion-mode.png"
 # Esc: "dokončiť operáciu" answered "Áno"; the journal gets the three items, the table loses them.

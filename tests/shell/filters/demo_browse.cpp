@@ -74,7 +74,8 @@ void DemoBrowse::run(const std::function<void(QDialog& browse)>& in_browse) {
     EXPECT_FALSE(form.isVisible()) << "Esc closed the browse";
   });
   zarn::core::procedures().call("dm_browse");
-  EXPECT_EQ(zarn::ui::ModalScript::pending(), 0) << "a dialog that the case waited for did not open";
+  EXPECT_EQ(zarn::ui::ModalScript::pending(), 0)
+      << "a dialog that the case waited for did not open";
   zarn::ui::ModalScript::clear();
 }
 
@@ -117,7 +118,9 @@ void DemoBrowse::type(const std::string& utf8) {
   QApplication::processEvents();
 }
 
-runtime::workarea::WorkArea& DemoBrowse::area() { return *zarn::core::work_areas().find("DMPOLOZ"); }
+runtime::workarea::WorkArea& DemoBrowse::area() {
+  return *zarn::core::work_areas().find("DMPOLOZ");
+}
 
 std::set<uint32_t> DemoBrowse::marked() {
   runtime::dbf::Table& t = area().table();
@@ -153,7 +156,9 @@ std::set<uint32_t> DemoBrowse::python_selects(const std::string& rule, const std
       "t = dbf.Table(sys.argv[1], codepage='cp1250')\n"
       "t.open(dbf.READ_ONLY)\n"
       "for i, r in enumerate(t):\n"
-      "    if " + rule + ":\n"
+      "    if " +
+      rule +
+      ":\n"
       "        print(i + 1)\n";
   ChildResult r = run_child("/usr/bin/python3", {"-c", program, table_path(), text});
   EXPECT_EQ(r.exit_status, 0) << r.err;

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "runtime/ui/forms.h"
-
 #include "runtime/workarea/work_area.h"
 #include "tests/support/installation_dir.h"
 #include "tests/support/temp_dir.h"
@@ -34,7 +33,7 @@ class DemoBrowse {
   static void type(const std::string& utf8);
 
   runtime::workarea::WorkArea& area();
-  std::set<uint32_t> marked();                  // by the engine
+  std::set<uint32_t> marked();  // by the engine
   void recall_all();
   void write_name(uint32_t recno, const std::string& name_1250);
   // The record numbers python3-dbf selects by `rule`, a Python expression over the record r.

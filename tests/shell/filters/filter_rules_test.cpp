@@ -45,7 +45,8 @@ TEST(Strcomp, QuestionMarksMatchAnyCharacterAndTheTextMayGoOn) {
       {"A?C", "ABC", true}, {"A?C", "AXCD", true}, {"A?C", "AC", false}, {"A?C", "ABD", false},
       {"", "ABC", true},    {"???", "AB", true},   {"AB", "A", false},   {"ab", "AB", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(strcomp(c.pattern, c.text), c.match) << c.pattern << " " << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(strcomp(c.pattern, c.text), c.match) << c.pattern << " " << c.text;
 }
 
 TEST(SortKey, TextsLongerThanFiftyCharactersSortByTheirFirstFifty) {
@@ -92,16 +93,17 @@ TEST(Selection, LogicalEntriesOfCharactersAndSubstring) {
     bool acts, marks, hits_true, hits_false;
   };
   const Case cases[] = {
-      {false, false, "A", true, true, true, false},  {false, false, "N", true, true, false, true},
-      {false, false, "?", true, true, true, true},   {false, true, "?", true, false, false, false},
-      {false, true, "X", true, false, true, true},   {true, false, "A", true, true, true, false},
-      {true, false, "", true, true, false, true},    {true, true, "N", true, false, true, false},
-      {true, true, "A", true, false, false, true},   {true, false, "X", false, true, false, false},
+      {false, false, "A", true, true, true, false}, {false, false, "N", true, true, false, true},
+      {false, false, "?", true, true, true, true},  {false, true, "?", true, false, false, false},
+      {false, true, "X", true, false, true, true},  {true, false, "A", true, true, true, false},
+      {true, false, "", true, true, false, true},   {true, true, "N", true, false, true, false},
+      {true, true, "A", true, false, false, true},  {true, false, "X", false, true, false, false},
   };
   for (const Case& c : cases) {
     Selection s = c.substring ? by_substring(ColumnKind::kLogical, c.narrowing, c.entry)
                               : by_characters(ColumnKind::kLogical, c.narrowing, c.entry);
-    std::string what = std::string(c.substring ? "substring " : "characters ") + (c.narrowing ? "narrowing " : "") + c.entry;
+    std::string what = std::string(c.substring ? "substring " : "characters ") +
+                       (c.narrowing ? "narrowing " : "") + c.entry;
     ASSERT_EQ(bool(s.hits), c.acts) << what;
     if (!c.acts) continue;
     EXPECT_EQ(s.marks, c.marks) << what;

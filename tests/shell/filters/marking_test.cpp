@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "runtime/dbf/table.h"
 #include "runtime/ui/forms.h"
 #include "shell/browse/descriptor.h"
 #include "shell/browse/mojgrid.h"
@@ -14,7 +15,6 @@
 #include "shell/core/session.h"
 #include "shell/dialogs/mess_box.h"
 #include "shell/util/text.h"
-#include "runtime/dbf/table.h"
 #include "tests/shell/filters/demo_browse.h"
 
 namespace filters_test {
@@ -23,8 +23,9 @@ namespace {
 // Demo columns: 1 kod C6, 2 nazov C30, 3 suma N "999 999.99", 4 datum D, 5 aktiv L, 7 popis C80.
 struct Step {
   int column;
-  char letter;                      // the menu button's access letter
-  std::vector<std::string> fields;  // typed into the entry dialog's fields, in order; none: no dialog
+  char letter;  // the menu button's access letter
+  std::vector<std::string>
+      fields;  // typed into the entry dialog's fields, in order; none: no dialog
 };
 
 struct MarkCase {
@@ -71,21 +72,30 @@ INSTANTIATE_TEST_SUITE_P(
     DemoTable, Marking,
     ::testing::Values(
         MarkCase{"TextBeginsWith", {{1, 'P', {"p001"}}}, "r.kod.upper().startswith('P001')"},
-        MarkCase{"NumberInterval", {{3, 'P', {"000100.00", "000200.00"}}}, "100 <= round(r.suma, 2) <= 200"},
-        MarkCase{"DateInterval", {{4, 'P', {"01022026", "15022026"}}},
+        MarkCase{"NumberInterval",
+                 {{3, 'P', {"000100.00", "000200.00"}}},
+                 "100 <= round(r.suma, 2) <= 200"},
+        MarkCase{"DateInterval",
+                 {{4, 'P', {"01022026", "15022026"}}},
                  "datetime.date(2026, 2, 1) <= r.datum <= datetime.date(2026, 2, 15)"},
         MarkCase{"LogicalNo", {{5, 'P', {"N"}}}, "not r.aktiv"},
-        MarkCase{"PatternOfCharacters", {{1, 'N', {"P0?1?0"}}},
+        MarkCase{"PatternOfCharacters",
+                 {{1, 'N', {"P0?1?0"}}},
                  "r.kod[0:2] == 'P0' and r.kod[3] == '1' and r.kod[5] == '0'"},
         MarkCase{"SubstringOfALongColumn", {{7, 'C', {"ŠRÓB"}}}, "'ŠRÓB' in r.popis.upper()"},
         MarkCase{"LogicalSubstringYes", {{5, 'C', {"A"}}}, "r.aktiv"},
         // Narrowing after marking all: only the records beginning with the entry stay.
-        MarkCase{"NarrowingAfterAll", {{1, 'O', {}}, {1, 'Z', {}}, {1, 'P', {"P0010"}}},
+        MarkCase{"NarrowingAfterAll",
+                 {{1, 'O', {}}, {1, 'Z', {}}, {1, 'P', {"P0010"}}},
                  "r.kod.startswith('P0010')"},
-        MarkCase{"NarrowingLogicalSubstringN", {{1, 'O', {}}, {5, 'Z', {}}, {5, 'C', {"N"}}}, "not r.aktiv"},
-        MarkCase{"InvertAfterInterval", {{3, 'P', {"000100.00", "000200.00"}}, {1, 'E', {}}},
+        MarkCase{"NarrowingLogicalSubstringN",
+                 {{1, 'O', {}}, {5, 'Z', {}}, {5, 'C', {"N"}}},
+                 "not r.aktiv"},
+        MarkCase{"InvertAfterInterval",
+                 {{3, 'P', {"000100.00", "000200.00"}}, {1, 'E', {}}},
                  "not (100 <= round(r.suma, 2) <= 200)"},
-        MarkCase{"WideningAddsToTheMarks", {{1, 'P', {"P001"}}, {5, 'P', {"N"}}},
+        MarkCase{"WideningAddsToTheMarks",
+                 {{1, 'P', {"P001"}}, {5, 'P', {"N"}}},
                  "r.kod.startswith('P001') or not r.aktiv"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -104,8 +114,8 @@ TEST(Marking, CancelUnmarksAllAndSwitchesInventoryOff) {
 // What the user types is compared as data: quotes, .OR., ")" and "&" select exactly the record
 // whose name is that text, and nothing in it runs.
 TEST(Marking, TypedTextIsDataAndRunsNothing) {
-  const std::vector<std::string> typed = {
-      "x\") .OR. zlo() .OR. (\"", "O'Neil & [x] .OR. zlo()", "&zlo", "a) .AND. zlo("};
+  const std::vector<std::string> typed = {"x\") .OR. zlo() .OR. (\"", "O'Neil & [x] .OR. zlo()",
+                                          "&zlo", "a) .AND. zlo("};
   int calls = 0;
   for (const std::string& text : typed) {
     DemoBrowse demo;
@@ -183,8 +193,9 @@ TEST(MenuAndDialog, CaptionsTipsAndCancel) {
       EXPECT_EQ(b7->text(), QString::fromUtf8("&ZÚŽENIE OZNAČENIA"));
       EXPECT_EQ(b7->property("comment").toString(), "7");
       EXPECT_EQ(qqq.findChild<QPushButton*>("qcb2")->text(), QString::fromUtf8("PODĽA Z&NAKOV"));
-      EXPECT_EQ(qqq.findChild<QPushButton*>("qcb11")->toolTip(),
-                QString::fromUtf8("... ukončenie bez zmien v usporiadaní a/alebo označení záznamov"));
+      EXPECT_EQ(
+          qqq.findChild<QPushButton*>("qcb11")->toolTip(),
+          QString::fromUtf8("... ukončenie bez zmien v usporiadaní a/alebo označení záznamov"));
       qqq.grab().save(ZARN_TEST_ARTIFACTS "/filters-menu.png");
       QTest::keyClick(&qqq, 'P');
     });
@@ -250,7 +261,8 @@ TEST(Marking, TheMenuStaysOpenForWideningAndNarrowing) {
       EXPECT_TRUE(qqq.isVisible());
       EXPECT_TRUE(zarn::browse::flag(zarn::browse::row::kNarrowing));
       EXPECT_EQ(b7->text(), QString::fromUtf8("&ZÚŽENIE OZNAČENIA"));
-      EXPECT_EQ(b7->toolTip(), QString::fromUtf8("... ďalšie označenia budú už zvolené označenia zužovať"));
+      EXPECT_EQ(b7->toolTip(),
+                QString::fromUtf8("... ďalšie označenia budú už zvolené označenia zužovať"));
       EXPECT_EQ(QApplication::focusWidget(), qqq.findChild<QPushButton*>("qcb1"));
       QTest::keyClick(&qqq, 'Z');
       EXPECT_FALSE(zarn::browse::flag(zarn::browse::row::kNarrowing));

@@ -38,20 +38,22 @@ zarn::ui::ModalScript::Script entry(const std::string& text) {
 // The description of each record, as python3-dbf reads it.
 std::map<uint32_t, std::string> descriptions(DemoBrowse& demo) {
   std::map<uint32_t, std::string> d;
-  ChildResult r = run_child("/usr/bin/python3", {"-c",
-      "import sys, dbf\n"
-      "t = dbf.Table(sys.argv[1], codepage='cp1250')\n"
-      "t.open(dbf.READ_ONLY)\n"
-      "for i, r in enumerate(t):\n"
-      "    print(i + 1, r.popis.rstrip().encode('utf-8').hex())\n",
-      demo.table_path()});
+  ChildResult r =
+      run_child("/usr/bin/python3", {"-c",
+                                     "import sys, dbf\n"
+                                     "t = dbf.Table(sys.argv[1], codepage='cp1250')\n"
+                                     "t.open(dbf.READ_ONLY)\n"
+                                     "for i, r in enumerate(t):\n"
+                                     "    print(i + 1, r.popis.rstrip().encode('utf-8').hex())\n",
+                                     demo.table_path()});
   EXPECT_EQ(r.exit_status, 0) << r.err;
   std::istringstream in(r.out);
   uint32_t n;
   std::string hex;
   while (in >> n >> hex) {
     std::string text;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) text += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+      text += char(std::stoi(hex.substr(i, 2), nullptr, 16));
     d[n] = text;
   }
   return d;
@@ -89,7 +91,8 @@ TEST(Sorting, ALongTextColumnSortsByItsFirstFiftyCharactersAndTheRecordStays) {
       group = head;
     } else {
       EXPECT_GT(r, last_of_group[head]) << "within a group by record number";
-      EXPECT_LT(popis[r], popis[last_of_group[head]]) << "the whole text would have sorted them the other way";
+      EXPECT_LT(popis[r], popis[last_of_group[head]])
+          << "the whole text would have sorted them the other way";
     }
     last_of_group[head] = r;
   }
@@ -102,7 +105,9 @@ struct SortCase {
   const char* field;  // python3-dbf's field the order must follow
 };
 
-void PrintTo(const SortCase& c, std::ostream* os) { *os << "column " << c.column << " " << c.letter; }
+void PrintTo(const SortCase& c, std::ostream* os) {
+  *os << "column " << c.column << " " << c.letter;
+}
 
 class SortingBy : public ::testing::TestWithParam<SortCase> {};
 
@@ -118,27 +123,30 @@ TEST_P(SortingBy, FollowsTheColumnsValues) {
     order = shown(demo.area());
   });
   EXPECT_EQ(key, c.key);
-  ChildResult r = run_child("/usr/bin/python3", {"-c",
-      "import sys, dbf\n"
-      "t = dbf.Table(sys.argv[1], codepage='cp1250')\n"
-      "t.open(dbf.READ_ONLY)\n"
-      "order = [int(n) for n in sys.argv[3].split()]\n"
-      "values = [t[n - 1][sys.argv[2]] for n in order]\n"
-      "want = sorted(values, reverse=sys.argv[4] == 'S')\n"
-      "print('ok' if values == want and len(order) == len(t) else 'wrong')\n",
-      demo.table_path(), c.field,
-      [&] {
-        std::string s;
-        for (uint32_t n : order) s += std::to_string(n) + " ";
-        return s;
-      }(),
-      std::string(1, c.letter)});
+  ChildResult r = run_child(
+      "/usr/bin/python3", {"-c",
+                           "import sys, dbf\n"
+                           "t = dbf.Table(sys.argv[1], codepage='cp1250')\n"
+                           "t.open(dbf.READ_ONLY)\n"
+                           "order = [int(n) for n in sys.argv[3].split()]\n"
+                           "values = [t[n - 1][sys.argv[2]] for n in order]\n"
+                           "want = sorted(values, reverse=sys.argv[4] == 'S')\n"
+                           "print('ok' if values == want and len(order) == len(t) else 'wrong')\n",
+                           demo.table_path(), c.field,
+                           [&] {
+                             std::string s;
+                             for (uint32_t n : order) s += std::to_string(n) + " ";
+                             return s;
+                           }(),
+                           std::string(1, c.letter)});
   EXPECT_EQ(r.out, "ok\n") << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoTable, SortingBy,
-                         ::testing::Values(SortCase{3, 'U', "suma", "suma"}, SortCase{3, 'S', "suma", "suma"},
-                                           SortCase{5, 'U', "aktiv", "aktiv"}, SortCase{4, 'S', "dtos(datum)", "datum"}));
+                         ::testing::Values(SortCase{3, 'U', "suma", "suma"},
+                                           SortCase{3, 'S', "suma", "suma"},
+                                           SortCase{5, 'U', "aktiv", "aktiv"},
+                                           SortCase{4, 'S', "dtos(datum)", "datum"}));
 
 // Only marked shown with nothing marked: the view is empty, and a sorting still builds its index.
 TEST(Sorting, AnEmptyViewSortsToo) {
@@ -211,7 +219,8 @@ TEST(Sorting, KeepsTheOrdersConditionWithCommasBetweenArguments) {
     demo.area().set_order("plus");
     demo.area().go_top();
     demo.menu(7, 'U');
-    EXPECT_EQ(demo.area().indexes().order_definition()->filter, "suma=125 .AND. SUBSTR(kod,1,2)=\"P0\"");
+    EXPECT_EQ(demo.area().indexes().order_definition()->filter,
+              "suma=125 .AND. SUBSTR(kod,1,2)=\"P0\"");
     view = shown(demo.area());
   });
   EXPECT_EQ(std::set<uint32_t>(view.begin(), view.end()), demo.python_selects("r.suma == 125"));

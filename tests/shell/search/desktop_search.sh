@@ -22,7 +22,7 @@ mkdir -p "$artifacts"
 
 "$zarnadm" install "$work/inst" >/dev/null
 cd "$work/inst/zarn/proghlav"
-ZARN_TRANSCRIPT=$work/transcript.jsonl timeout 120 ${ZARN_DEBUGGER:-} "$zarn" zarnuc ZARNDM >"$work/zarn.out" 2>&1 &
+ZARN_TRANSCRIPT=$work/transcript.jsonl timeout 120 "$zarn" zarnuc ZARNDM >"$work/zarn.out" 2>&1 &
 zarn_pid=$!
 desktop_pids+=($zarn_pid)
 fail() {

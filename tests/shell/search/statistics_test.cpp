@@ -144,6 +144,7 @@ TEST(ColumnChoice, KtstlRefusesWhatIsNoColumnAndSearchesTheOneTyped) {
   zarn::ui::ModalScript::push([&](QDialog& form) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_EQ(form.objectName(), "ktstl");
+    save_picture(form, "search_ktstl.png");
     for (const char* typed : {"0", "9", "2"}) {
       form.findChild<QLineEdit*>("t1")->setFocus();
       QApplication::processEvents();

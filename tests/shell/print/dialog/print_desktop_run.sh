@@ -40,7 +40,14 @@ picker=$(desktop_window 'Voľba tlačiarne') || { echo "no printer choice" >&2; 
 desktop_keys End Return
 desktop_gone 'Voľba tlačiarne'
 desktop_keys Home space
-sleep 2
+# Wait for the job to leave its file, however long printing takes on a busy machine.
+pdf=
+for _ in $(seq 150); do
+  pdf=$(find "$work/inst" -iname 'DMPOL02-*.pdf' | head -1)
+  [ -n "$pdf" ] && [ "$(stat -c %s "$pdf")" -gt 0 ] && sleep 0.5 && break
+  sleep 0.2
+done
+xdotool windowactivate --sync "$dialog"
 desktop_keys Escape space
 desktop_gone 'TLAČ DOKUMENTU'
 desktop_shot "$artifacts/print-browse-after-desktop.png"
@@ -52,7 +59,6 @@ status=0
 wait "$zarn_pid" || status=$?
 [ "$status" = 0 ] || { echo "zarn ended with $status" >&2; cat "$work/zarn.out" >&2; exit 1; }
 
-pdf=$(find "$work/inst" -iname 'DMPOL02-*.pdf' | head -1)
 [ -n "$pdf" ] || { echo "no PDF of DMPOL02 in the installation" >&2; find "$work/inst" -iname '*.pdf' >&2; exit 1; }
 text=$(pdftotext -layout "$pdf" -)
 for item in P00001 P00002 P00003; do

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "runtime/report/designer_window.h"
 #include "runtime/report/layout.h"
 #include "runtime/report/layout_edit.h"
 #include "runtime/report/printer_catalogue.h"
@@ -18,6 +21,8 @@
 #include "runtime/workarea/work_areas.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
+#include "shell/util/text.h"
+#include "shell/util/variables.h"
 #include "tests/shell/print/dialog/dialog_fixture.h"
 #include "tests/support/child_process.h"
 
@@ -126,6 +131,53 @@ TEST_F(PrintToPdf, ThePdfHoldsExactlyTheChosenRecords) {
     EXPECT_EQ(printed(text), c.items) << text;
     EXPECT_EQ(text.find("Sklad Zilina") != std::string::npos, c.line) << text;
   }
+}
+
+// Closes the designer once it shows (it runs modally in a loop of its own).
+void close_designer_when_shown(bool& seen) {
+  QTimer::singleShot(50, [&seen] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<runtime::report::DesignerWindow*>(w); d && d->isVisible()) {
+        seen = true;
+        d->close();
+        return;
+      }
+    close_designer_when_shown(seen);
+  });
+}
+
+// Page 3: a copy of the chosen layout under the user's own name and description, opened in the
+// designer, then in the list, chosen there and printed.
+TEST_F(PrintToPdf, AnOwnCopyIsListedAndPrinted) {
+  entries("TLAC_FRP.DBF", {});
+  bool designer = false;
+  run([&](QDialog& form) {
+    named<zarn::ui::PageFrame>(form, "pgfr_cl")->setCurrentIndex(2);
+    type_into(named<QWidget>(form, "nazov"), "ttpol09");
+    auto* description = named<QWidget>(form, "mod_txt");
+    EXPECT_EQ(description->focusPolicy(), Qt::ClickFocus) << "reached by a click, not by Tab";
+    type_into(description, "Moj zoznam");
+    close_designer_when_shown(designer);
+    press(form, "novyrep");
+
+    named<zarn::ui::PageFrame>(form, "pgfr_cl")->setCurrentIndex(0);
+    auto* list = named<QListWidget>(form, "zoznam");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), "Moj zoznam");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(zarn::text(zarn::publics().vars, "meno_obrazu").value_or(""), "TTPOL09.FRX");
+    press(form, "ok");
+    press(form, "ne");
+  });
+  EXPECT_TRUE(designer);
+  std::filesystem::path pdf;
+  for (const auto& e : std::filesystem::directory_iterator(file(4, "")))
+    if (zarn::upper(e.path().filename().string()).rfind("TTPOL09-", 0) == 0) pdf = e.path();
+  ASSERT_FALSE(pdf.empty()) << "the own layout printed";
+  ChildResult r = run_child("/usr/bin/pdftotext", {pdf.string(), "-"});
+  EXPECT_NE(r.out.find("P001"), std::string::npos) << r.out;
+  EXPECT_NE(type_record().find("subordef=TTPOL09"), std::string::npos) << type_record();
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 // module's hooks around the output.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 
 #include "runtime/error/runtime_error.h"
+#include "runtime/report/preview_window.h"
 #include "runtime/report/printer_catalogue.h"
+#include "runtime/ui/forms.h"
 #include "shell/core/installation_settings.h"
 #include "shell/core/procedures.h"
 #include "shell/core/run_context.h"
@@ -17,7 +21,8 @@
 #include "shell/errors/zarn_err.h"
 #include "shell/print/output/output_file.h"
 #include "shell/util/text.h"
-#include "runtime/ui/cp1250.h"
+#include "shell/util/variables.h"
+#include "tests/runtime/report/private_cups.h"
 #include "tests/runtime/report/report_fixture.h"
 #include "tests/shell/print/output/output_fixture.h"
 #include "tests/support/child_process.h"
@@ -228,6 +233,132 @@ TEST_F(Output, AnIncompletePairIsToldAndNothingRuns) {
   EXPECT_EQ(box.lines[0], zarn::t1250("Zvolený obraz zatiaľ nie je k dispozícii."));
   EXPECT_EQ(box.lines[2], zarn::publics().pathik(4) + "OBRAZY\\ZOZNAM.FRX");
   EXPECT_EQ(box.code, 64);
+}
+
+}  // namespace
+
+namespace {
+
+// The preview runs as a modal form: a report's preview prints to the current printer (here the
+// pseudo-printer), a label preview only shows.
+TEST_F(Output, ThePreviewPrintsToTheCurrentPrinterAndTheLabelPreviewOnlyShows) {
+  int pages = 0;
+  bool printable = false;
+  zarn::ui::ModalScript::push([&](QDialog& preview) {
+    EXPECT_EQ(preview.objectName(), "tlac_preview");
+    pages = static_cast<runtime::report::PreviewWindow&>(preview).page_count();
+    auto* print = preview.findChild<QPushButton*>("print");
+    printable = print && print->isVisible();
+    if (printable) QTest::mouseClick(print, Qt::LeftButton);
+    preview.accept();
+  });
+  zarn::print::tlaczac(zarn::print::kTlacPreview, LayoutKind::kReport);
+  EXPECT_EQ(pages, 1);
+  ASSERT_TRUE(printable);
+  EXPECT_EQ(items_in(report_test::pdf_text(new_pdf())).size(), 5u);
+
+  set_text("meno_obrazu", "STITKY.LBX");
+  set("tl_panel", Value::boolean(true));
+  zarn::ui::ModalScript::push([&](QDialog& preview) {
+    auto* print = preview.findChild<QPushButton*>("print");
+    printable = print && print->isVisible();
+    preview.accept();
+  });
+  zarn::print::tlaczac(zarn::print::kTlacPreview, LayoutKind::kLabel);
+  EXPECT_FALSE(printable) << "the printer panel plays no part";
+  EXPECT_EQ(pdfs().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Printing to printers of the print system: a private cupsd with queues that take the job, refuse
+// it, or are gone by the time of the job.
+class ThroughCups : public OutputTest {
+ protected:
+  void SetUp() override {
+    OutputTest::SetUp();
+    cups.start();
+    cups.add_queue("zarn-refusing");
+    ASSERT_EQ(run_child("/usr/sbin/cupsreject", {"zarn-refusing"}).exit_status, 0);
+    ASSERT_EQ(run_child("/usr/sbin/lpadmin", {"-d", "zarn-sink"}).exit_status, 0);  // the system's default
+    runtime::report::use_printer_source(runtime::report::system_printers());
+    if (!zarn::core::procedures().registered("zarn_err")) zarn::errors::install_error_handler();
+    if (!zarn::core::procedures().registered("tlac_predvolena")) zarn::print::register_output_procedures();
+    set_text("proc_vytlac", "dmtlac");
+  }
+  void TearDown() override {
+    cups.stop();
+    OutputTest::TearDown();
+  }
+  report_test::PrivateCups cups;
+};
+
+TEST_F(ThroughCups, TheJobReachesTheQueueAndARefusingOneIsReportedNotPrinted) {
+  Hook hook("dmtlac.vytlacene");
+  runtime::report::set_current_printer("zarn-sink");
+  set("ako_tl", Value::numeric(2, 0));
+  zarn::print::tlaczac(zarn::print::kTlacPrinter, LayoutKind::kReport);
+  std::string job = cups.job();
+  ASSERT_FALSE(job.empty()) << read_file_bytes(cups.dir().file("log/error_log"));
+  EXPECT_EQ(items_in(report_test::pdf_text(job)), (std::vector<std::string>{"Hruška", "Marhuľa"}));
+  EXPECT_EQ(hook.calls, (std::vector<std::string>{"F1:", "T1:"}));
+  fs::remove(job);
+
+  struct Case {
+    const char* printer;
+    const char* first_line;  // of the error handler's box
+    const char* current_after;
+  } cases[] = {
+      {"zarn-refusing", "Windows odmietol prístup k tlačiarni.", "zarn-refusing"},
+      {"zarn-gone", "Zrejme došlo k zmene tlačiarní.", "zarn-sink"},  // the default again
+  };
+  for (const Case& c : cases) {
+    hook.calls.clear();
+    zarn::MessBoxSeam::reset();
+    runtime::report::set_current_printer(c.printer);
+    zarn::print::tlaczac(zarn::print::kTlacPrinter, LayoutKind::kReport);
+    EXPECT_EQ(hook.calls, (std::vector<std::string>{"F1:"})) << c.printer << ": never told it was printed";
+    ASSERT_FALSE(zarn::MessBoxSeam::calls().empty()) << c.printer;
+    EXPECT_EQ(zarn::MessBoxSeam::calls()[0].lines[0], zarn::t1250(c.first_line));
+    EXPECT_EQ(zarn::MessBoxSeam::calls()[0].title, zarn::t1250("TLAČ"));
+    EXPECT_EQ(runtime::report::current_printer(), c.current_after);
+  }
+  EXPECT_TRUE(fs::is_empty(cups.dir().file("jobs")));
+}
+
+}  // namespace
+
+namespace {
+
+// With the module's ci_pocet_stran the pages are counted first (into pocetstr.tmp in the
+// workspace), so that a layout can show "of N"; _no27 is false only while counting.
+TEST_F(Output, CountedPagesReachTheLayoutAndHandOverGoesToTheModule) {
+  write_long_table(reports_host() + "/VELA.DBF", 120);
+  zarn::core::work_areas().use(reports_host() + "/VELA.DBF", {.alias = "VELA"});
+  write_list_layout(reports_host() + "/VELA.FRX", 0.25, "\"z \" + ALLTRIM(STR(pocet_stran))");
+  set_text("als", "vela");
+  set_text("meno_obrazu", "VELA.FRX");
+  set("ci_pocet_stran", Value::boolean(true));
+  zarn::print::tlaczac(zarn::print::kTlacPrinter, LayoutKind::kReport);
+  std::string pdf = new_pdf();
+  int pages = report_test::pdf_pages(pdf);
+  ASSERT_GE(pages, 3);
+  std::string text = report_test::pdf_text(pdf);
+  EXPECT_TRUE(std::regex_search(text, std::regex("Polozka 001 +z ?" + std::to_string(pages) + "\n")))
+      << text.substr(0, 400);
+  EXPECT_TRUE(zarn::publics().disk().exists(zarn::publics().pathik(4) + "POCETSTR.TMP"));
+  EXPECT_EQ(zarn::logical(zarn::publics().vars, "_no27"), std::optional<bool>(true));
+
+  // With net the layout's full path goes to the module's app_name + "_nanet", nothing is printed.
+  std::vector<std::string> handed;
+  zarn::core::ModuleProcedures module("DM");
+  module.add("dm_nanet", [&](std::span<const Value> a) { handed.push_back(a[0].text); });
+  set("net", Value::boolean(true));
+  zarn::print::tlaczac(zarn::print::kTlacAscii, LayoutKind::kReport);
+  EXPECT_EQ(handed, std::vector<std::string>{zarn::publics().pathik(4) + "OBRAZY\\VELA.FRX"});
+  EXPECT_EQ(pdfs().size(), 1u);
 }
 
 }  // namespace
