@@ -21,7 +21,7 @@
 #include "shell/errors/zarn_err.h"
 #include "shell/print/output/output_file.h"
 #include "shell/util/text.h"
-#include "runtime/ui/cp1250.h"
+#include "shell/util/variables.h"
 #include "tests/runtime/report/private_cups.h"
 #include "tests/runtime/report/report_fixture.h"
 #include "tests/shell/print/output/output_fixture.h"
@@ -326,6 +326,39 @@ TEST_F(ThroughCups, TheJobReachesTheQueueAndARefusingOneIsReportedNotPrinted) {
     EXPECT_EQ(runtime::report::current_printer(), c.current_after);
   }
   EXPECT_TRUE(fs::is_empty(cups.dir().file("jobs")));
+}
+
+}  // namespace
+
+namespace {
+
+// With the module's ci_pocet_stran the pages are counted first (into pocetstr.tmp in the
+// workspace), so that a layout can show "of N"; _no27 is false only while counting.
+TEST_F(Output, CountedPagesReachTheLayoutAndHandOverGoesToTheModule) {
+  write_long_table(reports_host() + "/VELA.DBF", 120);
+  zarn::core::work_areas().use(reports_host() + "/VELA.DBF", {.alias = "VELA"});
+  write_list_layout(reports_host() + "/VELA.FRX", 0.25, "\"z \" + ALLTRIM(STR(pocet_stran))");
+  set_text("als", "vela");
+  set_text("meno_obrazu", "VELA.FRX");
+  set("ci_pocet_stran", Value::boolean(true));
+  zarn::print::tlaczac(zarn::print::kTlacPrinter, LayoutKind::kReport);
+  std::string pdf = new_pdf();
+  int pages = report_test::pdf_pages(pdf);
+  ASSERT_GE(pages, 3);
+  std::string text = report_test::pdf_text(pdf);
+  EXPECT_TRUE(std::regex_search(text, std::regex("Polozka 001 +z ?" + std::to_string(pages) + "\n")))
+      << text.substr(0, 400);
+  EXPECT_TRUE(zarn::publics().disk().exists(zarn::publics().pathik(4) + "POCETSTR.TMP"));
+  EXPECT_EQ(zarn::logical(zarn::publics().vars, "_no27"), std::optional<bool>(true));
+
+  // With net the layout's full path goes to the module's app_name + "_nanet", nothing is printed.
+  std::vector<std::string> handed;
+  zarn::core::ModuleProcedures module("DM");
+  module.add("dm_nanet", [&](std::span<const Value> a) { handed.push_back(a[0].text); });
+  set("net", Value::boolean(true));
+  zarn::print::tlaczac(zarn::print::kTlacAscii, LayoutKind::kReport);
+  EXPECT_EQ(handed, std::vector<std::string>{zarn::publics().pathik(4) + "OBRAZY\\VELA.FRX"});
+  EXPECT_EQ(pdfs().size(), 1u);
 }
 
 }  // namespace
