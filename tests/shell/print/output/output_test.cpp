@@ -247,6 +247,8 @@ TEST_F(Output, ThePreviewPrintsToTheCurrentPrinterAndTheLabelPreviewOnlyShows) {
   zarn::ui::ModalScript::push([&](QDialog& preview) {
     EXPECT_EQ(preview.objectName(), "tlac_preview");
     pages = static_cast<runtime::report::PreviewWindow&>(preview).page_count();
+    fs::create_directories(ZARN_TEST_ARTIFACTS);
+    EXPECT_TRUE(preview.grab().save(QString(ZARN_TEST_ARTIFACTS) + "/print-preview.png"));
     auto* print = preview.findChild<QPushButton*>("print");
     printable = print && print->isVisible();
     if (printable) QTest::mouseClick(print, Qt::LeftButton);
