@@ -19,6 +19,7 @@
 #include "runtime/report/printer_catalogue.h"
 #include "runtime/ui/page_frame.h"
 #include "runtime/workarea/work_areas.h"
+#include "shell/browse/descriptor.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
 #include "shell/util/text.h"
@@ -30,6 +31,7 @@ namespace print_test {
 namespace {
 
 namespace rp = runtime::report;
+using zarn::Value;
 
 void type_into(QWidget* box, const QString& text) {
   box->setFocus();
@@ -66,10 +68,10 @@ class PrintToPdf : public PrintDialogTest {
   }
 
   // The items in the newest PDF of the layout, and the whole text.
-  std::string printed(std::string& text) {
+  std::string printed(std::string& text, const std::string& layout = "TTPOL01") {
     std::filesystem::path newest;
     for (const auto& e : std::filesystem::directory_iterator(file(4, "")))
-      if (e.path().filename().string().rfind("TTPOL01-", 0) == 0 && e.path().extension() == ".pdf")
+      if (zarn::upper(e.path().filename().string()).rfind(layout + "-", 0) == 0 && e.path().extension() == ".pdf")
         if (newest.empty() || e.path().string() > newest.string()) newest = e.path();
     if (newest.empty()) return "no PDF";
     ChildResult r = run_child("/usr/bin/pdftotext", {"-layout", newest.string(), "-"});
@@ -131,6 +133,44 @@ TEST_F(PrintToPdf, ThePdfHoldsExactlyTheChosenRecords) {
     EXPECT_EQ(printed(text), c.items) << text;
     EXPECT_EQ(text.find("Sklad Zilina") != std::string::npos, c.line) << text;
   }
+}
+
+// A browse of the type list itself: its settings are the record "arzozn" of the list opened a
+// second time (tlacar), and the browsed list stays open where it stood.
+TEST_F(PrintToPdf, PrintingTheTypeListItselfKeepsItOpenAndUsesItsSecondOpening) {
+  types({{1, "ttpol"}, {9, "arzozn"}});
+  entries("TLAC_ZOZ.DBF", {{"ARZOZN01.FRX", "Typy"}});
+  marker("ARZOZN.FRO");
+  {
+    using namespace rp;
+    Layout l = Layout::create_new(false);
+    size_t detail = add_band(l, BandCode::kDetail, 2000);
+    size_t f = add_object(l, detail, ObjectType::kField, 0, 0, 30000, 1900);
+    l.set_text(f, "EXPR", "\"typ \" + subort");
+    l.write(file(6, "ARZOZN01.FRX"));
+  }
+  auto& areas = zarn::core::work_areas();
+  areas.select(0);
+  areas.use(file(1, "TLACZOZ.DBF"), {.alias = "TLACZOZ"});
+  areas.select(0);
+  areas.use(file(1, "TLACZOZ.DBF"), {.alias = "TLACAR"});
+  areas.select("TLACZOZ");
+  areas.current_area().go_to(2);
+  zarn::browse::pomocne_ro(zarn::browse::row::kAlias) = Value::character("TLACZOZ");
+  zarn::browse::pomocne_ro(zarn::browse::row::kInterval) = Value::character("");
+  run([&](QDialog& form) {
+    press(form, "ok");
+    press(form, "ne");
+  });
+  ASSERT_NE(areas.find("TLACZOZ"), nullptr) << "the browsed list stays open";
+  EXPECT_EQ(areas.find("TLACZOZ")->recno(), 2u);
+  const std::string record = python_dbf("import dbf\nt = dbf.Table('" + file(1, "TLACZOZ.DBF") +
+                                        "')\nt.open()\nprint(t[1].subordef.strip(), t[1].pouzite, t[0].pouzite)\n");
+  EXPECT_EQ(record, "ARZOZN01 True False\n");
+  std::string text;
+  printed(text, "ARZOZN01");
+  EXPECT_NE(text.find("typ ttpol"), std::string::npos) << text;
+  EXPECT_NE(text.find("typ arzozn"), std::string::npos) << text;
 }
 
 // Closes the designer once it shows (it runs modally in a loop of its own).
