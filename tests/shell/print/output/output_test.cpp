@@ -78,14 +78,13 @@ TEST_F(Output, APageRangeGivesThosePagesOfTheWholeReportWithTheHeaderLines) {
   EXPECT_EQ(text.find("Strana 1\n"), std::string::npos);
   EXPECT_NE(text.find("Prvý riadok hlavičky"), std::string::npos);
   EXPECT_NE(text.find(" * ZARNDM-VELA.FRX * "), std::string::npos) << text.substr(0, 300);
-  // The job is named after the layout and its moment.
+  // The job is named after the layout and its moment; the second job of a second gets "-2".
   std::string name = fs::path(range).filename().string();
-  EXPECT_EQ(name.size(), std::string("VELA-yyyymmdd-hhmmss.pdf").size()) << name;
   EXPECT_EQ(name.substr(0, 5), "VELA-");
   EXPECT_EQ(name.find_first_not_of("0123456789", 5), 13u) << name;  // yyyymmdd
   EXPECT_EQ(name[13], '-');
   EXPECT_EQ(name.find_first_not_of("0123456789", 14), 20u) << name;  // hhmmss
-  EXPECT_EQ(name.substr(20), ".pdf");
+  EXPECT_TRUE(name.substr(20) == ".pdf" || name.substr(20) == "-2.pdf") << name;
 }
 
 TEST_F(Output, APageRangeBeyondTheReportPrintsNothingAndSaysSo) {
