@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <filesystem>
+#include <map>
 #include <regex>
 
 #include "runtime/report/designer_window.h"
@@ -171,6 +172,47 @@ TEST_F(PrintToPdf, PrintingTheTypeListItselfKeepsItOpenAndUsesItsSecondOpening) 
   printed(text, "ARZOZN01");
   EXPECT_NE(text.find("typ ttpol"), std::string::npos) << text;
   EXPECT_NE(text.find("typ arzozn"), std::string::npos) << text;
+}
+
+// The label dialog prints its labels three across: pdftotext -bbox puts the three items of the
+// first row at one height and three places from the left.
+TEST_F(PrintToPdf, TheLabelDialogPrintsThreeAcross) {
+  types({{1, "ttlbl"}});
+  entries("TLAC_LBL.DBF", {{"TTLBL01.LBX", "Štítky"}});
+  marker("TTLBL.LBO");
+  {
+    using namespace rp;
+    Layout l = Layout::create_new(true);
+    l.set_number(0, "VPOS", 3);
+    l.set_number(0, "WIDTH", 2.4 * kUnitsPerInch);
+    size_t detail = add_band(l, BandCode::kDetail, kUnitsPerInch);
+    size_t f = add_object(l, detail, ObjectType::kField, 0, 0, 20000, 1900);
+    l.set_text(f, "EXPR", "kod");
+    l.write(file(6, "TTLBL01.LBX"));
+  }
+  run(
+      [&](QDialog& form) {
+        named<zarn::ui::PageFrame>(form, "pgfr_cl")->setCurrentIndex(1);
+        auto* panel = named<QCheckBox>(form, "panel");
+        EXPECT_FALSE(panel->isChecked()) << "labels without a stored layout: no printer panel";
+        press(form, "ok");
+        press(form, "ne");
+      },
+      true);
+  std::filesystem::path pdf;
+  for (const auto& e : std::filesystem::directory_iterator(file(4, "")))
+    if (zarn::upper(e.path().filename().string()).rfind("TTLBL01-", 0) == 0) pdf = e.path();
+  ASSERT_FALSE(pdf.empty());
+  ChildResult r = run_child("/usr/bin/pdftotext", {"-bbox", pdf.string(), "-"});
+  std::map<std::string, std::pair<double, double>> at;
+  std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>(P00[0-9])</word>)re");
+  for (auto m = std::sregex_iterator(r.out.begin(), r.out.end(), word); m != std::sregex_iterator(); ++m)
+    at[(*m)[3]] = {std::stod((*m)[1]), std::stod((*m)[2])};
+  ASSERT_EQ(at.size(), 3u) << r.out;
+  EXPECT_EQ(at["P001"].second, at["P002"].second);
+  EXPECT_EQ(at["P002"].second, at["P003"].second);
+  EXPECT_LT(at["P001"].first, at["P002"].first);
+  EXPECT_LT(at["P002"].first, at["P003"].first);
 }
 
 // Closes the designer once it shows (it runs modally in a loop of its own).
