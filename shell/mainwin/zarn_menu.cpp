@@ -12,6 +12,7 @@
 #include "runtime/ui/key_map.h"
 #include "runtime/ui/qt_text.h"
 #include "shell/core/guard.h"
+#include "shell/core/procedures.h"
 
 namespace zarn::mainwin {
 namespace {
@@ -211,6 +212,8 @@ void ZarnMenu::bind_keys() {
   ui::KeyMap& map = ui::KeyTrap::instance().map();
   map.clear_all();
   map.bind("Esc", "koniec", [this] { to_exit_tile(); });
+  // Help's own binding went with the map: the main window's help stays on Ctrl+F1.
+  map.bind("Ctrl+F1", "help_pdf", [] { core::procedures().call(core::kHelpPdf); });
 }
 
 void ZarnMenu::to_exit_tile() {

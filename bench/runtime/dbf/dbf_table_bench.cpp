@@ -13,6 +13,7 @@
 // With repetitions, each ratio is taken within a repetition; the median and range are printed.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -101,11 +102,20 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// CPU seconds of this thread (user and system): on a machine that others load with writes the
+// page cache's writeback can stall any write for a while, which real time counts and this not.
+double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Times of one append of the table: the caller's making of the values from its data, and the
 // engine's appending of them (the table's creation and close included).
 struct AppendTimes {
   double values = 0;
   double appending = 0;
+  double appending_cpu = 0;
 };
 
 // What a caller of the run time's append does with its data: the record's values, set in a
@@ -129,10 +139,12 @@ AppendTimes append_dbf_once(bool shared = false) {
   AppendTimes times;
   std::vector<Row> rows(kChunk);
   std::vector<std::vector<Value>> values(kChunk, std::vector<Value>(10));
+  double cpu = 0;
   // The last run's table goes before the clock starts, as the floor's file does: removing a
   // file of 143 MB from the page cache is no part of appending.
   std::filesystem::remove(dbf_path());
   Clock::time_point start = Clock::now();
+  cpu = thread_cpu_seconds();
   auto t = Table::create(dbf_path(), {{"ID", 'N', 8, 0},    {"MENO", 'C', 30, 0}, {"MESTO", 'C', 20, 0},
                                       {"SUMA", 'N', 12, 2}, {"DATUM", 'D', 0, 0}, {"PLATI", 'L', 0, 0},
                                       {"KOD", 'C', 8, 0},   {"POCET", 'N', 5, 0}, {"POZN", 'C', 40, 0},
@@ -142,6 +154,7 @@ AppendTimes append_dbf_once(bool shared = false) {
     t = Table::open(dbf_path(), runtime::dbf::OpenOptions{false, false});
   }
   times.appending += seconds_since(start);
+  times.appending_cpu += thread_cpu_seconds() - cpu;
   for (long first = 1; first <= g_records; first += kChunk) {
     const long n = std::min(kChunk, g_records - first + 1);
     for (long k = 0; k < n; ++k) rows[k] = make_row(first + k);
@@ -149,13 +162,17 @@ AppendTimes append_dbf_once(bool shared = false) {
     for (long k = 0; k < n; ++k) set_values(values[k], rows[k]);
     times.values += seconds_since(start);
     start = Clock::now();
+    cpu = thread_cpu_seconds();
     for (long k = 0; k < n; ++k) t->append(values[k]);
     times.appending += seconds_since(start);
+    times.appending_cpu += thread_cpu_seconds() - cpu;
   }
   start = Clock::now();
+  cpu = thread_cpu_seconds();
   t->close();
   t.reset();
   times.appending += seconds_since(start);
+  times.appending_cpu += thread_cpu_seconds() - cpu;
   return times;
 }
 
@@ -166,6 +183,7 @@ void append_dbf(benchmark::State& state) {
     AppendTimes times = append_dbf_once(state.range(0) != 0);
     state.SetIterationTime(times.values + times.appending);
     state.counters["appending"] = times.appending;
+    state.counters["appending_cpu"] = times.appending_cpu;
     state.counters["values"] = times.values;
   }
 }
@@ -180,11 +198,13 @@ void write_blocks(benchmark::State& state) {
   const std::string path = g_dir + "/BLOCKS.BIN";
   for (auto _ : state) {
     std::filesystem::remove(path);
+    const double cpu = thread_cpu_seconds();
     std::FILE* out = std::fopen(path.c_str(), "wb");
     std::setvbuf(out, nullptr, _IONBF, 0);
     for (size_t at = 0; at < bytes.size(); at += 1 << 20)
       std::fwrite(bytes.data() + at, 1, std::min<size_t>(1 << 20, bytes.size() - at), out);
     std::fclose(out);
+    state.counters["cpu"] = thread_cpu_seconds() - cpu;
   }
   std::filesystem::remove(path);
   state.counters["bytes"] = double(bytes.size());
@@ -333,6 +353,15 @@ int main(int argc, char** argv) {
                 median(run + "#values"), reporter.seconds["append/blocks"],
                 reporter.ratio_text(run + "#appending", "append/blocks").c_str());
   }
+  // Others' writes stall the block write now and then far more than the appending (which is
+  // mostly work of the processor): the fastest of each side tell what each costs undisturbed.
+  auto fastest = [&](const std::string& key) { return bench::TimesReporter::spread(reporter.times[key]).low; };
+  std::printf("%-12s exclusive, fastest of each: appending %.3f s, 1 MiB blocks %.3f s, ratio %.2f\n",
+              "append floor", fastest("append/dbf/shared:0#appending"), fastest("append/blocks"),
+              fastest("append/dbf/shared:0#appending") / fastest("append/blocks"));
+  std::printf("%-12s exclusive, CPU time: appending %.3f s, 1 MiB blocks %.3f s, %s\n", "append floor",
+              median("append/dbf/shared:0#appending_cpu"), median("append/blocks#cpu"),
+              reporter.ratio_text("append/dbf/shared:0#appending_cpu", "append/blocks#cpu").c_str());
   std::printf("%-12s the whole loop (values and appends) / 1 MiB blocks: %s\n", "append floor",
               reporter.ratio_text("append/dbf/shared:0", "append/blocks").c_str());
   std::printf("resident memory growth while scanning: engine %ld KiB (shared %ld KiB), SQLite %ld KiB\n",

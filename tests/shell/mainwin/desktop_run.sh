@@ -44,7 +44,7 @@ assert r.dat_spus is not None and r.datik is not None and r.casik.strip(), (r.da
 print('journal', int(r.n_cislo), r.dat_spus, r.cas_spus, r.datik, r.casik.strip())
 EOF
 
-# The help tile shows the list of handbooks, which Esc closes. Then the user table cannot be
+# The help tile shows the list of handbooks, which Esc closes; Ctrl+F1 shows it too. Then the user table cannot be
 # opened (another process holds it) when the DEMO tile is clicked: the open error's box (answered
 # "Zrušiť" through ZARN_ANSWERS) and the shell ends, with no module started.
 ZARN_ANSWERS=2 ZARN_TRANSCRIPT=$work/help.jsonl "$zarn" zarnuc >"$work/zarn2.out" 2>&1 &
@@ -59,6 +59,13 @@ import -window root "$artifacts/main-window-handbooks-desktop.png"
 xdotool windowactivate --sync "$list"
 desktop_keys Escape
 desktop_gone 'Zoznam základných príručiek' || { echo "Esc did not close the handbooks" >&2; exit 1; }
+# Ctrl+F1 on the main window is its help too: the same list, which Esc closes again.
+xdotool windowactivate --sync "$window"
+desktop_keys ctrl+F1
+list=$(desktop_window 'Zoznam základných príručiek') || { echo "Ctrl+F1 on the main window showed no help" >&2; exit 1; }
+xdotool windowactivate --sync "$list"
+desktop_keys Escape
+desktop_gone 'Zoznam základných príručiek' || { echo "Esc did not close the handbooks after Ctrl+F1" >&2; exit 1; }
 users=$(find "$work/inst" -iname uzivatel.dbf)
 "$(dirname "$zarn")/dbftool" lock "$users" --hold 30 >/dev/null &
 holder=$!

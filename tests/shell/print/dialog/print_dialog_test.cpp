@@ -251,6 +251,61 @@ TEST_F(PrintDialog, APdfPrintChoosesAQualifyingPrinter) {
   zarn::publics().zarn(21) = Value::boolean(false);
 }
 
+// Handing the layout to the module (net) leaves no page range, file or printer panel to choose.
+TEST_F(PrintDialog, HandingOverToTheModuleDisablesWhatItDoesNotUse) {
+  zarn::ui::ModalScript::push([&](QDialog& form) {
+    for (const char* name : {"str_od", "str_do", "subor", "do_suboru", "do_ascii"})
+      EXPECT_FALSE(named<QWidget>(form, name)->isEnabled()) << name;
+    EXPECT_TRUE(named<QWidget>(form, "panel")->isEnabled()) << "neither vypnet nor a stored panel";
+    EXPECT_TRUE(named<QWidget>(form, "nahlad")->isEnabled());
+    form.close();
+  });
+  zarn::core::procedures().call("tlac", {Value::boolean(true), Value::boolean(false), Value::numeric(0)});
+}
+
+// The module's _uvbox runs after the dialog when the screen holds its object app_name + "1".
+TEST_F(PrintDialog, TheModulesHookRunsWhenTheScreenHoldsItsObject) {
+  int called = 0;
+  zarn::core::procedures().add("tt_uvbox", [&called] { ++called; });
+  QDialog screen;
+  (new QWidget(&screen))->setObjectName("tt1");
+  zarn::ui::ModalScript::push([&](QDialog& s) {
+    run([](QDialog& form) { form.close(); });
+    s.close();
+  });
+  zarn::ui::run_modal(screen);
+  zarn::core::procedures().remove("tt_uvbox");
+  EXPECT_EQ(called, 1);
+}
+
+// Handing over into a PDF driver: a printer that is no such driver is used only when the user
+// says so; "Nie" opens the choice again.
+TEST_F(PrintDialog, APrinterThatIsNoPdfDriverIsConfirmedFirst) {
+  rp::use_printer_source(rp::listed_printers({"Kancelaria", "PDFCreator"}, "Kancelaria"));
+  auto pick = [](int row) {
+    zarn::ui::ModalScript::push([row](QDialog& p) {
+      auto* list = p.findChild<QListWidget*>("tlaciarne");
+      list->setCurrentRow(row);
+      QTest::keyClick(list, Qt::Key_Return);
+    });
+  };
+  zarn::MessBoxSeam::answer_next(7);
+  zarn::ui::ModalScript::push([&](QDialog& form) {
+    auto* choose = named<QPushButton>(form, "tlaciaren_v");
+    EXPECT_TRUE(choose->isEnabled()) << "several printers serve as the driver (PDFCreator, PDF)";
+    pick(0);  // Kancelaria: "Nie"
+    pick(2);  // PDF
+    QTest::keyClick(choose, Qt::Key_Space);
+    EXPECT_EQ(rp::current_printer(), "PDF");
+    form.close();
+  });
+  zarn::core::procedures().call("tlac", {Value::boolean(true), Value::boolean(true), Value::numeric(2)});
+  ASSERT_EQ(zarn::MessBoxSeam::calls().size(), 1u);
+  EXPECT_EQ(zarn::MessBoxSeam::calls()[0].lines[0], zarn::t1250("Tlačiareň podľa názvu nezodpovedá PDF-creatoru."));
+  EXPECT_EQ(zarn::MessBoxSeam::calls()[0].code, 292);
+  EXPECT_EQ(rp::current_printer(), "Kancelaria") << "the starting printer after the PDF print";
+}
+
 TEST_F(PrintDialog, TheMemoryFileCreatesOnlyPrintVariablesOfPlainTypes) {
   zarn::expr::VariableRegistry stored;
   stored.set("init_prik", Value::character("ukonc()"));

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <filesystem>
+#include <map>
 #include <regex>
 
 #include "runtime/report/designer_window.h"
@@ -19,6 +20,7 @@
 #include "runtime/report/printer_catalogue.h"
 #include "runtime/ui/page_frame.h"
 #include "runtime/workarea/work_areas.h"
+#include "shell/browse/descriptor.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
 #include "shell/util/text.h"
@@ -30,6 +32,7 @@ namespace print_test {
 namespace {
 
 namespace rp = runtime::report;
+using zarn::Value;
 
 void type_into(QWidget* box, const QString& text) {
   box->setFocus();
@@ -66,10 +69,10 @@ class PrintToPdf : public PrintDialogTest {
   }
 
   // The items in the newest PDF of the layout, and the whole text.
-  std::string printed(std::string& text) {
+  std::string printed(std::string& text, const std::string& layout = "TTPOL01") {
     std::filesystem::path newest;
     for (const auto& e : std::filesystem::directory_iterator(file(4, "")))
-      if (e.path().filename().string().rfind("TTPOL01-", 0) == 0 && e.path().extension() == ".pdf")
+      if (zarn::upper(e.path().filename().string()).rfind(layout + "-", 0) == 0 && e.path().extension() == ".pdf")
         if (newest.empty() || e.path().string() > newest.string()) newest = e.path();
     if (newest.empty()) return "no PDF";
     ChildResult r = run_child("/usr/bin/pdftotext", {"-layout", newest.string(), "-"});
@@ -131,6 +134,85 @@ TEST_F(PrintToPdf, ThePdfHoldsExactlyTheChosenRecords) {
     EXPECT_EQ(printed(text), c.items) << text;
     EXPECT_EQ(text.find("Sklad Zilina") != std::string::npos, c.line) << text;
   }
+}
+
+// A browse of the type list itself: its settings are the record "arzozn" of the list opened a
+// second time (tlacar), and the browsed list stays open where it stood.
+TEST_F(PrintToPdf, PrintingTheTypeListItselfKeepsItOpenAndUsesItsSecondOpening) {
+  types({{1, "ttpol"}, {9, "arzozn"}});
+  entries("TLAC_ZOZ.DBF", {{"ARZOZN01.FRX", "Typy"}});
+  marker("ARZOZN.FRO");
+  {
+    using namespace rp;
+    Layout l = Layout::create_new(false);
+    size_t detail = add_band(l, BandCode::kDetail, 2000);
+    size_t f = add_object(l, detail, ObjectType::kField, 0, 0, 30000, 1900);
+    l.set_text(f, "EXPR", "\"typ \" + subort");
+    l.write(file(6, "ARZOZN01.FRX"));
+  }
+  auto& areas = zarn::core::work_areas();
+  areas.select(0);
+  areas.use(file(1, "TLACZOZ.DBF"), {.alias = "TLACZOZ"});
+  areas.select(0);
+  areas.use(file(1, "TLACZOZ.DBF"), {.alias = "TLACAR"});
+  areas.select("TLACZOZ");
+  areas.current_area().go_to(2);
+  zarn::browse::pomocne_ro(zarn::browse::row::kAlias) = Value::character("TLACZOZ");
+  zarn::browse::pomocne_ro(zarn::browse::row::kInterval) = Value::character("");
+  run([&](QDialog& form) {
+    press(form, "ok");
+    press(form, "ne");
+  });
+  ASSERT_NE(areas.find("TLACZOZ"), nullptr) << "the browsed list stays open";
+  EXPECT_EQ(areas.find("TLACZOZ")->recno(), 2u);
+  const std::string record = python_dbf("import dbf\nt = dbf.Table('" + file(1, "TLACZOZ.DBF") +
+                                        "')\nt.open()\nprint(t[1].subordef.strip(), t[1].pouzite, t[0].pouzite)\n");
+  EXPECT_EQ(record, "ARZOZN01 True False\n");
+  std::string text;
+  printed(text, "ARZOZN01");
+  EXPECT_NE(text.find("typ ttpol"), std::string::npos) << text;
+  EXPECT_NE(text.find("typ arzozn"), std::string::npos) << text;
+}
+
+// The label dialog prints its labels three across: pdftotext -bbox puts the three items of the
+// first row at one height and three places from the left.
+TEST_F(PrintToPdf, TheLabelDialogPrintsThreeAcross) {
+  types({{1, "ttlbl"}});
+  entries("TLAC_LBL.DBF", {{"TTLBL01.LBX", "Štítky"}});
+  marker("TTLBL.LBO");
+  {
+    using namespace rp;
+    Layout l = Layout::create_new(true);
+    l.set_number(0, "VPOS", 3);
+    l.set_number(0, "WIDTH", 2.4 * kUnitsPerInch);
+    size_t detail = add_band(l, BandCode::kDetail, kUnitsPerInch);
+    size_t f = add_object(l, detail, ObjectType::kField, 0, 0, 20000, 1900);
+    l.set_text(f, "EXPR", "kod");
+    l.write(file(6, "TTLBL01.LBX"));
+  }
+  run(
+      [&](QDialog& form) {
+        named<zarn::ui::PageFrame>(form, "pgfr_cl")->setCurrentIndex(1);
+        auto* panel = named<QCheckBox>(form, "panel");
+        EXPECT_FALSE(panel->isChecked()) << "labels without a stored layout: no printer panel";
+        press(form, "ok");
+        press(form, "ne");
+      },
+      true);
+  std::filesystem::path pdf;
+  for (const auto& e : std::filesystem::directory_iterator(file(4, "")))
+    if (zarn::upper(e.path().filename().string()).rfind("TTLBL01-", 0) == 0) pdf = e.path();
+  ASSERT_FALSE(pdf.empty());
+  ChildResult r = run_child("/usr/bin/pdftotext", {"-bbox", pdf.string(), "-"});
+  std::map<std::string, std::pair<double, double>> at;
+  std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>(P00[0-9])</word>)re");
+  for (auto m = std::sregex_iterator(r.out.begin(), r.out.end(), word); m != std::sregex_iterator(); ++m)
+    at[(*m)[3]] = {std::stod((*m)[1]), std::stod((*m)[2])};
+  ASSERT_EQ(at.size(), 3u) << r.out;
+  EXPECT_EQ(at["P001"].second, at["P002"].second);
+  EXPECT_EQ(at["P002"].second, at["P003"].second);
+  EXPECT_LT(at["P001"].first, at["P002"].first);
+  EXPECT_LT(at["P002"].first, at["P003"].first);
 }
 
 // Closes the designer once it shows (it runs modally in a loop of its own).

@@ -163,6 +163,8 @@ TEST_F(OwnLayout, AnOwnLabelLayoutGetsItsColumnsInTheDesigner) {
         QTest::keyClick(columns, Qt::Key_Return);
         EXPECT_TRUE(d.modified());
         QTest::keyClick(&d, Qt::Key_S, Qt::ControlModifier);
+        fs::create_directories(ZARN_TEST_ARTIFACTS);
+        EXPECT_TRUE(d.grab().save(QString(ZARN_TEST_ARTIFACTS) + "/label-designer.png"));
         d.close();
       },
       &seen);

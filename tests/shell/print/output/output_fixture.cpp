@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 
 #include "runtime/report/layout.h"
 #include "runtime/report/layout_edit.h"
@@ -80,10 +79,18 @@ void write_long_table(const std::string& host_path, int count) {
 std::vector<Word> pdf_words(const std::string& pdf) {
   ChildResult r = run_child("/usr/bin/pdftotext", {"-bbox", pdf, "-"});
   EXPECT_EQ(r.exit_status, 0) << r.err;
+  // <word xMin="56.693" yMin="60.119" xMax="..." yMax="...">Jablko</word>
+  auto attribute = [](const std::string& tag, const std::string& name) {
+    size_t at = tag.find(name + "=\"");
+    return at == std::string::npos ? 0.0 : std::stod(tag.substr(at + name.size() + 2));
+  };
   std::vector<Word> words;
-  std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
-  for (std::sregex_iterator it(r.out.begin(), r.out.end(), word), end; it != end; ++it)
-    words.push_back({(*it)[3].str(), std::stod((*it)[1].str()), std::stod((*it)[2].str())});
+  for (size_t at = 0; (at = r.out.find("<word ", at)) != std::string::npos;) {
+    size_t text = r.out.find('>', at) + 1, end = r.out.find("</word>", text);
+    std::string tag = r.out.substr(at, text - at);
+    words.push_back({r.out.substr(text, end - text), attribute(tag, "xMin"), attribute(tag, "yMin")});
+    at = end;
+  }
   return words;
 }
 

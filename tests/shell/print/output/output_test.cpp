@@ -7,7 +7,6 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "runtime/error/runtime_error.h"
 #include "runtime/report/preview_window.h"
@@ -21,7 +20,7 @@
 #include "shell/errors/zarn_err.h"
 #include "shell/print/output/output_file.h"
 #include "shell/util/text.h"
-#include "runtime/ui/cp1250.h"
+#include "shell/util/variables.h"
 #include "tests/runtime/report/private_cups.h"
 #include "tests/runtime/report/report_fixture.h"
 #include "tests/shell/print/output/output_fixture.h"
@@ -79,9 +78,13 @@ TEST_F(Output, APageRangeGivesThosePagesOfTheWholeReportWithTheHeaderLines) {
   EXPECT_EQ(text.find("Strana 1\n"), std::string::npos);
   EXPECT_NE(text.find("Prvý riadok hlavičky"), std::string::npos);
   EXPECT_NE(text.find(" * ZARNDM-VELA.FRX * "), std::string::npos) << text.substr(0, 300);
-  // The job is named after the layout and its moment.
-  EXPECT_TRUE(std::regex_match(fs::path(range).filename().string(), std::regex(R"(VELA-\d{8}-\d{6}(-\d+)?\.pdf)")))
-      << range;
+  // The job is named after the layout and its moment; the second job of a second gets "-2".
+  std::string name = fs::path(range).filename().string();
+  EXPECT_EQ(name.substr(0, 5), "VELA-");
+  EXPECT_EQ(name.find_first_not_of("0123456789", 5), 13u) << name;  // yyyymmdd
+  EXPECT_EQ(name[13], '-');
+  EXPECT_EQ(name.find_first_not_of("0123456789", 14), 20u) << name;  // hhmmss
+  EXPECT_TRUE(name.substr(20) == ".pdf" || name.substr(20) == "-2.pdf") << name;
 }
 
 TEST_F(Output, APageRangeBeyondTheReportPrintsNothingAndSaysSo) {
@@ -247,6 +250,8 @@ TEST_F(Output, ThePreviewPrintsToTheCurrentPrinterAndTheLabelPreviewOnlyShows) {
   zarn::ui::ModalScript::push([&](QDialog& preview) {
     EXPECT_EQ(preview.objectName(), "tlac_preview");
     pages = static_cast<runtime::report::PreviewWindow&>(preview).page_count();
+    fs::create_directories(ZARN_TEST_ARTIFACTS);
+    EXPECT_TRUE(preview.grab().save(QString(ZARN_TEST_ARTIFACTS) + "/print-preview.png"));
     auto* print = preview.findChild<QPushButton*>("print");
     printable = print && print->isVisible();
     if (printable) QTest::mouseClick(print, Qt::LeftButton);
@@ -326,6 +331,41 @@ TEST_F(ThroughCups, TheJobReachesTheQueueAndARefusingOneIsReportedNotPrinted) {
     EXPECT_EQ(runtime::report::current_printer(), c.current_after);
   }
   EXPECT_TRUE(fs::is_empty(cups.dir().file("jobs")));
+}
+
+}  // namespace
+
+namespace {
+
+// With the module's ci_pocet_stran the pages are counted first (into pocetstr.tmp in the
+// workspace), so that a layout can show "of N"; _no27 is false only while counting.
+TEST_F(Output, CountedPagesReachTheLayoutAndHandOverGoesToTheModule) {
+  write_long_table(reports_host() + "/VELA.DBF", 120);
+  zarn::core::work_areas().use(reports_host() + "/VELA.DBF", {.alias = "VELA"});
+  write_list_layout(reports_host() + "/VELA.FRX", 0.25, "\"z \" + ALLTRIM(STR(pocet_stran))");
+  set_text("als", "vela");
+  set_text("meno_obrazu", "VELA.FRX");
+  set("ci_pocet_stran", Value::boolean(true));
+  zarn::print::tlaczac(zarn::print::kTlacPrinter, LayoutKind::kReport);
+  std::string pdf = new_pdf();
+  int pages = report_test::pdf_pages(pdf);
+  ASSERT_GE(pages, 3);
+  std::string text = report_test::pdf_text(pdf);
+  // pdftotext may join "z" and the number.
+  const std::string count = std::to_string(pages);
+  EXPECT_TRUE(text.find("z " + count + "\n") != std::string::npos || text.find("z" + count + "\n") != std::string::npos)
+      << text.substr(0, 400);
+  EXPECT_TRUE(zarn::publics().disk().exists(zarn::publics().pathik(4) + "POCETSTR.TMP"));
+  EXPECT_EQ(zarn::logical(zarn::publics().vars, "_no27"), std::optional<bool>(true));
+
+  // With net the layout's full path goes to the module's app_name + "_nanet", nothing is printed.
+  std::vector<std::string> handed;
+  zarn::core::ModuleProcedures module("DM");
+  module.add("dm_nanet", [&](std::span<const Value> a) { handed.push_back(a[0].text); });
+  set("net", Value::boolean(true));
+  zarn::print::tlaczac(zarn::print::kTlacAscii, LayoutKind::kReport);
+  EXPECT_EQ(handed, std::vector<std::string>{zarn::publics().pathik(4) + "OBRAZY\\VELA.FRX"});
+  EXPECT_EQ(pdfs().size(), 1u);
 }
 
 }  // namespace
