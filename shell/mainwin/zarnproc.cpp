@@ -28,6 +28,7 @@
 #include "shell/startup/sequence/euro_rate.h"
 #include "shell/startup/sequence/archive_reminder.h"
 #include "shell/startup/sequence/start_window.h"
+#include "shell/startup/sequence/zarninit.h"
 #include "shell/startup/zarnpubl.h"
 #include "shell/tables/files.h"
 #include "shell/tables/opener.h"
@@ -440,7 +441,7 @@ void zarnproc() {
 void navrat(bool colours) {
   if (colours) dajrgb(s().vars, s().disk(), s().pathik(4));
   startup::start_window().set_caption(ui::qs(t("SYSTÉM  Z A R N U C \\  v") + version() + " [" +
-                                             file_date(s().pathik(7) + "ZARN.EXE") + "]" + " \\ firma: " + firma() +
+                                             startup::program_date() + "]" + " \\ firma: " + firma() +
                                              " \\ work: " + work()));
   if (!g_menu) return;
   const QRect app = application_area();

@@ -80,12 +80,6 @@ Metrics measure_fonts() {
   return m;
 }
 
-// The date of the running program's file as yyyymmdd.
-std::string program_date() {
-  const QFileInfo self(QCoreApplication::applicationFilePath());
-  return self.lastModified().toString("yyyyMMdd").toStdString();
-}
-
 bool pictures_present() {
   Session& s = publics();
   runtime::disk::Disk& disk = s.disk();
@@ -196,6 +190,11 @@ void service_entry(const std::optional<core::ServiceEntry>& service) {
 }
 
 }  // namespace
+
+std::string program_date() {
+  const QFileInfo self(QCoreApplication::applicationFilePath());
+  return self.lastModified().toString("yyyyMMdd").toStdString();
+}
 
 void zarninit(const std::string& line, core::InstallationSettings settings, const StartLocation& where) {
   Session& s = publics();

@@ -121,6 +121,9 @@ xdotool windowactivate --sync "$menu"
 desktop_keys Escape Escape
 desktop_gone 'ZARNDM - demo modul' || fail "Esc did not leave the module"
 main=$(desktop_window 'HLAVN') || fail "no main window after the module"
+# The application window's caption names the program's date again, as at the start.
+app_caption=$(xdotool getwindowname "$app")
+[[ "$app_caption" == *" [$(date -r "$zarn" +%Y%m%d)] "* ]] || fail "application window caption '$app_caption' after the module"
 xdotool windowactivate --sync "$main"
 sleep 0.5
 desktop_shot "$artifacts/demo-e2e-main-window-after.png"
