@@ -237,6 +237,13 @@ void onkeylab(std::optional<bool> bind_keys, bool dialog) {
   ui::clear_typeahead();
 }
 
+bool in_view(WorkArea& area) {
+  if (!area.visible()) return false;
+  const runtime::index::TagDefinition* def = area.indexes().order_definition();
+  if (!def || trim(def->filter).empty()) return true;
+  return expr::Expression::compile(def->filter).test(core::work_areas().context());
+}
+
 Remembered remember() {
   Remembered r;
   WorkArea* a = browsed();
@@ -262,7 +269,7 @@ void navrat(const Remembered& was) {
   bool gone = was.recno == 0 || was.recno > a->table().record_count();
   if (!gone) {
     a->go_to(was.recno);
-    gone = !a->visible();
+    gone = !in_view(*a);
   }
   if (gone) a->go_bottom();
   if (Mojgrid* g = current_grid()) {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/workarea/work_area.h"
+
 namespace zarn::browse {
 
 // bind true: the browse keys (or, without a browse or with dialog true, the dialog keys);
@@ -27,6 +29,9 @@ struct Remembered {
 };
 Remembered remember();
 void navrat(const Remembered& was);
+// Whether the area's current record is one the browse shows: it passes the filter, and the
+// condition of the current order's index (the only-marked view leaves unmarked records out of it).
+bool in_view(runtime::workarea::WorkArea& area);
 
 void ukonc();                // Esc, K, "KONIEC": close the browse form, or run presmer_esc
 void ukoncst(bool confirm);  // Home (true) to the form's ok button, Esc (false) to its ne

@@ -41,21 +41,13 @@ void take_column(int column) {
   vars().set("ij", Value::numeric(decimals_of_mask(mask)));
 }
 
-// Whether the current record is in the current order: an index with a condition (the
-// only-marked view) leaves records out that the filter shows.
-bool in_order(WorkArea& area) {
-  const runtime::index::TagDefinition* def = area.indexes().order_definition();
-  if (!def || trim(def->filter).empty()) return true;
-  return expr::Expression::compile(def->filter).test(core::work_areas().context());
-}
-
 // Back on the record F1 started on, the last one when it is gone from the browse.
 void back_to(WorkArea* area, uint32_t recno) {
   if (!area) return;
   bool gone = recno == 0 || recno > area->table().record_count();
   if (!gone) {
     area->go_to(recno);
-    gone = !area->visible() || !in_order(*area);
+    gone = !browse::in_view(*area);
   }
   if (gone) area->go_bottom();
   if (browse::Mojgrid* grid = browse::grid_of(browse::robflt_por())) {

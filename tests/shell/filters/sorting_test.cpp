@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "runtime/index/table_indexes.h"
+#include "shell/browse/browse_keys.h"
 #include "shell/browse/descriptor.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
@@ -191,6 +192,17 @@ TEST(OnlyMarkedView, ShowsTheMarkedAndStaysSoWhenSortedByATaggedColumn) {
     EXPECT_EQ(std::set<uint32_t>(view.begin(), view.end()), expected);
     // The record F1 started on (the first, not marked) is not in the view: the last one is current.
     ASSERT_FALSE(view.empty());
+    EXPECT_EQ(demo.area().recno(), view.back());
+    // A module's command unmarks a record of the view: the browse put back after it stands on
+    // the view's last record, not on the one that left it.
+    const uint32_t unmarked = view[1];
+    demo.area().go_to(unmarked);
+    const zarn::browse::Remembered was = zarn::browse::remember();
+    demo.area().table().recall();
+    zarn::browse::navrat(was);
+    expected.erase(unmarked);
+    view = shown(demo.area());
+    EXPECT_EQ(std::set<uint32_t>(view.begin(), view.end()), expected);
     EXPECT_EQ(demo.area().recno(), view.back());
     // Sorting by a column with its own tag: the tag would show every record, so the temporary
     // index is built again on the column, for the marked records.
