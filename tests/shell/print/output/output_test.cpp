@@ -89,10 +89,14 @@ TEST_F(Output, APageRangeGivesThosePagesOfTheWholeReportWithTheHeaderLines) {
 
 TEST_F(Output, APageRangeBeyondTheReportPrintsNothingAndSaysSo) {
   set("str_od", Value::numeric(5, 0));
-  zarn::print::tlaczac(zarn::print::kTlacPrinter, LayoutKind::kReport);
-  EXPECT_TRUE(pdfs().empty());
-  ASSERT_FALSE(zarn::MessBoxSeam::calls().empty());
-  EXPECT_EQ(zarn::MessBoxSeam::calls().back().title, zarn::t1250("Chyba pri tlači"));
+  for (bool counted : {false, true}) {
+    zarn::MessBoxSeam::reset();
+    set("ci_pocet_stran", Value::boolean(counted));
+    zarn::print::tlaczac(zarn::print::kTlacPrinter, LayoutKind::kReport);
+    EXPECT_TRUE(pdfs().empty());
+    ASSERT_EQ(zarn::MessBoxSeam::calls().size(), 1u) << counted;
+    EXPECT_EQ(zarn::MessBoxSeam::calls().back().title, zarn::t1250("Chyba pri tlači"));
+  }
 }
 
 TEST_F(Output, LabelsStandThreeAcrossByTheirPositions) {
