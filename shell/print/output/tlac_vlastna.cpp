@@ -142,7 +142,7 @@ bool output(int kamtlac, LayoutKind kind, Run& run, const std::string& file, con
         return true;
       }
       bool cancelled = false;
-      rr::print_with_dialog(engine, run.options, hooks.dialog, cancelled);
+      rr::print_with_dialog(engine, run.options, hooks.dialog, cancelled, rr::current_printer());
       return !cancelled;
     }
     case kTlacPreview: {
