@@ -147,8 +147,10 @@ void print_pages(const std::vector<Page>& pages, const PageGeometry& paper, cons
   job(printer, layout_name, paper, replay_of(pages));
 }
 
-RunResult print_with_dialog(ReportEngine& engine, const RunOptions& options, QWidget* parent, bool& cancelled) {
+RunResult print_with_dialog(ReportEngine& engine, const RunOptions& options, QWidget* parent, bool& cancelled,
+                            const std::string& start_on) {
   QPrinter printer(QPrinter::HighResolution);
+  if (!start_on.empty() && !is_pdf_printer(start_on)) printer.setPrinterName(QString::fromStdString(start_on));
   QPrintDialog dialog(&printer, parent);
   cancelled = zarn::ui::run_modal(dialog) != QDialog::Accepted;
   if (cancelled) return {};

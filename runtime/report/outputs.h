@@ -27,8 +27,9 @@ void print_pages(const std::vector<Page>& pages, const PageGeometry& paper, cons
                  const std::string& layout_name);
 // The printer panel: the system's printer dialog first (printer, copies, pages), a modal form
 // of the run time (tests script it); nothing is printed when it is cancelled (then `cancelled`
-// is set).
-RunResult print_with_dialog(ReportEngine& engine, const RunOptions& options, QWidget* parent, bool& cancelled);
+// is set). The dialog starts on `printer` when the print system has it.
+RunResult print_with_dialog(ReportEngine& engine, const RunOptions& options, QWidget* parent, bool& cancelled,
+                            const std::string& printer = {});
 RunResult write_plain_text(ReportEngine& engine, const std::string& path, const RunOptions& options = {});
 
 // The plain-text page: lines and columns, and how a page is turned into them.

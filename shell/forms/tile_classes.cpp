@@ -15,9 +15,10 @@ namespace {
 
 constexpr const char* kFixedPitch = "LETTER GOTHIC 12 PITCH AT";
 
+// A disabled entry keeps the style's greyed text, so that the user sees which entries are off.
 void text_colour(QWidget* w, const QColor& c) {
   QPalette p = w->palette();
-  for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+  for (auto g : {QPalette::Active, QPalette::Inactive}) {
     p.setColor(g, QPalette::ButtonText, c);
     p.setColor(g, QPalette::WindowText, c);
   }

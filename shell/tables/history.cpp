@@ -14,20 +14,6 @@
 
 namespace zarn::tables {
 
-namespace {
-
-// The opener of the running module ("zarn" + app_name + "ot"), else the shell's.
-void open_through_opener(std::string_view alias) {
-  const expr::Variable* app = publics().vars.find("app_name");
-  if (app && app->value.type == expr::Type::kCharacter && !trim(app->value.text).empty()) {
-    core::procedures().call("zarn" + lower(trim(app->value.text)) + "ot", {Value::character(std::string(alias))});
-    return;
-  }
-  zarn_ot_(alias);
-}
-
-}  // namespace
-
 bool zapamata(std::string_view old, bool nepis) {
   if (nepis) return true;
   auto& areas = core::work_areas();
@@ -42,7 +28,7 @@ bool zapamata(std::string_view old, bool nepis) {
   for (int i = 0; i < source.field_count(); ++i) record.emplace_back(source.field(i).name, source.value(i));
 
   try {
-    if (!areas.used(old)) open_through_opener(old);
+    if (!areas.used(old)) open_through_module(old);
     runtime::workarea::WorkArea* target = areas.find(old);
     if (!target || !tesklock(true, target->alias())) return false;
     runtime::dbf::Table& t = target->table();

@@ -381,6 +381,15 @@ void dos_file(const std::string& dir, const std::string& name, const std::string
   use(path, used);
 }
 
+void open_through_module(std::string_view name) {
+  const expr::Variable* app = publics().vars.find("app_name");
+  if (app && app->value.type == expr::Type::kCharacter && !trim(app->value.text).empty()) {
+    core::procedures().call("zarn" + lower(trim(app->value.text)) + "ot", {Value::character(std::string(name))});
+    return;
+  }
+  zarn_ot_(name);
+}
+
 OpenResult zarn_ot_(std::string_view al, bool ex, bool ag, std::string_view al_agp) {
   // The names the error handler and the repair read while the opener runs; its own until it
   // returns, so that a later error of another procedure does not take a table's directory in

@@ -28,6 +28,10 @@ struct OpenResult {
 // exclusively). ag: open a second time under al_agp.
 OpenResult zarn_ot_(std::string_view al, bool ex = false, bool ag = false, std::string_view al_agp = {});
 
+// Opens a table through the running module's opener ("zarn" + app_name + "ot", which knows the
+// module's own tables) by the name the module gives it, or through zarn_ot_ outside a module.
+void open_through_module(std::string_view name);
+
 // Opens dir + name under alias in a new work area (a second time under alias2 when again),
 // and stamps the code page into a table without a mark, or into an empty one for which a code
 // page was noted. Throws the run-time error of the open.

@@ -4,6 +4,7 @@
 //                    the customers, a summary with the grand total
 //   ADRESY.LBX/.LBT  address labels, three across
 //   ZAKAZNI.DBF      the customers (RECORDS of them, 40 unless told), index tag MESTO
+//   PRIRUCKA.FRX     the demo module's handbook over PRIRUCKA.DBF (dm_handbook.h)
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,6 +20,7 @@
 #include "runtime/report/layout_edit.h"
 #include "runtime/ui/cp1250.h"
 #include "runtime/workarea/work_areas.h"
+#include "tools/report_layouts/dm_handbook.h"
 #include "tools/report_layouts/dm_print_layouts.h"
 
 namespace {
@@ -182,6 +184,7 @@ int main(int argc, char** argv) {
     logo(dir + "/LOGO.PNG");
     customers(dir + "/ZAKAZNI.DBF", records);
     dm_print_layouts(dir);
+    dm_handbook(dir);
   } catch (const runtime::RuntimeError& e) {
     std::fprintf(stderr, "demo_layouts: %s\n", e.what());
     return 1;

@@ -58,14 +58,12 @@ void copy_pair(const std::string& from, const std::string& to, LayoutKind kind) 
   disk().copy_file(memo_of(from, kind), memo_of(to, kind));
 }
 
-// Opens a table through the running module's opener under the name the module knows it by.
+// Opens a table through the running module's opener, allowed to create it; true when the
+// alias is then open.
 bool open_through_module(std::string_view name, std::string_view alias) {
-  Variables& vars = publics().vars;
   if (core::work_areas().used(alias)) return true;
-  vars.set("exist_f", expr::Value::boolean(true));
-  std::string code = lower(trim(text(vars, "app_name").value_or("")));
-  if (code.empty()) tables::zarn_ot_(name);
-  else core::procedures().call("zarn" + code + "ot", {expr::Value::character(std::string(name))});
+  publics().vars.set("exist_f", expr::Value::boolean(true));
+  tables::open_through_module(name);
   return core::work_areas().used(alias);
 }
 

@@ -70,7 +70,9 @@ bool tlac_vlastna(int kamtlac, LayoutKind kind, const DialogHooks& hooks = {});
 void modrep(bool novy, LayoutKind kind, const DialogHooks& hooks = {});
 
 // The procedures of this library by name: "tlac_predvolena" (the default printer becomes the
-// current one) and the empty stub "vytlacene". Called once at start.
+// current one). Called once at start. The hook "vytlacene" is the module's, called in its
+// procedure file (proc_vytlac, or app_name + "_label"); a module without one gets the empty
+// default of an unregistered name.
 void register_output_procedures();
 
 }  // namespace zarn::print

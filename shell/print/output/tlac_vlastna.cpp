@@ -114,7 +114,9 @@ int count_pages(Run& run) {
   Variables& vars = s.vars;
   vars.set("_no27", Value::boolean(false));
   rr::ReportEngine engine(run.plan, run.area, core::run_context());
-  rr::RunResult result = rr::write_plain_text(engine, s.disk().host_path(file).string(), run.options);
+  rr::RunOptions all_pages;
+  all_pages.paper = run.options.paper;
+  rr::RunResult result = rr::write_plain_text(engine, s.disk().host_path(file).string(), all_pages);
   dialogs::zadrz(0.2);
   vars.set("_no27", Value::boolean(true));
   return result.last_page_number;
@@ -140,7 +142,7 @@ bool output(int kamtlac, LayoutKind kind, Run& run, const std::string& file, con
         return true;
       }
       bool cancelled = false;
-      rr::print_with_dialog(engine, run.options, hooks.dialog, cancelled);
+      rr::print_with_dialog(engine, run.options, hooks.dialog, cancelled, rr::current_printer());
       return !cancelled;
     }
     case kTlacPreview: {
@@ -232,6 +234,7 @@ bool tlac_vlastna(int kamtlac, LayoutKind kind, const DialogHooks& hooks) {
         vars.set("pocet_stran", Value::numeric(pages, 0));
         run.options.total_pages = pages;
       }
+      // A range that starts after the last page: told, instead of an error that ends the module.
       if (run.options.first_page > 1 &&
           page_range_outside(run.options.first_page, rr::count_pages(run.plan, run.area, core::run_context()).pages)) {
         refused = true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cups/cups.h>
+
 #include <QThread>
 #include <chrono>
 #include <cstdlib>
@@ -76,6 +78,9 @@ void PrivateCups::start() {
                                    QString::fromStdString(dir_.file("conf/cups-files.conf"))});
   ASSERT_TRUE(cupsd_.waitForStarted(5000)) << "cupsd did not start";
   setenv("CUPS_SERVER", dir_.file("cups.sock").c_str(), 1);
+  // The print library keeps the server it found first for the whole process: told anew, so that
+  // a second test of one process reaches its own cupsd.
+  cupsSetServer(dir_.file("cups.sock").c_str());
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (run_child("/usr/bin/lpstat", {"-r"}).out.find("is running") == std::string::npos) {
     ASSERT_LT(std::chrono::steady_clock::now(), until) << read_file_bytes(dir_.file("log/error_log"));
@@ -88,6 +93,7 @@ void PrivateCups::stop() {
   cupsd_.terminate();
   if (!cupsd_.waitForFinished(5000)) cupsd_.kill();
   unsetenv("CUPS_SERVER");
+  cupsSetServer(nullptr);
 }
 
 void PrivateCups::add_queue(const std::string& name) {

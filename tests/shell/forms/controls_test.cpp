@@ -2,7 +2,11 @@
 // field, the first-keystroke replace, dates, the month and year spinners.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
+#include <QImage>
+#include <QPushButton>
 #include <QTest>
 
 #include "runtime/dbf/value.h"
@@ -13,6 +17,7 @@
 #include "shell/forms/spinners.h"
 #include "shell/forms/text_check.h"
 #include "shell/forms/text_entry.h"
+#include "shell/forms/tile_classes.h"
 #include "shell/forms/total_boxes.h"
 #include "tests/shell/forms/fixture.h"
 
@@ -239,4 +244,27 @@ TEST(CheckBox, EnterTogglesTheBoundValue) {
   EXPECT_TRUE(box->isChecked());
   box->control().store();
   EXPECT_TRUE(vars().find("plati")->value.logical);
+}
+
+// The darkest pixel of a button as drawn: its text on a light face.
+static int darkest(QWidget& w) {
+  const QImage image = w.grab().toImage();
+  int least = 255;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) least = std::min(least, qGray(image.pixel(x, y)));
+  return least;
+}
+
+TEST(MenuButtons, ADisabledEntryIsDrawnGreyedBesideAnEnabledOne) {
+  for (auto make : {+[]() -> QPushButton* { return new TlTrieda; }, +[]() -> QPushButton* { return new Qcbm; }}) {
+    std::unique_ptr<QPushButton> on(make()), off(make());
+    on->setText(ui::qs(sk("Tlač knihy")));
+    off->setText(on->text());
+    off->setEnabled(false);
+    on->show();
+    off->show();
+    settle();
+    EXPECT_LT(darkest(*on), 60);
+    EXPECT_GT(darkest(*off), darkest(*on) + 40);
+  }
 }

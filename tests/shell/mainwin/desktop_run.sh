@@ -112,4 +112,6 @@ status=0
 wait "$zarn_pid" || status=$?
 [ "$status" = 0 ] || { echo "zarn zarnuc ZARNDM ended with $status" >&2; cat "$work/zarn3.out" >&2; exit 1; }
 grep -q '"end":0' "$work/module.jsonl" || { echo "no end in the module run" >&2; exit 1; }
+grep -q '"caption":"ZARNDM - demo modul: hlavné menu","form":"frmmanager"' "$work/module.jsonl" ||
+  { echo "the module's first form is not in the transcript" >&2; exit 1; }
 [ -f "$work/inst/zarn/firma/data/dmkniha.dbf" ] || { echo "the module did not run" >&2; exit 1; }

@@ -3,6 +3,8 @@
 // module's hooks around the output.
 #include <gtest/gtest.h>
 
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
@@ -89,10 +91,14 @@ TEST_F(Output, APageRangeGivesThosePagesOfTheWholeReportWithTheHeaderLines) {
 
 TEST_F(Output, APageRangeBeyondTheReportPrintsNothingAndSaysSo) {
   set("str_od", Value::numeric(5, 0));
-  zarn::print::tlaczac(zarn::print::kTlacPrinter, LayoutKind::kReport);
-  EXPECT_TRUE(pdfs().empty());
-  ASSERT_FALSE(zarn::MessBoxSeam::calls().empty());
-  EXPECT_EQ(zarn::MessBoxSeam::calls().back().title, zarn::t1250("Chyba pri tlači"));
+  for (bool counted : {false, true}) {
+    zarn::MessBoxSeam::reset();
+    set("ci_pocet_stran", Value::boolean(counted));
+    zarn::print::tlaczac(zarn::print::kTlacPrinter, LayoutKind::kReport);
+    EXPECT_TRUE(pdfs().empty());
+    ASSERT_EQ(zarn::MessBoxSeam::calls().size(), 1u) << counted;
+    EXPECT_EQ(zarn::MessBoxSeam::calls().back().title, zarn::t1250("Chyba pri tlači"));
+  }
 }
 
 TEST_F(Output, LabelsStandThreeAcrossByTheirPositions) {
@@ -366,6 +372,35 @@ TEST_F(Output, CountedPagesReachTheLayoutAndHandOverGoesToTheModule) {
   zarn::print::tlaczac(zarn::print::kTlacAscii, LayoutKind::kReport);
   EXPECT_EQ(handed, std::vector<std::string>{zarn::publics().pathik(4) + "OBRAZY\\VELA.FRX"});
   EXPECT_EQ(pdfs().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// With the printer panel the system's printer dialog comes first, on the current printer; its
+// OK prints there, its cancel prints nothing and the module is not told it printed.
+TEST_F(ThroughCups, ThePrinterPanelStartsOnTheCurrentPrinter) {
+  Hook hook("dmtlac.vytlacene");
+  runtime::report::set_current_printer("zarn-sink");
+  set("tl_panel", Value::boolean(true));
+  QString offered;
+  zarn::ui::ModalScript::push([&](QDialog& panel) {
+    offered = static_cast<QPrintDialog&>(panel).printer()->printerName();
+    panel.reject();
+  });
+  zarn::print::tlaczac(zarn::print::kTlacPrinter, LayoutKind::kReport);
+  EXPECT_EQ(offered, "zarn-sink");
+  EXPECT_EQ(hook.calls, (std::vector<std::string>{"F1:"}));
+  EXPECT_TRUE(fs::is_empty(cups.dir().file("jobs")));
+
+  hook.calls.clear();
+  zarn::ui::ModalScript::push([](QDialog& panel) { panel.accept(); });
+  zarn::print::tlaczac(zarn::print::kTlacPrinter, LayoutKind::kReport);
+  std::string job = cups.job();
+  ASSERT_FALSE(job.empty());
+  EXPECT_EQ(items_in(report_test::pdf_text(job)).size(), 5u);
+  EXPECT_EQ(hook.calls, (std::vector<std::string>{"F1:", "T1:"}));
 }
 
 }  // namespace

@@ -132,16 +132,24 @@ TEST_F(Handbook, ProgramOpensAtTheRequestedPage) {
   EXPECT_TRUE(text.contains(QString::fromStdString(customer[1].str()))) << customer[1].str();
 }
 
-// The demo installation's handbook, which the build prints with the report writer.
-TEST(DemoHandbook, OpensAtPageThree) {
+// The demo installation's handbook, which the build prints with the report writer: each page
+// is the chapter of the screen whose help topic leads to it.
+TEST(DemoHandbook, EachPageIsItsScreensChapter) {
   TempDir dir;
   const std::string pdf = std::string(ZARN_BIN_DIR) + "/demo/help/DM_PRIR.PDF";
   ASSERT_EQ(pdf_pages(pdf), 4);
-  QJsonObject shown = shown_by_program(pdf, 3, dir.file("zarnpdf.jsonl"));
-  EXPECT_EQ(shown["page"].toInt(), 3);
-  EXPECT_EQ(shown["pages"].toInt(), 4);
-  EXPECT_TRUE(shown["text"].toString().contains("Strana 3 z 4")) << shown["text"].toString().toStdString();
-  EXPECT_TRUE(shown["text"].toString().contains(QString::fromUtf8("Príručka modulu DM")));
+  const char* const chapters[] = {"Demo modul ZARNDM", "Hlavné menu modulu", "Zoznam položiek",
+                                  "Oprava položky a prehliadač príručiek"};
+  for (int page = 1; page <= 4; ++page) {
+    QJsonObject shown = shown_by_program(pdf, page, dir.file("zarnpdf" + std::to_string(page) + ".jsonl"));
+    const QString text = shown["text"].toString();
+    EXPECT_EQ(shown["page"].toInt(), page);
+    EXPECT_EQ(shown["pages"].toInt(), 4);
+    EXPECT_TRUE(text.contains(QString("Strana %1 z 4").arg(page))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Príručka modulu DM")));
+    for (int other = 1; other <= 4; ++other)
+      EXPECT_EQ(text.contains(QString::fromUtf8(chapters[other - 1])), other == page) << page << " " << text.toStdString();
+  }
 }
 
 TEST_F(Handbook, WindowPagesSearchesAndClosesWithEsc) {
