@@ -40,14 +40,7 @@ auto at_record(const std::string& alias, uint32_t recno, F&& read) {
 bool open_module_table(const std::string& name, const std::string& alias, bool create) {
   Variables& vars = publics().vars;
   vars.set("exist_f", Value::boolean(create));
-  const expr::Variable* app = vars.find("app_name");
-  const std::string code = app && app->value.type == expr::Type::kCharacter
-                               ? lower(trim(app->value.text))
-                               : std::string();
-  if (code.empty())
-    tables::zarn_ot_(name);
-  else
-    core::procedures().call("zarn" + code + "ot", {Value::character(name)});
+  tables::open_through_module(name);
   vars.set("exist_f", Value::boolean(true));
   return core::work_areas().used(alias);
 }
