@@ -399,6 +399,121 @@ void encode_other(const Field& f, const Value& v, char* p) {
 
 }  // namespace
 
+namespace {
+
+// The writers of the append plan. Each writes onto a blank record and takes only the common
+// case of its type; for anything else it gives false and the general encoding decides.
+
+bool write_text(const Field& f, const Value& v, char* record) {
+  if (v.kind() != Value::Kind::kText) return false;
+  const std::string& s = v.as_text();
+  std::memcpy(record + f.offset, s.data(), std::min<size_t>(s.size(), f.width));
+  return true;
+}
+
+// A whole number of an N or F field without places: its digits from the pair table, with no
+// scaling or rounding to do.
+bool write_integer(const Field& f, const Value& v, char* record) {
+  if (v.kind() != Value::Kind::kNumber || !plain_number(v)) return false;
+  const double d = v.as_number();
+  if (!(d > -1e15 && d < 1e15)) return false;
+  const auto whole = static_cast<int64_t>(d);
+  if (static_cast<double>(whole) != d) return false;
+  const bool negative = whole < 0;
+  const uint64_t units = negative ? uint64_t(-whole) : uint64_t(whole);
+  const int digits = digit_count(units);
+  const int length = negative + digits;
+  if (length > f.width) return false;
+  char* end = record + f.offset + f.width;
+  put_digits_before(end, units, digits);
+  if (negative) end[-length] = '-';
+  return true;
+}
+
+bool write_number(const Field& f, const Value& v, char* record) {
+  if (v.kind() != Value::Kind::kNumber || !plain_number(v)) return false;
+  const double d = v.as_number();
+  return std::isfinite(d) && format_number(d, f.width, f.decimals, record + f.offset, false);
+}
+
+// A number with 1 to 4 places, the common amounts and rates: as format_number writes it, with
+// the scale a constant.
+template <int Places>
+bool write_fixed(const Field& f, const Value& v, char* record) {
+  constexpr uint64_t kScale = Places == 1 ? 10 : Places == 2 ? 100 : Places == 3 ? 1000 : 10000;
+  if (v.kind() != Value::Kind::kNumber || !plain_number(v)) return false;
+  const double value = v.as_number();
+  const double scaled = std::fabs(value) * double(kScale);
+  if (!(scaled < 9e15)) return false;  // and NaN
+  auto units = static_cast<uint64_t>(scaled);
+  if (scaled - static_cast<double>(units) >= 0.5) ++units;
+  const bool negative = value < 0 && units != 0;
+  const uint64_t whole = units / kScale;
+  const int whole_digits = digit_count(whole);
+  const int length = negative + whole_digits + Places + 1;
+  if (length > f.width) return false;
+  char* end = record + f.offset + f.width;
+  put_digits_before(end, units - whole * kScale, Places);
+  end -= Places + 1;
+  *end = '.';
+  put_digits_before(end, whole, whole_digits);
+  if (negative) end[-whole_digits - 1] = '-';
+  return true;
+}
+bool write_date(const Field& f, const Value& v, char* record) {
+  if (v.kind() != Value::Kind::kDate && v.kind() != Value::Kind::kDateTime) return false;
+  if (v.day() == 0) return true;  // the blank date
+  int y, m, d;
+  civil_date(v.day(), y, m, d);
+  if (y < 1 || y > 9999) return false;
+  char* p = record + f.offset;
+  put_two_digits(p, static_cast<unsigned>(y / 100));
+  put_two_digits(p + 2, static_cast<unsigned>(y % 100));
+  put_two_digits(p + 4, static_cast<unsigned>(m));
+  put_two_digits(p + 6, static_cast<unsigned>(d));
+  return true;
+}
+
+bool write_logical(const Field& f, const Value& v, char* record) {
+  if (v.kind() != Value::Kind::kLogical) return false;
+  record[f.offset] = v.as_logical() ? 'T' : 'F';
+  return true;
+}
+
+// The writer of field f's appended values in a table of code_page (nullptr: the general
+// encoding).
+using FieldWrite = bool (*)(const Field& f, const Value& v, char* record);
+
+FieldWrite writer_for(const Field& f, int code_page) {
+  if (f.is_memo()) return nullptr;
+  switch (f.type) {
+    case 'C': return f.binary() || code_page == kShellCodePage ? write_text : nullptr;
+    case 'N':
+    case 'F':
+      switch (f.decimals) {
+        case 0: return write_integer;
+        case 1: return write_fixed<1>;
+        case 2: return write_fixed<2>;
+        case 3: return write_fixed<3>;
+        case 4: return write_fixed<4>;
+        default: return write_number;
+      }
+    case 'D': return write_date;
+    case 'L': return write_logical;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+const std::vector<Table::FieldWriter>& Table::append_plan() {
+  if (append_plan_.size() != fields_.size()) {
+    append_plan_.clear();
+    for (const Field& f : fields_) append_plan_.push_back({&f, writer_for(f, code_page_)});
+  }
+  return append_plan_;
+}
+
 void Table::encode(const Field& f, const Value& v, char* out, bool onto_blank) {
   char* p = out + f.offset;
   auto mismatch = [&f]() { wrong_type(f); };

@@ -417,7 +417,7 @@ void Table::change_current(const std::function<void(std::string& record)>& edit)
     const uint32_t first = first_difference(updated.data(), current_, record_length_);
     const uint32_t last = first + end_of_difference(updated.data() + first, current_ + first, record_length_ - first);
     if (first < last && gathers(recno)) {
-      std::memcpy(gathered_.data() + size_t{recno - gathered_first_} * record_length_ + first,
+      std::memcpy(gathered_.get() + size_t{recno - gathered_first_} * record_length_ + first,
                   updated.data() + first, last - first);
     } else if (first < last) {
       file_.write_at(updated.data() + first, last - first,
@@ -492,19 +492,27 @@ void Table::append_blank() { append(std::span<const Value>()); }
 void Table::append(std::span<const Value> values) {
   if (values.size() > fields_.size())
     throw RuntimeError(error::kInvalidArgument, "more values than fields");
-  append_filled([&](char* record) {
-    for (size_t i = 0; i < values.size(); ++i) {
-      const Field& f = fields_[i];
-      if (values[i].is_null()) continue;
-      if (f.is_memo()) {
-        if (values[i].kind() != Value::Kind::kText)
-          throw RuntimeError(error::kInvalidArgument, "value of the wrong type for field " + f.name);
-        set_memo_block(f, record, store_memo(f, nullptr, values[i].as_text(), MemoData::kValue));
-      } else {
-        encode(f, values[i], record, true);
-      }
-    }
-  });
+  append_filled([&](char* record) { fill_record(values, record); });
+}
+
+void Table::fill_record(std::span<const Value> values, char* record) {
+  const std::vector<FieldWriter>& plan = append_plan();
+  for (size_t i = 0; i < values.size(); ++i) {
+    const Value& v = values[i];
+    if (v.is_null()) continue;
+    const FieldWriter& w = plan[i];
+    if (w.write == nullptr || !w.write(*w.field, v, record)) encode_appended(*w.field, v, record);
+  }
+}
+
+void Table::encode_appended(const Field& f, const Value& v, char* record) {
+  if (f.is_memo()) {
+    if (v.kind() != Value::Kind::kText)
+      throw RuntimeError(error::kInvalidArgument, "value of the wrong type for field " + f.name);
+    set_memo_block(f, record, store_memo(f, nullptr, v.as_text(), MemoData::kValue));
+  } else {
+    encode(f, v, record, true);
+  }
 }
 
 void Table::append_filled(const std::function<void(char* record)>& fill) {
@@ -515,10 +523,12 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
   if (gathered_first_ != 0) {
     if (count_ >= kMaxRecords) throw RuntimeError(error::kInvalidArgument, "table is full");
     const uint32_t recno = count_ + 1;
-    char* record = scratch_record();
+    // Made where it is written from; a fill that fails leaves the run as it was.
+    char* record = gathered_end();
+    blank_record(record);
     fill(record);
-    gather(record, recno);
-    became_current(recno, record);
+    gathered(recno);
+    became_current(recno, record, true);
     return;
   }
   bool append_locked = false;
@@ -547,7 +557,11 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
     const bool gathering = may_gather() && file_.reserve(at, append_block_bytes());
     fill(record);
     if (gathering) {
-      gather(record, recno);
+      if (!gathered_) gathered_ = std::make_unique_for_overwrite<char[]>(append_block_bytes());
+      gathered_first_ = recno;
+      claim_->hold_writes([this] { write_gathered(); });
+      std::memcpy(gathered_end(), record, record_length_);
+      gathered(recno);
     } else {
       try {
         // The record and the end-of-file byte first, then the count: a crash in between leaves
@@ -577,10 +591,14 @@ char* Table::scratch_record() {
   return scratch_.data();
 }
 
-void Table::became_current(uint32_t recno, const char* record) {
+void Table::became_current(uint32_t recno, const char* record, bool in_run) {
   if (file_locked_) ++appends_under_lock_;
-  record_.assign(record, record_length_);
-  current_ = record_.data();
+  if (in_run) {
+    current_ = record;
+  } else {
+    record_.assign(record, record_length_);
+    current_ = record_.data();
+  }
   record_valid_ = true;
   recno_ = recno;
   bof_ = eof_ = false;
@@ -601,15 +619,10 @@ void Table::cut_back(uint64_t at) noexcept {
   }
 }
 
-void Table::gather(const char* record, uint32_t recno) {
-  if (gathered_first_ == 0) {
-    gathered_.reserve(append_block_bytes());
-    gathered_first_ = recno;
-    claim_->hold_writes([this] { write_gathered(); });
-  }
-  gathered_.insert(gathered_.end(), record, record + record_length_);
+void Table::gathered(uint32_t recno) {
+  gathered_size_ += record_length_;
   count_ = recno;
-  if (gathered_.size() + record_length_ >= append_block_bytes()) write_gathered();
+  if (gathered_size_ + record_length_ >= append_block_bytes()) write_gathered();
 }
 
 void Table::write_gathered() {
@@ -618,25 +631,25 @@ void Table::write_gathered() {
   const uint64_t at = header_length_ + uint64_t{first - 1} * record_length_;
   gathered_first_ = 0;
   claim_->release_writes();
-  gathered_.push_back(kEndOfFile);
+  const size_t size = gathered_size_;
+  gathered_size_ = 0;
+  gathered_[size] = kEndOfFile;
   try {
     // The records and the end-of-file byte first, then the count: a crash in between leaves
     // records beyond the count, which the header repair recovers, never a count over a record
     // that is not all there.
-    file_.write_at(gathered_.data(), gathered_.size(), at);
+    file_.write_at(gathered_.get(), size + 1, at);
     if (block_hook()) block_hook()();
     write_count(count_);
   } catch (...) {
     // The space was set aside, so this is no full disk; the table stays as it was before
     // the block, and what was gathered is lost with the error.
-    gathered_.clear();
     cut_back(at);
     count_ = first - 1;
     if (recno_ > count_) position(count_ + 1);
     invalidate_cache();
     throw;
   }
-  gathered_.clear();
 }
 
 void Table::require_sole_handle() const {

@@ -224,9 +224,10 @@ class Table : public RecordView {
   // Appends a record that fill writes into (a blank record, the deletion flag first).
   void append_filled(const std::function<void(char* record)>& fill);
   // The blank record (and end-of-file byte) that an append fills; the appended record made the
-  // current one.
+  // current one (in_run: read where it waits in the run of gathered records, whose buffer keeps
+  // it until the next append has become current).
   char* scratch_record();
-  void became_current(uint32_t recno, const char* record);
+  void became_current(uint32_t recno, const char* record, bool in_run = false);
   void copy_field(Table& source, int from, const Field& to, char* record);
   void require_positioned() const;
   bool ensure_record_lock(uint32_t recno);
@@ -237,7 +238,9 @@ class Table : public RecordView {
   // begins with the second append under the same lock.
   bool may_gather() const { return !read_only_ && (exclusive_ || (file_locked_ && appends_under_lock_ > 0)); }
   bool gathers(uint32_t recno) const { return gathered_first_ != 0 && recno >= gathered_first_; }
-  void gather(const char* record, uint32_t recno);
+  // The record appended at the end of the run (made in place there), recno counted.
+  void gathered(uint32_t recno);
+  char* gathered_end() { return gathered_.get() + gathered_size_; }
   uint64_t append_block_bytes() const;  // a block's records and the end-of-file byte
   void cut_back(uint64_t at) noexcept;  // the file ends at at, as before a failed append
   void write_gathered();
@@ -247,6 +250,19 @@ class Table : public RecordView {
   // onto_blank: the field's bytes in out are still those of a blank record (an append), so
   // what a shorter value leaves over is blank already.
   void encode(const Field& field, const Value& value, char* out, bool onto_blank = false);
+  // How each field of an appended value list is written, chosen once per open: the writer of
+  // the field's type, which gives false for what it does not take (a value of another kind,
+  // one that does not fit) and leaves that to the general encoding with its errors; nullptr
+  // for the general encoding alone (memos, texts converted to another code page).
+  using FieldWrite = bool (*)(const Field& field, const Value& value, char* record);
+  struct FieldWriter {
+    const Field* field;
+    FieldWrite write;
+  };
+  const std::vector<FieldWriter>& append_plan();
+  // The values written into a blank record, in field order; Null leaves a field blank.
+  void fill_record(std::span<const Value> values, char* record);
+  void encode_appended(const Field& field, const Value& value, char* record);
   // Runs a change of the current record under its lock (taken for the change when this handle
   // holds none), with the observers told before and after; edit changes a copy of the record
   // and the bytes that differ are written at once.
@@ -288,6 +304,7 @@ class Table : public RecordView {
   uint32_t count_ = 0;
   std::vector<Field> fields_;
   mutable std::string blank_;  // a blank record of these fields
+  std::vector<FieldWriter> append_plan_;  // made with blank_, from these fields
   bool date_stamped_ = false;
 
   uint32_t recno_ = 1;
@@ -304,8 +321,10 @@ class Table : public RecordView {
   mutable bool backwards_ = false;
 
   // Records gathered_first_.. (0: none) appended and not yet written, in file order; the
-  // header's count and the file end before them.
-  std::vector<char> gathered_;
+  // header's count and the file end before them. Records are made in place in the buffer,
+  // which holds a block and its end-of-file byte.
+  std::unique_ptr<char[]> gathered_;
+  size_t gathered_size_ = 0;
   std::string scratch_;  // the record being appended or changed
   uint32_t gathered_first_ = 0;
   uint32_t appends_under_lock_ = 0;  // since this handle took its file lock

@@ -277,6 +277,7 @@ void Table::load_header(bool validate_size) {
   count_ = count;
   fields_ = std::move(fields);
   blank_.clear();
+  append_plan_.clear();
 }
 
 void Table::mark_raw_fields(const OpenOptions& options) {
