@@ -31,8 +31,14 @@ desktop_keys Home space
 desktop_gone 'adanie z' || desktop_fail "the search dialog stayed"
 sleep 0.5
 grep -q 'pecifikovaný záznam neexistuje' "$work/transcript.jsonl" || desktop_fail "no note that nothing was found"
-# The pointer stayed on the record found: Ins marks it.
+# The pointer stayed on the record found: Ins marks it, and the grid keeps the focus, so that F5
+# searches in the same column again rather than asking for one.
 desktop_keys Insert
+desktop_keys F5
+dialog=$(desktop_window 'adanie z') || desktop_fail "F5 after Ins opened no search dialog"
+desktop_activate "$dialog"
+desktop_keys Escape space
+desktop_gone 'adanie z' || desktop_fail "the search dialog after Ins stayed"
 
 desktop_keys F6
 stats=$(desktop_window 'tatistika s') || desktop_fail "F6 showed no statistics"
