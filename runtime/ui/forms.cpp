@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -36,6 +37,18 @@ void carry_unwinding() {
   std::rethrow_exception(error);
 }
 
+// A form activates inside its show(), before Qt counts it as modal: a tool window that it owns and
+// shows there (the browse toolbar) is judged against the modal forms below it and blocked. When
+// the form then becomes modal Qt judges again only the windows it had not blocked, so that one
+// would take no mouse click until some other modal form closed. Naming the owner again has each
+// such window judged against the form that owns it.
+void unblock_owned_windows(QDialog& form) {
+  QWindow* owner = form.windowHandle();
+  if (!owner) return;
+  for (QWindow* window : QGuiApplication::topLevelWindows())
+    if (window != owner && window->isVisible() && window->transientParent() == owner) window->setTransientParent(owner);
+}
+
 }  // namespace
 
 int run_modal(QDialog& form) {
@@ -55,6 +68,7 @@ int run_modal(QDialog& form) {
   form.show();
   int code = form.result();
   if (form.isVisible()) {
+    unblock_owned_windows(form);
     transcript_form(form);
     if (script) {
       QTimer::singleShot(0, &form, [&form, script = std::move(*script)] {

@@ -141,3 +141,43 @@ desktop_demo_browse() {
   sleep 1
   desktop_activate "$browse"
 }
+
+# The buttons of the browse toolbar as a user sees them, from left to right: "x y" of each
+# button's middle, one a line, found on a picture of the screen as the runs across the toolbar's
+# middle that are not its blue background.
+desktop_toolbar_buttons() {
+  local toolbar left top width height shot=$work/toolbar-row.png
+  toolbar=$(desktop_window 'stroje pre pr') || desktop_fail "no browse toolbar"
+  eval "$(xwininfo -id "$toolbar" | awk -F: '
+    /Absolute upper-left X/ {print "left=" $2+0} /Absolute upper-left Y/ {print "top=" $2+0}
+    /Width/ {print "width=" $2+0} /Height/ {print "height=" $2+0}')"
+  import -window root -crop "${width}x1+${left}+$((top + height / 2))" +repage "$shot"
+  convert "$shot" txt:- | /usr/bin/python3 -c '
+import re, sys
+left, y = int(sys.argv[1]), int(sys.argv[2])
+runs, start = [], None
+for line in sys.stdin:
+    m = re.match(r"(\d+),0: \((\d+),(\d+),(\d+)", line)
+    if not m:
+        continue
+    x, r, g, b = map(int, m.groups())
+    background = r < 40 and g < 40 and b > 200
+    if not background and start is None:
+        start = x
+    if background and start is not None:
+        runs.append((start, x - 1))
+        start = None
+for a, b in runs:
+    if b - a > 10:
+        print(left + (a + b) // 2, y)
+' "$left" "$((top + height / 2))"
+}
+
+# Does the picture of the screen hold the red caption (the toolbar's "KONIEC") within 20 pixels
+# of the point?
+desktop_red_near() {
+  local shot=$work/red-near.png
+  import -window root -crop "40x12+$(($1 - 20))+$(($2 - 6))" +repage "$shot"
+  # All of it read: grep -q would leave convert writing into a closed pipe, a failure under pipefail.
+  convert "$shot" txt:- | grep -cE '\((2[0-9][0-9]),([0-5]?[0-9]),([0-5]?[0-9])' >/dev/null
+}
