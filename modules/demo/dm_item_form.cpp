@@ -123,6 +123,7 @@ W* bound(W* w, const char* source, int left, int top) {
 
 void build(Fedit& form, bool new_item) {
   form.setProperty("zarn_program", "dmpoloz");
+  form.setProperty(core::kHelpTopicProperty, kItemFormTopic);
   const int row = static_cast<int>(layout_metric("vyska_riad", 26)) + 6;
   const int left = 110;
   auto top = [&](int i) { return 44 + i * row; };
