@@ -151,6 +151,9 @@ bool edit_item(bool new_item) {
   g_recno = new_item ? 0 : area->recno();
   g_written = false;
   scatter(new_item);
+  // F1 and F2 on a field act as its double and right click while the form runs; the browse
+  // takes both keys back when the command ends.
+  core::procedures().call("f1_pomoc");
   Fedit form(active_form_widget());
   build(form, new_item);
   ui::run_modal(form);
