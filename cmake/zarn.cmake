@@ -80,3 +80,13 @@ function(zarn_test name)
     ZARN_TEST_ARTIFACTS="${CMAKE_BINARY_DIR}/test-artifacts")
   add_test(NAME ${name} COMMAND ${name})
 endfunction()
+
+# A run of the real programs on a private X server (tests/support/desktop.sh): the script gets
+# zarnadm, zarn and the screenshot folder. Such runs take one at a time, since several X servers
+# with their window managers and programs starting at once make a loaded machine miss timings.
+function(zarn_desktop_test name script)
+  add_test(NAME ${name}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${script} $<TARGET_FILE:zarnadm> $<TARGET_FILE:zarn>
+                   ${PROJECT_SOURCE_DIR}/test-artifacts)
+  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
+endfunction()

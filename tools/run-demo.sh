@@ -14,6 +14,10 @@ mkdir -p "$out"
 demo="$PWD/build/demo-installation"
 if [ ! -e "$demo/zarn.conf" ]; then
   QT_QPA_PLATFORM=offscreen build/bin/zarnadm install "$demo" >/dev/null
+else
+  # The installation holds a copy of the demo module, which is built against this build's shell:
+  # after a rebuild the copy is replaced, so that zarn never loads a module of an older build.
+  find "$demo/zarn/proghlav" -maxdepth 1 -iname zarndm.app -exec cp build/bin/zarndm.app {} \;
 fi
 # zarn runs with the working directory in the installation's program directory, as the
 # suite's desktop icon starts it; it finds zarn.conf in a parent directory.

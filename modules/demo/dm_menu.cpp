@@ -6,6 +6,7 @@
 
 #include "runtime/ui/forms.h"
 #include "runtime/ui/qt_text.h"
+#include "runtime/ui/wait_window.h"
 #include "shell/core/session.h"
 #include "shell/dialogs/mess_box.h"
 #include "shell/forms/form_classes.h"
@@ -132,6 +133,12 @@ void dm_menu() {
 
 void done(const std::string& code) { vars().set("dm_akcia", Value::character(code)); }
 
+// An entry that the demo only shows: the user is told so, instead of seeing nothing happen.
+void shown_only(const std::string& code) {
+  done(code);
+  ui::wait_window(ui::qs(t1250("** táto voľba je v demo module len ukážkou menu **")));
+}
+
 // A ">" entry: its submenu opens to the right.
 void open_submenu(const std::string& code) {
   menus::set_tl_stav(code);
@@ -145,15 +152,21 @@ void register_dm_menu(core::ModuleProcedures& procs) {
   const auto call = [](const char* name) { return [name] { core::procedures().call(name); }; };
   procs.add("zobdmmnu.robna101", [call] { done("101"); call("dm_browse")(); });
   procs.add("zobdmmnu.robna102", [] { done("102"); open_submenu("102"); });
-  procs.add("zobdmmnu.robna103", [] { done("103"); });
-  procs.add("zobdmmnu.robna104", [call] { done("104"); call("dm_zapis")(); });
-  procs.add("zobdmmnu.robna201", [] { done("201"); });
+  procs.add("zobdmmnu.robna103", [] { shown_only("103"); });
+  procs.add("zobdmmnu.robna104", [call] {
+    done("104");
+    call("dm_zapis")();
+    ui::wait_window(ui::qs(t1250("<< nový zápis je v knihe zápisov >>")));
+  });
+  procs.add("zobdmmnu.robna201", [] { shown_only("201"); });
   procs.add("zobdmmnu.robna202", [] {
     done("202");
     vars().set("tl_click2", Value::character("dm_klik2"));
     open_submenu("202");
   });
-  procs.add("zobdmmnu.dm_klik2", [](std::span<const Value> a) { done("klik2 " + (a.empty() ? std::string() : a[0].text)); });
+  procs.add("zobdmmnu.dm_klik2", [](std::span<const Value> a) {
+    shown_only("klik2 " + (a.empty() ? std::string() : a[0].text));
+  });
   procs.add("zobdmmnu.robna301", [] {
     done("301");
     if (QDialog* form = menus::ofrmmanager()) form->hide();
@@ -174,7 +187,7 @@ void register_dm_menu(core::ModuleProcedures& procs) {
   });
   procs.add("zobdmmnu.robna10203", [] { done("10203"); open_submenu("10203"); });
   for (const char* code : {"1020301", "1020302", "1020303"})
-    procs.add("zobdmmnu.robna" + std::string(code), [code] { done(code); });
+    procs.add("zobdmmnu.robna" + std::string(code), [code] { shown_only(code); });
 }
 
 }  // namespace zarn::demo

@@ -46,6 +46,19 @@ QWidget* form() {
   if (Mojgrid* g = current_grid()) return g->window();
   return forms::active_form_widget();
 }
+// A form disabled while a command works gives its focus away, and enabling it again does not give
+// it back: the widget that had it (the grid, as a rule) takes it again, or the next F5 or F6 finds
+// no active column.
+QPointer<QWidget> focus_in(QWidget* f) {
+  QWidget* w = QApplication::focusWidget();
+  return f && w && f->isAncestorOf(w) ? w : nullptr;
+}
+void enable_with_focus(QWidget* f, const QPointer<QWidget>& had) {
+  if (!f) return;
+  f->setEnabled(true);
+  if (had) had->setFocus();
+}
+
 bool form_closable() {
   QWidget* f = form();
   return f && (f->windowFlags() & Qt::WindowCloseButtonHint);
@@ -396,6 +409,7 @@ void oznac(bool advance) {
     return;
   }
   QPointer<QWidget> f = form();
+  QPointer<QWidget> had = focus_in(f);
   if (f) f->setEnabled(false);
   runtime::dbf::Table& t = a->table();
   uint32_t recno = a->recno();
@@ -419,17 +433,18 @@ void oznac(bool advance) {
   }
   if (Mojgrid* g = current_grid()) g->grid_model()->follow();
   ui::clear_typeahead();
-  if (f) f->setEnabled(true);
+  enable_with_focus(f, had);
 }
 
 void tlacdokl(bool labels) {
   QPointer<QWidget> f = form();
+  QPointer<QWidget> had = focus_in(f);
   if (f) f->setEnabled(false);
   dialogs::zadrz(0.05);
   onkeylab(false);
   keys().clear("Esc");
   core::procedures().call(labels ? "tlac_lb" : "tlac");
-  if (f) f->setEnabled(true);
+  enable_with_focus(f, had);
   dialogs::zadrz(0.05);
   onkeylab(true);
 }

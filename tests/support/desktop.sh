@@ -102,3 +102,42 @@ desktop_active() {
   echo "window '$1' not active" >&2
   return 1
 }
+
+# A run of the demo module's item browse: `desktop_fail` shows why, with zarn's output, the
+# transcript and a picture of the screen named after $desktop_name.
+desktop_fail() {
+  echo "$1" >&2
+  cat "$work/zarn.out" "$work/transcript.jsonl" >&2 || true
+  import -window root "$artifacts/$desktop_name-desktop-failed.png" || true
+  exit 1
+}
+
+# A busy machine may refuse an activation for a moment: asked again before giving up.
+desktop_activate() {
+  for _ in $(seq 10); do
+    xdotool windowactivate --sync "$1" 2>/dev/null && return 0
+    sleep 0.3
+  done
+  desktop_fail "window $1 could not be activated"
+}
+
+# A fresh demo installation, `zarn zarnuc ZARNDM` in it, and the first entry of the module's menu:
+# the item browse, active, its window in $browse; $work, $zarn_pid and $artifacts are set.
+desktop_demo_browse() {
+  local zarnadm=$1 zarn=$2 menu
+  artifacts=$3
+  desktop_session
+  mkdir -p "$artifacts"
+  "$zarnadm" install "$work/inst" >/dev/null
+  cd "$work/inst/zarn/proghlav"
+  ZARN_TRANSCRIPT=$work/transcript.jsonl timeout 120 "$zarn" zarnuc ZARNDM >"$work/zarn.out" 2>&1 &
+  zarn_pid=$!
+  desktop_pids+=($zarn_pid)
+  menu=$(desktop_window 'ZARNDM - demo modul') || desktop_fail "no demo menu"
+  sleep 1
+  desktop_activate "$menu"
+  desktop_keys Return
+  browse=$(desktop_window 'ky - demo') || desktop_fail "no item browse"
+  sleep 1
+  desktop_activate "$browse"
+}

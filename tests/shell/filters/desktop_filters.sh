@@ -6,73 +6,39 @@
 # those whose sum lies between 100 and 200.
 # Usage: desktop_filters.sh ZARNADM ZARN ARTIFACTS_DIR
 set -euo pipefail
-zarnadm=$1 zarn=$2 artifacts=$3
+desktop_name=filters
 source "$(dirname "$0")/../../support/desktop.sh"
-work=$(mktemp -d)
-cleanup() {
-  desktop_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
 trap 'echo "desktop_filters.sh: failed at line $LINENO" >&2' ERR
-desktop_start
-mkdir -p "$artifacts"
-
-"$zarnadm" install "$work/inst" >/dev/null
-cd "$work/inst/zarn/proghlav"
-ZARN_TRANSCRIPT=$work/transcript.jsonl timeout 120 "$zarn" zarnuc ZARNDM >"$work/zarn.out" 2>&1 &
-zarn_pid=$!
-desktop_pids+=($zarn_pid)
-fail() {
-  echo "$1" >&2
-  cat "$work/zarn.out" "$work/transcript.jsonl" >&2 || true
-  import -window root "$artifacts/filters-desktop-failed.png" || true
-  exit 1
-}
-activate() {
-  for _ in $(seq 10); do
-    xdotool windowactivate --sync "$1" 2>/dev/null && return 0
-    sleep 0.3
-  done
-  fail "window $1 could not be activated"
-}
-
-menu=$(desktop_window 'ZARNDM - demo modul') || fail "no demo menu"
-sleep 1
-activate "$menu"
-desktop_keys Return
-browse=$(desktop_window 'ky - demo') || fail "no item browse"
-sleep 1
-activate "$browse"
+desktop_demo_browse "$1" "$2" "$3"
 desktop_keys Right Right F1
-qqq=$(desktop_window 'Filtre a ozna') || fail "F1 showed no menu"
-activate "$qqq"
+qqq=$(desktop_window 'Filtre a ozna') || desktop_fail "F1 showed no menu"
+desktop_activate "$qqq"
 sleep 0.5
 desktop_shot "$artifacts/filters-menu-desktop.png"
 desktop_keys p
-fff=$(desktop_window 'Suma') || fail "P opened no interval dialog"
-activate "$fff"
+fff=$(desktop_window 'Suma') || desktop_fail "P opened no interval dialog"
+desktop_activate "$fff"
 desktop_type "000100.00"
 desktop_keys Tab
 desktop_type "000200.00"
 sleep 0.3
 desktop_shot "$artifacts/filters-interval-desktop.png"
 desktop_keys Home space
-desktop_gone 'Suma' || fail "the interval dialog stayed"
+desktop_gone 'Suma' || desktop_fail "the interval dialog stayed"
 sleep 0.5
-activate "$browse"
+desktop_activate "$browse"
 desktop_keys F1
-qqq=$(desktop_window 'Filtre a ozna') || fail "the second F1 showed no menu"
-activate "$qqq"
+qqq=$(desktop_window 'Filtre a ozna') || desktop_fail "the second F1 showed no menu"
+desktop_activate "$qqq"
 desktop_keys i
-desktop_gone 'Filtre a ozna' || fail "the menu stayed"
+desktop_gone 'Filtre a ozna' || desktop_fail "the menu stayed"
 sleep 1
 desktop_shot "$artifacts/filters-only-marked-desktop.png"
 kill "$zarn_pid" 2>/dev/null || true
 wait "$zarn_pid" 2>/dev/null || true
 
 table=$(find "$work/inst" -iname dmpoloz.dbf | head -1)
-[ -n "$table" ] || fail "no item table"
+[ -n "$table" ] || desktop_fail "no item table"
 /usr/bin/python3 - "$table" <<'PY'
 import sys, dbf
 t = dbf.Table(sys.argv[1], codepage='cp1250')

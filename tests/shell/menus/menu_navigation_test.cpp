@@ -9,6 +9,8 @@
 
 #include "runtime/ui/forms.h"
 #include "runtime/ui/key_map.h"
+#include "runtime/ui/qt_text.h"
+#include "runtime/ui/wait_window.h"
 #include "shell/core/procedures.h"
 #include "shell/core/session.h"
 #include "shell/dialogs/mess_box.h"
@@ -184,6 +186,34 @@ TEST_F(MenuNavigation, CtrlF1InAMessageBoxOverTheMenuOpensTheMenusPage) {
   EXPECT_EQ(box_title, "O MODULE");
   ASSERT_TRUE(help) << "Ctrl+F1 in the box started no viewer";
   EXPECT_EQ(*help, (std::vector<std::string>{"/A", "Page=2", handbook()}));
+}
+
+}  // namespace
+
+namespace {
+
+// Entries that have no screen of their own in the demo tell the user so in the wait window; the
+// new entry of the book says that it was written.
+TEST_F(MenuNavigation, EntriesWithoutAScreenSaySoInTheWaitWindow) {
+  struct Case {
+    const char* procedure;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"zobdmmnu.robna201", "** táto voľba je v demo module len ukážkou menu **"},
+      {"zobdmmnu.robna1020301", "** táto voľba je v demo module len ukážkou menu **"},
+      {"zobdmmnu.robna1020303", "** táto voľba je v demo module len ukážkou menu **"},
+      {"zobdmmnu.dm_klik2", "** táto voľba je v demo module len ukážkou menu **"},
+      {"zobdmmnu.robna104", "<< nový zápis je v knihe zápisov >>"},
+  };
+  run_module("DM", [&](QDialog& form) {
+    for (const Case& c : cases) {
+      zarn::ui::clear_wait_window();
+      zarn::core::procedures().call(c.procedure);
+      EXPECT_EQ(zarn::ui::wait_window_text().toStdString(), c.note) << c.procedure;
+    }
+    form.hide();
+  });
 }
 
 }  // namespace

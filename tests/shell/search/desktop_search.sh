@@ -8,79 +8,50 @@
 # next "Ventil" after the first item (record 9).
 # Usage: desktop_search.sh ZARNADM ZARN ARTIFACTS_DIR
 set -euo pipefail
-zarnadm=$1 zarn=$2 artifacts=$3
+desktop_name=search
 source "$(dirname "$0")/../../support/desktop.sh"
-work=$(mktemp -d)
-cleanup() {
-  desktop_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
 trap 'echo "desktop_search.sh: failed at line $LINENO" >&2' ERR
-desktop_start
-mkdir -p "$artifacts"
-
-"$zarnadm" install "$work/inst" >/dev/null
-cd "$work/inst/zarn/proghlav"
-ZARN_TRANSCRIPT=$work/transcript.jsonl timeout 120 "$zarn" zarnuc ZARNDM >"$work/zarn.out" 2>&1 &
-zarn_pid=$!
-desktop_pids+=($zarn_pid)
-fail() {
-  echo "$1" >&2
-  cat "$work/zarn.out" "$work/transcript.jsonl" >&2 || true
-  import -window root "$artifacts/search-desktop-failed.png" || true
-  exit 1
-}
-# A busy machine may refuse an activation for a moment: asked again before giving up.
-activate() {
-  for _ in $(seq 10); do
-    xdotool windowactivate --sync "$1" 2>/dev/null && return 0
-    sleep 0.3
-  done
-  fail "window $1 could not be activated"
-}
-
-menu=$(desktop_window 'ZARNDM - demo modul') || fail "no demo menu"
-sleep 1
-activate "$menu"
-desktop_keys Return
-browse=$(desktop_window 'ky - demo') || fail "no item browse"
-sleep 1
-activate "$browse"
+desktop_demo_browse "$1" "$2" "$3"
 desktop_keys Right F5
-dialog=$(desktop_window 'adanie z') || fail "F5 opened no search dialog"
-activate "$dialog"
+dialog=$(desktop_window 'adanie z') || desktop_fail "F5 opened no search dialog"
+desktop_activate "$dialog"
 desktop_type "Ventil"
 sleep 0.5
 desktop_shot "$artifacts/search-f5-dialog-desktop.png"
 desktop_keys Home space
-desktop_gone 'adanie z' || fail "the search dialog stayed"
+desktop_gone 'adanie z' || desktop_fail "the search dialog stayed"
 sleep 0.5
 desktop_shot "$artifacts/search-f5-found-desktop.png"
 
 desktop_keys F5
-dialog=$(desktop_window 'adanie z') || fail "the second F5 opened no search dialog"
-activate "$dialog"
+dialog=$(desktop_window 'adanie z') || desktop_fail "the second F5 opened no search dialog"
+desktop_activate "$dialog"
 desktop_type "Qwerty"
 desktop_keys Home space
-desktop_gone 'adanie z' || fail "the search dialog stayed"
+desktop_gone 'adanie z' || desktop_fail "the search dialog stayed"
 sleep 0.5
-grep -q 'pecifikovaný záznam neexistuje' "$work/transcript.jsonl" || fail "no note that nothing was found"
-# The pointer stayed on the record found: Ins marks it.
+grep -q 'pecifikovaný záznam neexistuje' "$work/transcript.jsonl" || desktop_fail "no note that nothing was found"
+# The pointer stayed on the record found: Ins marks it, and the grid keeps the focus, so that F5
+# searches in the same column again rather than asking for one.
 desktop_keys Insert
+desktop_keys F5
+dialog=$(desktop_window 'adanie z') || desktop_fail "F5 after Ins opened no search dialog"
+desktop_activate "$dialog"
+desktop_keys Escape space
+desktop_gone 'adanie z' || desktop_fail "the search dialog after Ins stayed"
 
 desktop_keys F6
-stats=$(desktop_window 'tatistika s') || fail "F6 showed no statistics"
+stats=$(desktop_window 'tatistika s') || desktop_fail "F6 showed no statistics"
 sleep 0.5
 desktop_shot "$artifacts/search-f6-desktop.png"
-activate "$stats"
+desktop_activate "$stats"
 desktop_keys Escape
-desktop_gone 'tatistika s' || fail "the statistics stayed"
+desktop_gone 'tatistika s' || desktop_fail "the statistics stayed"
 kill "$zarn_pid" 2>/dev/null || true
 wait "$zarn_pid" 2>/dev/null || true
 
 items=$(find "$work/inst" -iname 'dmpoloz.dbf' | head -1)
-[ -n "$items" ] || fail "no item table"
+[ -n "$items" ] || desktop_fail "no item table"
 /usr/bin/python3 - "$items" <<'PY'
 import dbf, sys
 t = dbf.Table(sys.argv[1], codepage='cp1250'); t.open()
