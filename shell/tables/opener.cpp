@@ -91,11 +91,15 @@ void open_indexes(Call& c, runtime::workarea::WorkArea& area, const std::string&
       throw RuntimeError(err::kFileInUseByAnother, shell);
     }
     int n = 0;
+    std::string note;
     for (const auto& tag : tags_of(def)) {
-      show_wait("<< " + t1250("vytváram indexy: ") + shell + " >>" + std::to_string(++n) + "<<");
+      note = "<< " + t1250("vytváram indexy: ") + shell + " >>" + std::to_string(++n) + "<<";
+      show_wait(note);
       area.indexes().create_tag(tag, path);
     }
     area.table().unlock_all();
+    // The last tag's note would otherwise stay over the next screen until a key.
+    clear_wait(note);
   } else {
     area.indexes().open_index(path);
   }

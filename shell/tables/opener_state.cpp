@@ -83,4 +83,8 @@ void set_scramble_shifts(const ScrambleShifts& shifts) { shifts_in_force() = shi
 
 void show_wait(const std::string& text) { ui::wait_window(ui::qs(text)); }
 
+void clear_wait(const std::string& text) {
+  if (ui::wait_window_text() == ui::qs(text)) ui::clear_wait_window();
+}
+
 }  // namespace zarn::tables

@@ -33,5 +33,7 @@ void set_scramble_shifts(const ScrambleShifts& shifts);
 
 // The texts of the wait window while the opener works.
 void show_wait(const std::string& text);
+// Takes the wait window away when it still shows `text`: a note of work that has ended.
+void clear_wait(const std::string& text);
 
 }  // namespace zarn::tables

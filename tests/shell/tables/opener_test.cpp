@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "runtime/dbf/codepage.h"
+#include "runtime/ui/wait_window.h"
 #include "shell/core/procedures.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
@@ -63,6 +64,11 @@ TEST_F(TablesTest, DeletedUserIndexIsRebuiltWithAllItsTags) {
   zarn::tables::close_table("uzivatel");
   ASSERT_TRUE(std::filesystem::remove(host("VAVUVUZA/uziv.cdx")));
   ASSERT_EQ(open("uzivatel").outcome, Outcome::kOpened);
+  // The notes counted the 14 tags, and the last one is gone once the index is built.
+  const QString last = zarn::ui::last_wait_window_text();
+  EXPECT_TRUE(last.startsWith(QString::fromUtf8("<< vytváram indexy: ")) && last.endsWith("UZIV.CDX >>14<<"))
+      << last.toStdString();
+  EXPECT_TRUE(zarn::ui::wait_window_text().isEmpty());
   EXPECT_EQ(area("uzivatel").indexes().tags().size(), 14u);
   EXPECT_EQ(area("uzivatel").indexes().check(), 14u);
   zarn::tables::close_table("uzivatel");
