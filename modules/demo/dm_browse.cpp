@@ -256,6 +256,7 @@ void dm_browse() {
   forms::Zarnfitform form;
   g_form = &form;
   form.setWindowTitle(ui::qs(t1250("Položky - demo")));
+  form.setProperty(core::kHelpTopicProperty, kBrowseTopic);
   browse::Mojgrid* grid = browse::gen_grid(&form, "grdgrid1", 0, 0, {.block = "!aktiv"});
   if (logical(vars(), "dm_mazanie").value_or(false)) start_deletion();
   grid->grid_model()->refresh();

@@ -6,6 +6,9 @@
 
 namespace zarn::demo {
 
+// The help topic of the list of items (its page in the module's handbook).
+inline constexpr int kBrowseTopic = 120;
+
 // Registers dm_browse (opens DMPOLOZ, made with its records when missing, and runs the browse;
 // the public dm_mazanie .T. starts it in deletion mode), dm_polozky (opens the table only), and
 // the browse's module programs dmgrid (uvod, invent), dmdef (vyber, zmen_r_s) and dmmaz

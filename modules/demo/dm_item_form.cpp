@@ -123,6 +123,7 @@ W* bound(W* w, const char* source, int left, int top) {
 
 void build(Fedit& form, bool new_item) {
   form.setProperty("zarn_program", "dmpoloz");
+  form.setProperty(core::kHelpTopicProperty, kItemFormTopic);
   const int row = static_cast<int>(layout_metric("vyska_riad", 26)) + 6;
   const int left = 110;
   auto top = [&](int i) { return 44 + i * row; };
@@ -150,6 +151,9 @@ bool edit_item(bool new_item) {
   g_recno = new_item ? 0 : area->recno();
   g_written = false;
   scatter(new_item);
+  // F1 and F2 on a field act as its double and right click while the form runs; the browse
+  // takes both keys back when the command ends.
+  core::procedures().call("f1_pomoc");
   Fedit form(active_form_widget());
   build(form, new_item);
   ui::run_modal(form);

@@ -5,6 +5,9 @@
 
 namespace zarn::demo {
 
+// The help topic of the item form.
+inline constexpr int kItemFormTopic = 130;
+
 // Shows the form over the current item (E) or over a new, empty one (A); true when it was
 // confirmed and the item written.
 bool edit_item(bool new_item);

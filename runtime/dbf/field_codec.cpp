@@ -411,6 +411,32 @@ bool write_text(const Field& f, const Value& v, char* record) {
   return true;
 }
 
+// 10^k for k = 0..19: whether a whole part has room for its digits.
+constexpr uint64_t kPowers10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                                  100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+                                  1000000000000ull, 10000000000000ull, 100000000000000ull,
+                                  1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+                                  1000000000000000000ull, 10000000000000000000ull};
+
+// Whether n's digits fit in room bytes (0 takes one).
+bool digits_fit(uint64_t n, int room) { return room > 0 && (room >= 20 || n < kPowers10[room]); }
+
+// The digits of n (at least one) ending at end; gives where they begin.
+char* put_digits_ending(char* end, uint64_t n) {
+  while (n >= 100) {
+    end -= 2;
+    put_two_digits(end, static_cast<unsigned>(n % 100));
+    n /= 100;
+  }
+  if (n >= 10) {
+    end -= 2;
+    put_two_digits(end, static_cast<unsigned>(n));
+  } else {
+    *--end = static_cast<char>('0' + n);
+  }
+  return end;
+}
+
 // A whole number of an N or F field without places: its digits from the pair table, with no
 // scaling or rounding to do.
 bool write_integer(const Field& f, const Value& v, char* record) {
@@ -421,12 +447,9 @@ bool write_integer(const Field& f, const Value& v, char* record) {
   if (static_cast<double>(whole) != d) return false;
   const bool negative = whole < 0;
   const uint64_t units = negative ? uint64_t(-whole) : uint64_t(whole);
-  const int digits = digit_count(units);
-  const int length = negative + digits;
-  if (length > f.width) return false;
-  char* end = record + f.offset + f.width;
-  put_digits_before(end, units, digits);
-  if (negative) end[-length] = '-';
+  if (!digits_fit(units, f.width - negative)) return false;
+  char* start = put_digits_ending(record + f.offset + f.width, units);
+  if (negative) start[-1] = '-';
   return true;
 }
 
@@ -440,7 +463,7 @@ bool write_number(const Field& f, const Value& v, char* record) {
 // the scale a constant.
 template <int Places>
 bool write_fixed(const Field& f, const Value& v, char* record) {
-  constexpr uint64_t kScale = Places == 1 ? 10 : Places == 2 ? 100 : Places == 3 ? 1000 : 10000;
+  constexpr uint64_t kScale = kPowers10[Places];
   if (v.kind() != Value::Kind::kNumber || !plain_number(v)) return false;
   const double value = v.as_number();
   const double scaled = std::fabs(value) * double(kScale);
@@ -449,17 +472,24 @@ bool write_fixed(const Field& f, const Value& v, char* record) {
   if (scaled - static_cast<double>(units) >= 0.5) ++units;
   const bool negative = value < 0 && units != 0;
   const uint64_t whole = units / kScale;
-  const int whole_digits = digit_count(whole);
-  const int length = negative + whole_digits + Places + 1;
-  if (length > f.width) return false;
+  if (!digits_fit(whole, f.width - Places - 1 - negative)) return false;
   char* end = record + f.offset + f.width;
-  put_digits_before(end, units - whole * kScale, Places);
-  end -= Places + 1;
-  *end = '.';
-  put_digits_before(end, whole, whole_digits);
-  if (negative) end[-whole_digits - 1] = '-';
+  auto places = static_cast<unsigned>(units - whole * kScale);
+  if constexpr (Places % 2 == 1) {
+    *--end = static_cast<char>('0' + places % 10);
+    places /= 10;
+  }
+  for (int k = Places / 2; k > 0; --k) {
+    end -= 2;
+    put_two_digits(end, places % 100);
+    places /= 100;
+  }
+  *--end = '.';
+  char* start = put_digits_ending(end, whole);
+  if (negative) start[-1] = '-';
   return true;
 }
+
 bool write_date(const Field& f, const Value& v, char* record) {
   if (v.kind() != Value::Kind::kDate && v.kind() != Value::Kind::kDateTime) return false;
   if (v.day() == 0) return true;  // the blank date

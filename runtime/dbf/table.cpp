@@ -41,8 +41,8 @@ namespace {
 
 IndexUpkeepMaker index_upkeep_maker = nullptr;
 
-std::function<void()>& block_hook() {
-  static std::function<void()> hook;
+std::function<void(const char*)>& block_hook() {
+  static std::function<void(const char*)> hook;
   return hook;
 }
 
@@ -50,7 +50,9 @@ std::function<void()>& block_hook() {
 
 void set_index_upkeep_maker(IndexUpkeepMaker maker) { index_upkeep_maker = maker; }
 
-void Table::set_block_hook_for_testing(std::function<void()> hook) { block_hook() = std::move(hook); }
+void Table::set_block_hook_for_testing(std::function<void(const char*)> hook) {
+  block_hook() = std::move(hook);
+}
 
 std::unique_ptr<Table> Table::open(const std::string& path, const OpenOptions& options) {
   finish_interrupted_pack(path);
@@ -122,6 +124,7 @@ void Table::close() {
   } catch (...) {
     failed = std::current_exception();
   }
+  block_writer_.reset();
   upkeep_.reset();
   memo_.reset();
   header_map_ = disk::Mapping();
@@ -520,6 +523,8 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
   // A run this handle gathers has the table to itself (open exclusively, or under this
   // handle's file lock, which keeps every other appender from its record): the record is only
   // added to the run, and the count is raised with the block.
+  // A block whose write has ended gets its count (or its error reaches this append).
+  if (block_first_ != 0 && block_writer_->done()) finish_block();
   if (gathered_first_ != 0) {
     if (count_ >= kMaxRecords) throw RuntimeError(error::kInvalidArgument, "table is full");
     const uint32_t recno = count_ + 1;
@@ -531,6 +536,8 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
     became_current(recno, record, true);
     return;
   }
+  // Any other append writes the count, which must not cover a block still being written.
+  finish_block();
   bool append_locked = false;
   if (!exclusive_) {
     auto deadline = std::chrono::steady_clock::now() + append_wait_;
@@ -622,10 +629,57 @@ void Table::cut_back(uint64_t at) noexcept {
 void Table::gathered(uint32_t recno) {
   gathered_size_ += record_length_;
   count_ = recno;
-  if (gathered_size_ + record_length_ >= append_block_bytes()) write_gathered();
+  if (gathered_size_ + record_length_ >= append_block_bytes()) write_block_in_background();
+}
+
+void Table::write_block_in_background() {
+  finish_block();
+  const uint32_t first = gathered_first_;
+  const size_t size = gathered_size_;
+  const uint64_t at = header_length_ + uint64_t{first - 1} * record_length_;
+  gathered_[size] = kEndOfFile;
+  // The run goes on at once where the next block's space can be set aside (as a run begins);
+  // else the next append waits for this block and writes its record itself. Either way the
+  // writes stay held: whatever reads or changes the file waits for the block.
+  const bool going_on = file_.reserve(at + size, append_block_bytes());
+  if (!block_) block_ = std::make_unique_for_overwrite<char[]>(append_block_bytes());
+  std::swap(block_, gathered_);
+  block_first_ = first;
+  block_last_ = count_;
+  gathered_size_ = 0;
+  gathered_first_ = going_on ? count_ + 1 : 0;
+  if (!block_writer_) block_writer_ = std::make_unique<BlockWriter>();
+  block_writer_->start([this, data = block_.get(), size, at] {
+    if (block_hook()) block_hook()("writing");
+    file_.write_at(data, size + 1, at);
+    if (block_hook()) block_hook()("written");
+  });
+}
+
+void Table::finish_block() {
+  if (block_first_ == 0) return;
+  const uint32_t first = block_first_;
+  block_first_ = 0;
+  try {
+    // The records and the end-of-file byte first, then the count (see write_gathered).
+    block_writer_->wait();
+    write_count(block_last_);
+  } catch (...) {
+    // As a failed write of the run: the table stays as it was before the block.
+    gathered_first_ = 0;
+    gathered_size_ = 0;
+    claim_->release_writes();
+    cut_back(header_length_ + uint64_t{first - 1} * record_length_);
+    count_ = first - 1;
+    if (recno_ > count_) position(count_ + 1);
+    invalidate_cache();
+    throw;
+  }
+  if (gathered_first_ == 0) claim_->release_writes();
 }
 
 void Table::write_gathered() {
+  finish_block();
   if (gathered_first_ == 0) return;
   const uint32_t first = gathered_first_;
   const uint64_t at = header_length_ + uint64_t{first - 1} * record_length_;
@@ -639,7 +693,7 @@ void Table::write_gathered() {
     // records beyond the count, which the header repair recovers, never a count over a record
     // that is not all there.
     file_.write_at(gathered_.get(), size + 1, at);
-    if (block_hook()) block_hook()();
+    if (block_hook()) block_hook()("written");
     write_count(count_);
   } catch (...) {
     // The space was set aside, so this is no full disk; the table stays as it was before

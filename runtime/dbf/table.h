@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/dbf/block_writer.h"
 #include "runtime/disk/file_claim.h"
 #include "runtime/disk/host_file.h"
 #include "runtime/dbf/value.h"
@@ -161,10 +162,12 @@ class Table : public RecordView {
   // Appends a blank record (or one with the given values, in field order, Null for blank) and
   // makes it current. Shared: serialised against other appenders; the new record stays locked.
   // While no other process can see the table (open exclusively, or under this handle's file
-  // lock) a run of appends is gathered and written in blocks, the count raised after each
-  // block; the run is written when any handle of this process reads or changes the file
-  // otherwise (a replace of a record of the run changes it where it waits), when locks are
-  // released, and on close.
+  // lock) a run of appends is gathered and written in blocks, each written by a thread of the
+  // handle's own while the next fills, the count raised when its write has ended; the run is
+  // written (and the block being written waited for) when any handle of this process reads or
+  // changes the file otherwise (a replace of a record of the run changes it where it waits),
+  // when locks are released, and on close. A failed block write is thrown by the append that
+  // waits for it next, or by close.
   void append_blank();
   void append(std::span<const Value> values);
   void append(std::initializer_list<Value> values) {
@@ -204,8 +207,9 @@ class Table : public RecordView {
   // Test seam: called after each step of a pack ("started", "synced", "committed", "memo
   // replaced", "table replaced", "done"), so a test can kill the process there.
   static void set_pack_hook_for_testing(std::function<void(const char* step)> hook);
-  // Test seam: called when a block of gathered appends is written and its count not yet.
-  static void set_block_hook_for_testing(std::function<void()> hook);
+  // Test seam: called by the thread that writes a block of gathered appends, before the write
+  // ("writing") and when the block is written and its count not yet ("written").
+  static void set_block_hook_for_testing(std::function<void(const char* step)> hook);
   // Test seam: the table file's writes fail as on a full disk after this many bytes.
   void set_write_budget_for_testing(int64_t bytes) { file_.set_write_budget_for_testing(bytes); }
 
@@ -240,6 +244,11 @@ class Table : public RecordView {
   bool gathers(uint32_t recno) const { return gathered_first_ != 0 && recno >= gathered_first_; }
   // The record appended at the end of the run (made in place there), recno counted.
   void gathered(uint32_t recno);
+  // A full block is written by the block writer while the run goes on in the other buffer;
+  // its count is raised when the write has ended, by finish_block (which throws its error,
+  // the table then as before the block and what was gathered after it lost).
+  void write_block_in_background();
+  void finish_block();
   char* gathered_end() { return gathered_.get() + gathered_size_; }
   uint64_t append_block_bytes() const;  // a block's records and the end-of-file byte
   void cut_back(uint64_t at) noexcept;  // the file ends at at, as before a failed append
@@ -328,12 +337,17 @@ class Table : public RecordView {
   std::string scratch_;  // the record being appended or changed
   uint32_t gathered_first_ = 0;
   uint32_t appends_under_lock_ = 0;  // since this handle took its file lock
+  // The block being written (records block_first_..block_last_; 0: none) from this buffer.
+  std::unique_ptr<char[]> block_;
+  uint32_t block_first_ = 0;
+  uint32_t block_last_ = 0;
 
   bool file_locked_ = false;
   std::set<uint32_t> record_locks_;
   std::chrono::milliseconds append_wait_{5000};
   std::vector<TableObserver*> observers_;
   std::unique_ptr<TableObserver> upkeep_;
+  std::unique_ptr<BlockWriter> block_writer_;  // last: its thread ends before the rest goes
 };
 
 // The value of an N or F field's stored text, as Table::number reads it.

@@ -104,8 +104,8 @@ TEST(Crash, KilledBetweenABlockAndItsCountLeavesTheBlockToTheRepair) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     int blocks = 0;
-    Table::set_block_hook_for_testing([&] {
-      if (++blocks == 2) raise(SIGKILL);
+    Table::set_block_hook_for_testing([&](std::string_view step) {
+      if (step == "written" && ++blocks == 2) raise(SIGKILL);
     });
     try {
       auto t = Table::open(path);
@@ -118,6 +118,34 @@ TEST(Crash, KilledBetweenABlockAndItsCountLeavesTheBlockToTheRepair) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
   EXPECT_TRUE(check_killed_appender(path));
+}
+
+// Killed while the second block is being written and the appender, gone on with the next
+// block, waits for it: the count covers the first block only, so the table opens as it is.
+TEST(Crash, KilledWhileABlockIsInFlightLeavesTheCountBeforeIt) {
+  TempDir dir;
+  std::string path = dir.file("LET.DBF");
+  Table::create(path, {{"ID", 'N', 8, 0}, {"TEXT", 'M', 0, 0}});
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int blocks = 0;
+    Table::set_block_hook_for_testing([&](std::string_view step) {
+      if (step != "writing" || ++blocks < 2) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      raise(SIGKILL);
+    });
+    try {
+      auto t = Table::open(path);
+      for (int i = 1;; ++i) t->append({Value::number(i), Value::text("zaznam " + std::to_string(i))});
+    } catch (...) {
+    }
+    _exit(4);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  EXPECT_FALSE(check_killed_appender(path));
 }
 
 // Under its file lock a shared appender gathers as well: a reader in another process meanwhile

@@ -444,6 +444,33 @@ TEST(Table, AFailedBlockOfAppendsIsReportedAndLeavesTheTableAsItWas) {
   expect_sound(path);
 }
 
+// The same for a block written while the next one fills: its error reaches the next append
+// that waits for it, or close, and the table keeps the blocks before it.
+TEST(Table, AFailedBlockWrittenInTheBackgroundIsReportedOnce) {
+  const uint32_t per_block = (1024 * 1024) / 101;  // records of 1 + 100 bytes
+  for (const char* reported_by : {"append", "close"}) {
+    TempDir dir;
+    std::string path = dir.file("BLOKY.DBF");
+    auto t = Table::create(path, {{"A", 'C', 100, 0}});
+    // Room for the first block and half the second, which is cut short.
+    t->set_write_budget_for_testing(int64_t{per_block} * 101 * 3 / 2);
+    for (uint32_t i = 1; i <= 2 * per_block; ++i) t->append({Value::text(std::to_string(i))});
+    if (std::string(reported_by) == "append") {
+      EXPECT_EQ(error_of([&] { t->append({Value::text("after")}); }), error::kDiskFull);
+      EXPECT_EQ(t->record_count(), per_block);
+      EXPECT_EQ(error_of([&] { t->close(); }), 0) << "reported once";
+    } else {
+      EXPECT_EQ(error_of([&] { t->close(); }), error::kDiskFull);
+    }
+    t = Table::open(path);
+    EXPECT_EQ(t->record_count(), per_block) << reported_by;
+    t->go_bottom();
+    EXPECT_EQ(t->value(0).as_text().substr(0, 6), std::to_string(per_block) + " ") << reported_by;
+    t.reset();
+    expect_sound(path);
+  }
+}
+
 TEST(Table, CreateRefusesBadStructures) {
   TempDir dir;
   struct Case {

@@ -53,7 +53,8 @@ void MenusTest::SetUp() {
   const std::string viewer = write_viewer_stand_in(tmp.file("viewer/zarnpdf"));
   write_file_bytes(host("FIRMA/WORK/NASTACRO.BAT"), "\"" + viewer + "\" %1\r\n");
   write_table(host("OBRAZY/DM_PRIRP.DBO"), {{"prir_01", 'N', 5, 0}, {"prir_02", 'N', 5, 0}},
-              {{DV::number(100), DV::number(1)}, {DV::number(110), DV::number(2)}, {DV::number(120), DV::number(3)}});
+              {{DV::number(100), DV::number(1)}, {DV::number(110), DV::number(2)}, {DV::number(120), DV::number(3)},
+               {DV::number(130), DV::number(4)}});
   write_file_bytes(host("PRIRUCKY/DM_PRIR.PDF"), "%PDF-1.4\n");
 }
 
