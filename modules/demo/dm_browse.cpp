@@ -204,7 +204,13 @@ void vyber(std::span<const Value> a) {
     vars().element("robflt0", browse::robflt_por(), 4) = Value::character("M");
     return;
   }
-  if (letter == "E" || letter == "A") edit_item(letter == "A");
+  if (letter != "E" && letter != "A") return;
+  // A written item changes the sum of all; the browse recomputes the totals by itself only in
+  // inventory mode, so "Celkom" is brought up to date here otherwise.
+  if (edit_item(letter == "A") && !browse::flag(row::kInventory)) {
+    Value args[] = {Value::boolean(true), Value::boolean(false)};
+    invent(args);
+  }
 }
 
 // Deletion mode on closing: every marked item goes to the journal, then away.

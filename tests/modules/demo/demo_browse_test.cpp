@@ -15,6 +15,7 @@
 #include "shell/core/procedures.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
+#include "shell/forms/total_boxes.h"
 #include "shell/mainwin/module_loader.h"
 #include "tests/shell/errors/company.h"
 
@@ -174,6 +175,61 @@ TEST(DemoBrowse, MovesEditsMarksAndDeletesWithItsJournal) {
   EXPECT_NE(items.find("N00001|Nová položka|10.0|"), std::string::npos);
   std::string journal = read_dbf(dm.file("DMZMAZ.DBF"), "kod,kodik");
   EXPECT_EQ(journal, "3\nP00001|tester\nP00002|tester\nP00004|tester\n");
+}
+
+}  // namespace
+
+namespace {
+
+double shown(QWidget& box) {
+  QString digits;
+  for (QChar c : box.property("text").toString())
+    if (c.isDigit() || c == '.' || c == '-') digits += c;
+  return digits.toDouble();
+}
+
+// "Celkom" follows a written item at once, outside inventory mode too: a new item adds its sum,
+// an edited one the difference; a cancelled form changes nothing.
+TEST(DemoBrowse, CelkomFollowsAWrittenItem) {
+  struct Case {
+    const char* what;
+    const char* command;
+    std::vector<QString> typed;  // the fields from the first on, Tab between them
+    bool confirm;
+    double delta;
+  };
+  const std::vector<Case> cases = {
+      {"A: a new item of 10, last in the order", "A", {"Z00001", QString::fromUtf8("Nová"), "10"}, true, 10},
+      {"E: record 1, 12.50 made 100", "E", {"", "", "100"}, true, 87.5},
+      {"E cancelled", "E", {"", "", "555"}, false, 0},
+  };
+  DemoModule dm;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double before = 0, after = 0;
+    ui::ModalScript::push([&](QDialog& form) {
+      QWidget* celkom = form.findChild<forms::Textinvt*>();
+      ASSERT_NE(celkom, nullptr);
+      before = shown(*celkom);
+      key(c.command);
+      after = shown(*celkom);
+      if (c.delta != 0) save(form, "demo_browse_celkom.png");
+      key("Esc");
+    });
+    ui::ModalScript::push([&](QDialog&) {
+      for (std::size_t i = 0; i < c.typed.size(); ++i) {
+        if (i > 0) key("Tab");
+        type(c.typed[i]);
+      }
+      key(c.confirm ? "Home" : "Esc");
+      key("Space");
+    });
+    core::procedures().call("dm_browse");
+    EXPECT_EQ(ui::ModalScript::pending(), 0);
+    EXPECT_GT(before, 0);
+    EXPECT_DOUBLE_EQ(after - before, c.delta);
+  }
+  core::work_areas().close_all();
 }
 
 }  // namespace
