@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -223,5 +224,23 @@ void ZarnMenu::to_exit_tile() {
 // Esc that no key binding took would close the dialog and leave the shell waiting with no
 // window: here too it only moves to the exit tile, which ends the shell.
 void ZarnMenu::reject() { to_exit_tile(); }
+
+void ZarnMenu::keyPressEvent(QKeyEvent* event) {
+  // A tile's hot-key letter starts it alone as well as with Alt: the tiles hold the focus, and
+  // the window has no field that the letter could be typed into.
+  const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const QString text = event->text();
+  if (mods == 0 && text.size() == 1 && text[0].isLetter()) {
+    const QKeySequence letter(QKeyCombination(Qt::AltModifier, Qt::Key(text[0].toUpper().unicode())));
+    for (Commen* tile : tiles_) {
+      if (tile->isVisible() && tile->isEnabled() && QKeySequence::mnemonic(tile->text()) == letter) {
+        tile->setFocus();
+        tile->click();
+        return;
+      }
+    }
+  }
+  QDialog::keyPressEvent(event);
+}
 
 }  // namespace zarn::mainwin

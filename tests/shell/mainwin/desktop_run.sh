@@ -115,3 +115,27 @@ grep -q '"end":0' "$work/module.jsonl" || { echo "no end in the module run" >&2;
 grep -q '"caption":"ZARNDM - demo modul: hlavné menu","form":"frmmanager"' "$work/module.jsonl" ||
   { echo "the module's first form is not in the transcript" >&2; exit 1; }
 [ -f "$work/inst/zarn/firma/data/dmkniha.dbf" ] || { echo "the module did not run" >&2; exit 1; }
+
+# A tile's hot-key letter alone starts it, as Alt with it does: d in the main window starts the
+# demo module ("\<DEMO"); Esc on its menu brings the main window back, which Esc and Enter end.
+ZARN_TRANSCRIPT=$work/letter.jsonl timeout 60 "$zarn" zarnuc >"$work/zarn4.out" 2>&1 &
+zarn_pid=$!
+desktop_pids+=($zarn_pid)
+window=$(desktop_window 'HLAVN') || { echo "no main window for the letter" >&2; exit 1; }
+sleep 1
+xdotool windowactivate --sync "$window"
+desktop_keys d
+menu=$(desktop_window 'ZARNDM - demo modul') || { echo "d in the main window started no module" >&2; cat "$work/zarn4.out" >&2; exit 1; }
+sleep 0.5
+import -window root "$artifacts/main-window-letter-desktop.png"
+xdotool windowactivate --sync "$menu"
+xdotool key Escape
+window=$(desktop_window 'HLAVN') || { echo "no main window after the module" >&2; exit 1; }
+sleep 0.5
+xdotool windowactivate --sync "$window"
+desktop_keys Escape Return
+status=0
+wait "$zarn_pid" || status=$?
+[ "$status" = 0 ] || { echo "zarn ended with $status after the letter" >&2; cat "$work/zarn4.out" >&2; exit 1; }
+grep -q '"caption":"ZARNDM - demo modul: hlavné menu","form":"frmmanager"' "$work/letter.jsonl" ||
+  { echo "the module's menu is not in the transcript of the letter" >&2; exit 1; }
