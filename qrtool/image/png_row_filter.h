@@ -1,4 +1,4 @@
-// The PNG row filters (PNG specification, section 9) and the adaptive choice among them that
+// The PNG row filters (ISO/IEC 15948, section 9) and the adaptive choice among them that
 // libpng makes when it writes with its default filters: the filter whose output bytes, read as
 // signed, have the smallest sum of magnitudes; on a tie the earlier type in the order None, Sub,
 // Up, Average, Paeth.

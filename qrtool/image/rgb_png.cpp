@@ -16,7 +16,7 @@ constexpr size_t kBytesPerPixel = 3;
 // A chunk: data length (4 bytes, big-endian), type (4), data, CRC-32 of type and data (4).
 constexpr size_t kChunkLength = 0, kChunkType = 4, kChunkData = 8, kChunkFrame = 12;
 
-// IHDR data (PNG specification 11.2.2):
+// IHDR data (ISO/IEC 15948, 11.2.2):
 //   offset  size  field
 //        0     4  width, big-endian
 //        4     4  height, big-endian

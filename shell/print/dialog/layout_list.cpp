@@ -23,7 +23,7 @@ bool variant_is(const LayoutEntry& e, int variant) {
 std::vector<LayoutEntry> read_layout_entries(runtime::dbf::Table& list) {
   const int name = list.field_index("menoobrazu"), text = list.field_index("text_tlac"),
             param = list.field_index("tlac_param"), konk = list.field_index("c_konk"),
-            spec = list.field_index("specfrx"), od = list.field_index("rok_od"),
+            special = list.field_index("specfrx"), od = list.field_index("rok_od"),
             po = list.field_index("rok_do");
   std::vector<LayoutEntry> out;
   const uint32_t count = list.record_count();
@@ -35,7 +35,7 @@ std::vector<LayoutEntry> read_layout_entries(runtime::dbf::Table& list) {
     if (text >= 0) e.text_tlac = list.value(text).as_text();
     if (param >= 0) e.tlac_param = trim(list.value(param).as_text());
     e.c_konk = number_field(list, konk);
-    e.specfrx = spec >= 0 && list.value(spec).as_logical();
+    e.specfrx = special >= 0 && list.value(special).as_logical();
     e.rok_od = number_field(list, od);
     e.rok_do = number_field(list, po);
     out.push_back(std::move(e));

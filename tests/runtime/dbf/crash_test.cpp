@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "runtime/dbf/table.h"
@@ -62,6 +63,26 @@ bool check_killed_appender(const std::string& path) {
   return damaged;
 }
 
+// A child process appends to a new table of `path` until the block hook, told each step of a
+// block's write, kills it; the parent checks that it died by SIGKILL.
+void append_until_killed(const std::string& path, std::function<void(std::string_view)> hook) {
+  Table::create(path, {{"ID", 'N', 8, 0}, {"TEXT", 'M', 0, 0}});
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Table::set_block_hook_for_testing(std::move(hook));
+    try {
+      auto t = Table::open(path);
+      for (int i = 1;; ++i) t->append({Value::number(i), Value::text("zaznam " + std::to_string(i))});
+    } catch (...) {
+    }
+    _exit(4);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+}
+
 // Waits until the header counts more than one record: a block of gathered ones was written
 // (the first append under a file lock is written by itself).
 void wait_for_records(const std::string& path) {
@@ -99,24 +120,10 @@ TEST(Crash, KilledWhileAppendingLosesNoWrittenRecord) {
 TEST(Crash, KilledBetweenABlockAndItsCountLeavesTheBlockToTheRepair) {
   TempDir dir;
   std::string path = dir.file("BLOK.DBF");
-  Table::create(path, {{"ID", 'N', 8, 0}, {"TEXT", 'M', 0, 0}});
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    int blocks = 0;
-    Table::set_block_hook_for_testing([&](std::string_view step) {
-      if (step == "written" && ++blocks == 2) raise(SIGKILL);
-    });
-    try {
-      auto t = Table::open(path);
-      for (int i = 1;; ++i) t->append({Value::number(i), Value::text("zaznam " + std::to_string(i))});
-    } catch (...) {
-    }
-    _exit(4);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  int blocks = 0;
+  append_until_killed(path, [&](std::string_view step) {
+    if (step == "written" && ++blocks == 2) raise(SIGKILL);
+  });
   EXPECT_TRUE(check_killed_appender(path));
 }
 
@@ -125,26 +132,12 @@ TEST(Crash, KilledBetweenABlockAndItsCountLeavesTheBlockToTheRepair) {
 TEST(Crash, KilledWhileABlockIsInFlightLeavesTheCountBeforeIt) {
   TempDir dir;
   std::string path = dir.file("LET.DBF");
-  Table::create(path, {{"ID", 'N', 8, 0}, {"TEXT", 'M', 0, 0}});
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    int blocks = 0;
-    Table::set_block_hook_for_testing([&](std::string_view step) {
-      if (step != "writing" || ++blocks < 2) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      raise(SIGKILL);
-    });
-    try {
-      auto t = Table::open(path);
-      for (int i = 1;; ++i) t->append({Value::number(i), Value::text("zaznam " + std::to_string(i))});
-    } catch (...) {
-    }
-    _exit(4);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  int blocks = 0;
+  append_until_killed(path, [&](std::string_view step) {
+    if (step != "writing" || ++blocks < 2) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    raise(SIGKILL);
+  });
   EXPECT_FALSE(check_killed_appender(path));
 }
 

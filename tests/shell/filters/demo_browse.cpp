@@ -182,4 +182,12 @@ std::string describe(const std::set<uint32_t>& s) {
   return o.str();
 }
 
+std::vector<uint32_t> shown(runtime::workarea::WorkArea& a) {
+  const uint32_t at = a.eof() ? 0 : a.recno();
+  std::vector<uint32_t> out;
+  for (a.go_top(); !a.eof(); a.skip(1)) out.push_back(a.recno());
+  if (at) a.go_to(at);
+  return out;
+}
+
 }  // namespace filters_test

@@ -49,4 +49,7 @@ class DemoBrowse {
 
 std::string describe(const std::set<uint32_t>& s);
 
+// The records the browse shows, in its order; the pointer stays where it was.
+std::vector<uint32_t> shown(runtime::workarea::WorkArea& a);
+
 }  // namespace filters_test

@@ -19,15 +19,6 @@
 namespace filters_test {
 namespace {
 
-// The records the browse shows, in its order; the pointer stays where it was.
-std::vector<uint32_t> shown(runtime::workarea::WorkArea& a) {
-  const uint32_t at = a.eof() ? 0 : a.recno();
-  std::vector<uint32_t> out;
-  for (a.go_top(); !a.eof(); a.skip(1)) out.push_back(a.recno());
-  if (at) a.go_to(at);
-  return out;
-}
-
 zarn::ui::ModalScript::Script entry(const std::string& text) {
   return [text](QDialog&) {
     DemoBrowse::type(text);

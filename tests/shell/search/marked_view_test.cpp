@@ -14,14 +14,6 @@
 namespace filters_test {
 namespace {
 
-std::vector<uint32_t> shown(runtime::workarea::WorkArea& a) {
-  const uint32_t at = a.eof() ? 0 : a.recno();
-  std::vector<uint32_t> out;
-  for (a.go_top(); !a.eof(); a.skip(1)) out.push_back(a.recno());
-  if (at) a.go_to(at);
-  return out;
-}
-
 TEST(SearchInTheMarkedView, TheColumnsOrderStillShowsOnlyTheMarkedRecords) {
   zarn::search::register_search_procedures();
   DemoBrowse demo;

@@ -25,8 +25,8 @@ struct Type {
 
 // One entry of a layout list.
 struct Entry {
-  Entry(std::string name, std::string text, double konk = 0, bool spec = false, double od = 0, double po = 0)
-      : menoobrazu(std::move(name)), text_tlac(std::move(text)), c_konk(konk), specfrx(spec), rok_od(od), rok_do(po) {}
+  Entry(std::string name, std::string text, double konk = 0, bool special = false, double od = 0, double po = 0)
+      : menoobrazu(std::move(name)), text_tlac(std::move(text)), c_konk(konk), specfrx(special), rok_od(od), rok_do(po) {}
   std::string menoobrazu, text_tlac;
   double c_konk;
   bool specfrx;

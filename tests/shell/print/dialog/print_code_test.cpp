@@ -35,13 +35,13 @@ TEST(PrintCode, TypeVariantsAndSignAfterRoundingToTheCodesPlaces) {
   }
 }
 
-LayoutEntry entry(const char* name, double konk, double od = 0, double po = 0, bool spec = false) {
+LayoutEntry entry(const char* name, double konk, double od = 0, double po = 0, bool special = false) {
   LayoutEntry e;
   e.menoobrazu = name;
   e.c_konk = konk;
   e.rok_od = od;
   e.rok_do = po;
-  e.specfrx = spec;
+  e.specfrx = special;
   return e;
 }
 
