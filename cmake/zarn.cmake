@@ -54,11 +54,14 @@ function(zarn_library name)
 endfunction()
 
 # A shared library of the tree resolves every symbol at link time, so that a missing
-# dependency shows in the build and not when a module is loaded.
+# dependency shows in the build and not when a module is loaded. Its calls of its own
+# functions are not interposed (nothing of the tree is replaced by preloading), so the
+# compiler may inline them and call them directly rather than through the PLT.
 function(zarn_shared_library_options name)
   get_target_property(type ${name} TYPE)
   if(type STREQUAL "SHARED_LIBRARY")
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    target_compile_options(${name} PRIVATE -fno-semantic-interposition)
   endif()
 endfunction()
 

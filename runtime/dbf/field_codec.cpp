@@ -404,10 +404,29 @@ namespace {
 // The writers of the append plan. Each writes onto a blank record and takes only the common
 // case of its type; for anything else it gives false and the general encoding decides.
 
+// n bytes of a field's text, most of them short: copies of a fixed size overlapping at the
+// middle, which the compiler makes moves of registers, in place of a call of memcpy.
+void copy_short(char* to, const char* from, size_t n) {
+  if (n >= 16 && n <= 32) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8 && n < 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n < 4) {
+    for (size_t k = 0; k < n; ++k) to[k] = from[k];
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+
 bool write_text(const Field& f, const Value& v, char* record) {
   if (v.kind() != Value::Kind::kText) return false;
   const std::string& s = v.as_text();
-  std::memcpy(record + f.offset, s.data(), std::min<size_t>(s.size(), f.width));
+  copy_short(record + f.offset, s.data(), std::min<size_t>(s.size(), f.width));
   return true;
 }
 
@@ -468,8 +487,9 @@ bool write_fixed(const Field& f, const Value& v, char* record) {
   const double value = v.as_number();
   const double scaled = std::fabs(value) * double(kScale);
   if (!(scaled < 9e15)) return false;  // and NaN
-  auto units = static_cast<uint64_t>(scaled);
-  if (scaled - static_cast<double>(units) >= 0.5) ++units;
+  // Signed conversions, one instruction each way (below 9e15 both are exact).
+  const auto truncated = static_cast<int64_t>(scaled);
+  const auto units = static_cast<uint64_t>(truncated + (scaled - static_cast<double>(truncated) >= 0.5));
   const bool negative = value < 0 && units != 0;
   const uint64_t whole = units / kScale;
   if (!digits_fit(whole, f.width - Places - 1 - negative)) return false;

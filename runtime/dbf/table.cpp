@@ -495,6 +495,13 @@ void Table::append_blank() { append(std::span<const Value>()); }
 void Table::append(std::span<const Value> values) {
   if (values.size() > fields_.size())
     throw RuntimeError(error::kInvalidArgument, "more values than fields");
+  require_writable();
+  // The run's own append, the common one of a loop, is made without the fill's indirection.
+  if (char* record = next_in_run()) {
+    fill_record(values, record);
+    add_to_run(record);
+    return;
+  }
   append_filled([&](char* record) { fill_record(values, record); });
 }
 
@@ -520,20 +527,9 @@ void Table::encode_appended(const Field& f, const Value& v, char* record) {
 
 void Table::append_filled(const std::function<void(char* record)>& fill) {
   require_writable();
-  // A run this handle gathers has the table to itself (open exclusively, or under this
-  // handle's file lock, which keeps every other appender from its record): the record is only
-  // added to the run, and the count is raised with the block.
-  // A block whose write has ended gets its count (or its error reaches this append).
-  if (block_first_ != 0 && block_writer_->done()) finish_block();
-  if (gathered_first_ != 0) {
-    if (count_ >= kMaxRecords) throw RuntimeError(error::kInvalidArgument, "table is full");
-    const uint32_t recno = count_ + 1;
-    // Made where it is written from; a fill that fails leaves the run as it was.
-    char* record = gathered_end();
-    blank_record(record);
+  if (char* record = next_in_run()) {
     fill(record);
-    gathered(recno);
-    became_current(recno, record, true);
+    add_to_run(record);
     return;
   }
   // Any other append writes the count, which must not cover a block still being written.
@@ -589,6 +585,26 @@ void Table::append_filled(const std::function<void(char* record)>& fill) {
   }
   if (append_locked) file_.unlock(kAppendLock, 1);
   became_current(recno, record);
+}
+
+// A run this handle gathers has the table to itself (open exclusively, or under this handle's
+// file lock, which keeps every other appender from its record): the record is only added to
+// the run, and the count is raised with the block. The record is made where it is written
+// from; a fill that fails leaves the run as it was, since only add_to_run counts it.
+char* Table::next_in_run() {
+  // A block whose write has ended gets its count (or its error reaches this append).
+  if (block_first_ != 0 && block_writer_->done()) finish_block();
+  if (gathered_first_ == 0) return nullptr;
+  if (count_ >= kMaxRecords) throw RuntimeError(error::kInvalidArgument, "table is full");
+  char* record = gathered_end();
+  blank_record(record);
+  return record;
+}
+
+void Table::add_to_run(char* record) {
+  const uint32_t recno = count_ + 1;
+  gathered(recno);
+  became_current(recno, record, true);
 }
 
 char* Table::scratch_record() {

@@ -227,6 +227,10 @@ class Table : public RecordView {
   void require_writable() const;
   // Appends a record that fill writes into (a blank record, the deletion flag first).
   void append_filled(const std::function<void(char* record)>& fill);
+  // The blank record at the end of the run this handle gathers (nullptr: no run), and its
+  // adding to the run once filled.
+  char* next_in_run();
+  void add_to_run(char* record);
   // The blank record (and end-of-file byte) that an append fills; the appended record made the
   // current one (in_run: read where it waits in the run of gathered records, whose buffer keeps
   // it until the next append has become current).
