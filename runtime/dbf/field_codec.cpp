@@ -440,8 +440,31 @@ constexpr uint64_t kPowers10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000
 // Whether n's digits fit in room bytes (0 takes one).
 bool digits_fit(uint64_t n, int room) { return room > 0 && (room >= 20 || n < kPowers10[room]); }
 
-// The digits of n (at least one) ending at end; gives where they begin.
+// The one or two digits of n (< 100) ending at end; gives where they begin.
+char* put_leading_pair(char* end, unsigned n) {
+  if (n >= 10) {
+    end -= 2;
+    put_two_digits(end, n);
+  } else {
+    *--end = static_cast<char>('0' + n);
+  }
+  return end;
+}
+
+// The digits of n (at least one) ending at end; gives where they begin. Up to eight digits,
+// every pair comes from its own quotient of n, so that no division waits for another.
 char* put_digits_ending(char* end, uint64_t n) {
+  if (n < 100000000) {
+    const auto m = static_cast<uint32_t>(n);
+    const uint32_t q1 = m / 100, q2 = m / 10000, q3 = m / 1000000;
+    if (m < 100) return put_leading_pair(end, m);
+    put_two_digits(end - 2, m - q1 * 100);
+    if (m < 10000) return put_leading_pair(end - 2, q1);
+    put_two_digits(end - 4, q1 - q2 * 100);
+    if (m < 1000000) return put_leading_pair(end - 4, q2);
+    put_two_digits(end - 6, q2 - q3 * 100);
+    return put_leading_pair(end - 6, q3);
+  }
   while (n >= 100) {
     end -= 2;
     put_two_digits(end, static_cast<unsigned>(n % 100));
@@ -486,10 +509,16 @@ bool write_fixed(const Field& f, const Value& v, char* record) {
   if (v.kind() != Value::Kind::kNumber || !plain_number(v)) return false;
   const double value = v.as_number();
   const double scaled = std::fabs(value) * double(kScale);
-  if (!(scaled < 9e15)) return false;  // and NaN
-  // Signed conversions, one instruction each way (below 9e15 both are exact).
-  const auto truncated = static_cast<int64_t>(scaled);
-  const auto units = static_cast<uint64_t>(truncated + (scaled - static_cast<double>(truncated) >= 0.5));
+  // Below 2^51, adding 2^52 rounds the units to the nearest whole number (ties to even) and
+  // leaves it in the low bits of the sum, which stays below 2^53 (from 2^52 - 0.5 it would
+  // round up to 2^53 and lose them); only a tie rounded down needs one more to round half
+  // away from zero. No conversion stands between the value and its digits, and the rare tie
+  // is a branch the processor does not wait for.
+  constexpr double kRounder = 0x1p52;
+  if (!(scaled < 0x1p51)) return false;  // and NaN
+  const double rounded = scaled + kRounder;
+  uint64_t units = std::bit_cast<uint64_t>(rounded) & ((uint64_t{1} << 52) - 1);
+  if (scaled - (rounded - kRounder) == 0.5) [[unlikely]] ++units;
   const bool negative = value < 0 && units != 0;
   const uint64_t whole = units / kScale;
   if (!digits_fit(whole, f.width - Places - 1 - negative)) return false;

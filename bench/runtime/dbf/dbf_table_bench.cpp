@@ -103,8 +103,10 @@ AppendTimes append_dbf_once(bool shared = false) {
     start = Clock::now();
     for (long k = 0; k < n; ++k) set_values(values[k], rows[k]);
     times.values += seconds_since(start);
-    start = Clock::now();
+    // The thread's CPU clock is a system call (about 0.6 us, some 2 ms a run of 3 907 chunks):
+    // it is read outside the real time's window.
     cpu = thread_cpu_seconds();
+    start = Clock::now();
     for (long k = 0; k < n; ++k) t->append(values[k]);
     times.appending += seconds_since(start);
     times.appending_cpu += thread_cpu_seconds() - cpu;

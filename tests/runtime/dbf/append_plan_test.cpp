@@ -23,7 +23,7 @@ const std::vector<FieldSpec> kFields = {
     {"MENO", 'C', 6},  {"KOD", 'C', 4, 0, true}, {"ID", 'N', 8},     {"POCET", 'N', 3},
     {"SUMA", 'N', 12, 2}, {"KURZ", 'N', 10, 4}, {"MIERA", 'N', 6, 1}, {"VAHA", 'F', 9, 3},
     {"PRESNE", 'N', 20, 6}, {"DATUM", 'D'},    {"PLATI", 'L'},      {"CAS", 'T'},
-    {"KUSY", 'I'},     {"CENA", 'Y'},          {"POZN", 'M'},
+    {"KUSY", 'I'},     {"CENA", 'Y'},          {"POZN", 'M'},     {"VELKE", 'N', 20, 2},
 };
 
 Value day(int y, int m, int d) { return Value::date(runtime::dbf::julian_day(y, m, d)); }
@@ -53,6 +53,26 @@ std::vector<std::vector<Value>> rows() {
       {n, n, num(12345678.4), num(-98.5), num(0.125), num(0.49999999999999994), num(0.25),
        num(1.0005), num(-123.4567895), n, n, n, n, n, n},
   };
+}
+
+// Whole numbers at each count of digits, and amounts whose units come near 2^52, where the
+// rounding of the fixed places hands over to the general encoding: ID, SUMA and VELKE set.
+std::vector<std::vector<Value>> digit_rows() {
+  std::vector<std::vector<Value>> out;
+  const double wholes[] = {9, 10, 99, 100, 999, 1000, 9999, 10000, 99999, 100000, 999999, 1000000,
+                           9999999, 10000000, 99999999};
+  const double large[] = {45035996273704.95, 45035996273704.96, 45035996273705.0, 45035996273704.5,
+                          -45035996273704.955, 90071992547409.9, 12345678901234.565, 0.5, 0.015};
+  for (size_t i = 0; i < std::size(wholes) || i < std::size(large); ++i) {
+    std::vector<Value> row(kFields.size());
+    if (i < std::size(wholes)) {
+      row[2] = Value::number(i % 2 ? wholes[i] : -std::floor(wholes[i] / 10));
+      row[4] = Value::number(wholes[i] + 0.005);
+    }
+    if (i < std::size(large)) row[15] = Value::number(large[i]);
+    out.push_back(row);
+  }
+  return out;
 }
 
 // Values each field must refuse: the wrong kind, or a number its width cannot hold.
@@ -97,7 +117,9 @@ TEST_P(AppendPlan, AppendedValuesHaveTheBytesOfTheGeneralEncoding) {
   {
     auto a = Table::create(planned, kFields, options);
     auto b = Table::create(general, kFields, options);
-    for (const std::vector<Value>& row : rows()) {
+    std::vector<std::vector<Value>> all = rows();
+    for (const std::vector<Value>& row : digit_rows()) all.push_back(row);
+    for (const std::vector<Value>& row : all) {
       a->append(row);
       b->append_blank();
       for (size_t i = 0; i < row.size(); ++i) b->replace(static_cast<int>(i), row[i]);
