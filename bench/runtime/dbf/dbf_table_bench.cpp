@@ -169,6 +169,9 @@ double append_sqlite_once() {
   Clock::time_point start = Clock::now();
   sqlite3* db = nullptr;
   check(sqlite3_open(sqlite_path().c_str(), &db), db);
+  // No journal and no sync: the engine's appends do not sync either, and a COMMIT that waits
+  // for the disk would time the disk, not SQLite.
+  check(sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr), db);
   check(sqlite3_exec(db,
                      "CREATE TABLE t (id INTEGER, meno TEXT, mesto TEXT, suma REAL, datum TEXT, "
                      "plati INTEGER, kod TEXT, pocet INTEGER, pozn TEXT, kurz REAL)",

@@ -143,10 +143,16 @@ void BM_BuildIndexOurs(benchmark::State& state) {
 
 void BM_BuildIndexSqlite(benchmark::State& state) {
   sqlite3* db = open_sqlite();
+  // A seek run before this one leaves its index behind, and a CREATE INDEX refused at once
+  // would be timed as a build.
+  sqlite3_exec(db, "DROP INDEX IF EXISTS ucty_meno;", nullptr, nullptr, nullptr);
   for (auto _ : state) {
     reset_peak();
     long before = status_kb("VmRSS");
-    sqlite3_exec(db, "CREATE INDEX ucty_meno ON ucty(meno);", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db, "CREATE INDEX ucty_meno ON ucty(meno);", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      state.SkipWithError(sqlite3_errmsg(db));
+      break;
+    }
     note_peak("sqlite", before);
     state.PauseTiming();
     sqlite3_exec(db, "DROP INDEX ucty_meno;", nullptr, nullptr, nullptr);
