@@ -150,7 +150,7 @@ void open_submenu(const std::string& code) {
 void register_dm_menu(core::ModuleProcedures& procs) {
   procs.add("dm_menu", [] { dm_menu(); });
   const auto call = [](const char* name) { return [name] { core::procedures().call(name); }; };
-  procs.add("zobdmmnu.robna101", [call] { done("101"); call("dm_browse")(); });
+  procs.add("zobdmmnu.robna101", [call] { done("101"); call("dm_kniha")(); });
   procs.add("zobdmmnu.robna102", [] { done("102"); open_submenu("102"); });
   procs.add("zobdmmnu.robna103", [] { shown_only("103"); });
   procs.add("zobdmmnu.robna104", [call] {

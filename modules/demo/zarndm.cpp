@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "modules/demo/dm_book.h"
 #include "modules/demo/dm_browse.h"
 #include "modules/demo/dm_fedit.h"
 #include "modules/demo/dm_print.h"
@@ -119,6 +120,7 @@ extern "C" void zarn_module_register(zarn::core::ModuleProcedures& procs) {
   procs.add("zarndmot", zarndmot);
   zarn::demo::register_dm_fedit(procs);
   zarn::demo::register_dm_browse(procs);
+  zarn::demo::register_dm_book(procs);
   zarn::demo::register_dm_menu(procs);
   // dm_zapis: a new entry in the book, from the menu.
   procs.add("dm_zapis", [] {

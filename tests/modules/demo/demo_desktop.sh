@@ -1,8 +1,9 @@
 #!/bin/bash
 # The demo module end to end, on a real X server with a window manager, typed and clicked as a
-# user does: the login form, the main window, the DEMO tile, the module's menu, its list of items
-# (moves, an item edited and saved), the list in deletion mode (two items deleted, with their
-# journal), Esc back to the main window, KONIEC, status 0. python3-dbf reads the tables after.
+# user does: the login form, the main window, the DEMO tile, the module's menu, its book (an
+# entry's form opened and left), its list of items (moves, an item edited and saved), the list
+# in deletion mode (two items deleted, with their journal), Esc back to the main window,
+# KONIEC, status 0. python3-dbf reads the tables after.
 # Usage: demo_desktop.sh ZARNADM ZARN ARTIFACTS_DIR
 set -euo pipefail
 zarnadm=$1 zarn=$2 artifacts=$3
@@ -53,6 +54,25 @@ menu=$(desktop_window 'ZARNDM - demo modul') || fail "no module menu"
 sleep 0.5
 desktop_shot "$artifacts/demo-e2e-module-menu.png"
 
+# Kniha zápisov, the first entry: the book's browse with the entry the module wrote at its
+# start. E opens the entry's edit form; Esc goes to its "Zruš", Enter leaves the entry as it
+# was; Esc closes the book.
+desktop_keys Return
+book=$(desktop_window 'Kniha zápisov - demo') || fail "no book"
+desktop_wait_line "$work/t.jsonl" '"caption":"Kniha zápisov - demo"' || fail "the book did not activate"
+xdotool windowactivate --sync "$book"
+sleep 0.5
+desktop_shot "$artifacts/demo-e2e-book.png"
+desktop_keys e
+desktop_wait_line "$work/t.jsonl" '"form":"fedit"' || fail "no edit form of the book's entry"
+sleep 0.5
+desktop_shot "$artifacts/demo-e2e-book-entry.png"
+desktop_keys Escape Return
+desktop_active 'Kniha zápisov - demo' || fail "the book is not back after the entry's form"
+desktop_keys Escape
+desktop_gone 'Kniha zápisov - demo' || fail "Esc did not close the book"
+xdotool windowactivate --sync "$menu"
+
 # Položky > Zoznam položiek: the list of items.
 desktop_keys Down Return
 sleep 0.5
@@ -67,7 +87,7 @@ xdotool windowactivate --sync "$browse"
 desktop_keys Down Down Next Home Down Down
 # E: the item's edit form; the name typed anew, Home to OK, Enter.
 desktop_keys e
-desktop_wait_line "$work/t.jsonl" '"form":"fedit"' || fail "no edit form"
+desktop_wait_line "$work/t.jsonl" '"form":"fedit"' 2 || fail "no edit form"
 sleep 0.5
 desktop_keys Tab
 desktop_type "Ventil upravený"
@@ -149,4 +169,11 @@ journal = dbf.Table(sys.argv[2]); journal.open(dbf.READ_ONLY)
 rows = sorted((r.kod.strip(), r.kodik.strip()) for r in journal)
 assert rows == [('P00001', 'zarnuc'), ('P00002', 'zarnuc'), ('P00004', 'zarnuc')], rows
 print('items', len(items), 'journal', rows)
+PY
+/usr/bin/python3 - "$(find "$data" -maxdepth 1 -iname dmkniha.dbf)" <<'PY'
+import dbf, sys
+book = dbf.Table(sys.argv[1]); book.open(dbf.READ_ONLY)
+names = [r.nazov.strip() for r in book]
+assert names and names[0] == 'demo', names
+print('book', names)
 PY
