@@ -32,7 +32,8 @@ void uvod() {
   g->add_column({t1250("Zapísal"), "kodik", 8, ""}, 'C');
   g->add_column({t1250("Dátum"), "datik", 10, ""}, 'D');
   g->add_column({t1250("Čas"), "casik", 8, ""}, 'C');
-  for (int i = 1; i <= kColumns; ++i) vars().element("robflt4", i, browse::robflt_por()) = Value::character("/");
+  for (int i = 1; i <= kColumns; ++i)
+    vars().element("robflt4", i, browse::robflt_por()) = Value::character("/");
 }
 
 // E: the entry's edit form, over the record the browse stands on.

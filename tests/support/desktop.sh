@@ -121,8 +121,9 @@ desktop_activate() {
   desktop_fail "window $1 could not be activated"
 }
 
-# A fresh demo installation, `zarn zarnuc ZARNDM` in it, and the first entry of the module's menu:
-# the item browse, active, its window in $browse; $work, $zarn_pid and $artifacts are set.
+# A fresh demo installation, `zarn zarnuc ZARNDM` in it, and "Položky" > "Zoznam položiek" of
+# the module's menu: the item browse, active, its window in $browse; $work, $zarn_pid and
+# $artifacts are set.
 desktop_demo_browse() {
   local zarnadm=$1 zarn=$2 menu
   artifacts=$3
@@ -136,6 +137,9 @@ desktop_demo_browse() {
   menu=$(desktop_window 'ZARNDM - demo modul') || desktop_fail "no demo menu"
   sleep 1
   desktop_activate "$menu"
+  # "Položky" > "Zoznam položiek"
+  desktop_keys Down Return
+  sleep 0.5
   desktop_keys Return
   browse=$(desktop_window 'ky - demo') || desktop_fail "no item browse"
   sleep 1

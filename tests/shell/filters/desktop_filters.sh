@@ -1,6 +1,6 @@
 #!/bin/bash
 # F1 in the demo module's browse of the real zarn on a real X server, typed as a user types: the
-# demo menu's first entry shows the items, Right Right puts the cursor on the sum column, F1
+# demo menu's "Zoznam položiek" shows the items, Right Right puts the cursor on the sum column, F1
 # shows "Filtre a označenia", P opens the interval dialog, 100 to 200 and Home, Space mark; F1
 # and I show only the marked items. python3-dbf then reads that the marked items are exactly
 # those whose sum lies between 100 and 200.

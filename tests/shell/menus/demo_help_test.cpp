@@ -72,7 +72,9 @@ TEST_F(DemoHelp, BrowseAndItemFormOpenTheirPagesAndFieldsTakeF1AndF2) {
       press(form, Qt::Key_Escape);  // to "Zruš"
       press(form, Qt::Key_Space);
     });
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // "Položky" > "Zoznam položiek": the item list.
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Return})
+      QTest::keyClick(QApplication::focusWidget(), key);
     menu.hide();
   });
   EXPECT_EQ(zarn::ui::ModalScript::pending(), 0);

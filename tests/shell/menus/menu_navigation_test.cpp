@@ -141,9 +141,9 @@ TEST_F(MenuNavigation, KeysAndMouseThroughThreeColumnsAndThreeLevels) {
 
 namespace {
 
-// The first entry opens the demo browse by its procedure name; back from it, the menu has the
+// The first entry opens the module's book by its procedure name; back from it, the menu has the
 // focus on that entry again.
-TEST_F(MenuNavigation, TheFirstEntryOpensTheDemoBrowse) {
+TEST_F(MenuNavigation, TheFirstEntryOpensTheBook) {
   std::string browse_title, focus_after;
   run_module("DM", [&](QDialog& form) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -153,7 +153,7 @@ TEST_F(MenuNavigation, TheFirstEntryOpensTheDemoBrowse) {
     EXPECT_TRUE(form.isVisible());
     form.hide();
   });
-  EXPECT_EQ(browse_title, "Položky - demo");
+  EXPECT_EQ(browse_title, "Kniha zápisov - demo");
   EXPECT_EQ(focus_after, "CMD101");
   EXPECT_EQ(zarn::text(zarn::publics().vars, "dm_akcia").value_or(""), "101");
 }

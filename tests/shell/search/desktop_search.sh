@@ -1,6 +1,6 @@
 #!/bin/bash
 # F5 and F6 in the demo module's browse of the real zarn on a real X server, typed as a user types:
-# the demo menu's first entry shows the items, Right moves the cursor to the name column, F5
+# the demo menu's "Zoznam položiek" shows the items, Right moves the cursor to the name column, F5
 # opens "Hľadanie záznamu" with the current name, "Ventil" and Home, Space search (the name's
 # tag is on the collation key and the demo gives no CSXF5: record by record). A search for a
 # name that no item has tells so in the wait window and leaves the pointer where it was, where

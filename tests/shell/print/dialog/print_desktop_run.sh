@@ -1,8 +1,8 @@
 #!/bin/bash
 # The print dialog in the real zarn on a real X server, as a user prints: the demo module from
-# the launch line, its menu's first entry opens the browse of the items, T opens "TLAČ
-# DOKUMENTU", the list's second layout and the pseudo-printer "PDF" are chosen by keys, "T L A Č"
-# prints and KONIEC closes. The PDF file must exist and pdftotext must find the items in it.
+# the launch line, its menu's "Položky" > "Zoznam položiek" opens the browse of the items, T
+# opens "TLAČ DOKUMENTU", the list's second layout and the pseudo-printer "PDF" are chosen by
+# keys, "T L A Č" prints and KONIEC closes. The PDF file must exist and pdftotext must find the items in it.
 # Usage: print_desktop_run.sh ZARNADM ZARN ARTIFACTS_DIR
 set -euo pipefail
 zarnadm=$1 zarn=$2 artifacts=$3
@@ -24,6 +24,8 @@ desktop_pids+=($zarn_pid)
 
 menu=$(desktop_window 'ZARNDM - demo modul') || { echo "no demo menu" >&2; cat "$work/zarn.out" >&2; exit 1; }
 xdotool windowactivate --sync "$menu"
+desktop_keys Down Return
+sleep 0.5
 desktop_keys Return
 browse=$(desktop_window 'Položky - demo') || { echo "no browse" >&2; cat "$work/zarn.out" >&2; exit 1; }
 xdotool windowactivate --sync "$browse"
@@ -54,7 +56,8 @@ desktop_shot "$artifacts/print-browse-after-desktop.png"
 xdotool windowactivate --sync "$browse" 2>/dev/null || true
 desktop_keys Escape
 sleep 0.5
-desktop_keys Escape
+# the submenu "Položky", then the menu's first level: the module ends
+desktop_keys Escape Escape
 status=0
 wait "$zarn_pid" || status=$?
 [ "$status" = 0 ] || { echo "zarn ended with $status" >&2; cat "$work/zarn.out" >&2; exit 1; }
