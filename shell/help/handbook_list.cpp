@@ -96,6 +96,11 @@ class HandbookWindow : public Bc {
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setFont(ui::run_font("LETTER GOTHIC 12 PITCH AT", 12));
+    // Rows as high as their font: the style's own padding would not leave room for the titles
+    // in a window as high as (count + 6) rows of the form's font.
+    const int title_row = QFontMetrics(grid_->font()).height() + 2;
+    grid_->verticalHeader()->setMinimumSectionSize(title_row);
+    grid_->verticalHeader()->setDefaultSectionSize(title_row);
     QPalette p = grid_->palette();
     p.setColor(QPalette::Base, kListGreen);
     grid_->setPalette(p);

@@ -213,7 +213,11 @@ TEST_F(Help, HandbookListRenewsTheWorkCopyAndOpensTheChosenHandbook) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     auto* grid = form.findChild<QTableWidget*>("grid");
     ASSERT_NE(grid, nullptr);
-    for (int r = 0; r < grid->rowCount(); ++r) rows.push_back(grid->item(r, 0)->text());
+    for (int r = 0; r < grid->rowCount(); ++r) {
+      rows.push_back(grid->item(r, 0)->text());
+      // The window is as high as the Part's rows: each title must still be seen whole.
+      EXPECT_LE(grid->rowViewportPosition(r) + grid->rowHeight(r), grid->viewport()->height()) << r;
+    }
     form.grab().save(QString::fromStdString(artifact("help_handbook_list.png")));
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(viewer_args(), (std::vector<std::string>{handbook()}));
