@@ -15,6 +15,21 @@ constexpr const char* kDateMask = "99.99.9999";
 
 bool blank_text(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
+// The decimal point typed into a number: what was typed before it moves to the point, as the
+// number will be shown ("77" typed into "999999999.99" stands as "       77."), literals of
+// the picture staying where they are.
+std::string aligned_to_point(const Picture& picture, std::string s) {
+  std::string typed;
+  for (int p = 0; p < picture.point(); ++p)
+    if (picture.editable(p) && s[static_cast<size_t>(p)] != ' ') typed += s[static_cast<size_t>(p)];
+  for (int p = picture.point() - 1; p >= 0; --p) {
+    if (!picture.editable(p)) continue;
+    s[static_cast<size_t>(p)] = typed.empty() ? ' ' : typed.back();
+    if (!typed.empty()) typed.pop_back();
+  }
+  return s;
+}
+
 }  // namespace
 
 std::string date_shown(int64_t jd) {
@@ -118,7 +133,7 @@ bool MaskEdit::type_char(char c) {
     if (picture_.previous_editable(pos - 1) < 0) s = picture_.blank();
   }
   if (type_ == expr::Type::kNumeric && (c == '.' || c == ',') && picture_.point() >= 0) {
-    put(s, picture_.point() + 1);
+    put(aligned_to_point(picture_, s), picture_.point() + 1);
     return true;
   }
   int at = picture_.next_editable(pos);

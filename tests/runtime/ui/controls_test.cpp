@@ -97,6 +97,31 @@ TEST(MaskEdit, TypedTextIsStoredWithoutTheMaskAndShownThroughIt) {
   }
 }
 
+// The point typed into a number moves what was typed before it to the point, as the number is
+// shown, and the places follow it.
+TEST(MaskEdit, ThePointMovesTheWholePartToIt) {
+  const struct {
+    const char* mask;
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {"999999999.99", "77.25", "       77.25"},
+      {"999999999.99", "-5.5", "       -5.5 "},
+      {"9,999.99", "12.5", "   12.5 "},
+      {"999.99", ".75", "   .75"},
+  };
+  for (const auto& c : cases) {
+    Window w;
+    auto* edit = w.add(new MaskEdit);
+    edit->set_mask(c.mask);
+    edit->set_value(Value::numeric(0));
+    edit->setProperty("zarn_select_on_entry", true);
+    w.show(edit);
+    QTest::keyClicks(edit, c.typed);
+    EXPECT_EQ(to1250(edit->text()), c.shown) << c.mask << " typed " << c.typed;
+  }
+}
+
 TEST(MaskEdit, BackspaceAndDeleteBlankOnlyEditablePositions) {
   Window w;
   auto* edit = w.add(new MaskEdit);
