@@ -407,19 +407,19 @@ namespace {
 // n bytes of a field's text, most of them short: copies of a fixed size overlapping at the
 // middle, which the compiler makes moves of registers, in place of a call of memcpy.
 void copy_short(char* to, const char* from, size_t n) {
-  if (n >= 16 && n <= 32) {
+  if (n > 32) {
+    std::memcpy(to, from, n);
+  } else if (n >= 16) {
     std::memcpy(to, from, 16);
     std::memcpy(to + n - 16, from + n - 16, 16);
-  } else if (n >= 8 && n < 16) {
+  } else if (n >= 8) {
     std::memcpy(to, from, 8);
     std::memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n >= 4 && n < 8) {
+  } else if (n >= 4) {
     std::memcpy(to, from, 4);
     std::memcpy(to + n - 4, from + n - 4, 4);
-  } else if (n < 4) {
-    for (size_t k = 0; k < n; ++k) to[k] = from[k];
   } else {
-    std::memcpy(to, from, n);
+    for (size_t k = 0; k < n; ++k) to[k] = from[k];
   }
 }
 

@@ -24,6 +24,7 @@ const std::vector<FieldSpec> kFields = {
     {"SUMA", 'N', 12, 2}, {"KURZ", 'N', 10, 4}, {"MIERA", 'N', 6, 1}, {"VAHA", 'F', 9, 3},
     {"PRESNE", 'N', 20, 6}, {"DATUM", 'D'},    {"PLATI", 'L'},      {"CAS", 'T'},
     {"KUSY", 'I'},     {"CENA", 'Y'},          {"POZN", 'M'},     {"VELKE", 'N', 20, 2},
+    {"POPIS", 'C', 40},
 };
 
 Value day(int y, int m, int d) { return Value::date(runtime::dbf::julian_day(y, m, d)); }
@@ -55,8 +56,9 @@ std::vector<std::vector<Value>> rows() {
   };
 }
 
-// Whole numbers at each count of digits, and amounts whose units come near 2^52, where the
-// rounding of the fixed places hands over to the general encoding: ID, SUMA and VELKE set.
+// Whole numbers at each count of digits, amounts whose units come near 2^52, where the
+// rounding of the fixed places hands over to the general encoding, and texts of each length
+// where the copy changes its moves: ID, SUMA, VELKE and POPIS set.
 std::vector<std::vector<Value>> digit_rows() {
   std::vector<std::vector<Value>> out;
   const double wholes[] = {9, 10, 99, 100, 999, 1000, 9999, 10000, 99999, 100000, 999999, 1000000,
@@ -71,6 +73,12 @@ std::vector<std::vector<Value>> digit_rows() {
       row[4] = Value::number(wholes[i] + 0.005);
     }
     if (i < std::size(large)) row[15] = Value::number(large[i]);
+    const size_t lengths[] = {1, 3, 4, 7, 8, 15, 16, 17, 31, 32, 33, 40, 41};
+    if (i < std::size(lengths)) {
+      std::string text;
+      for (size_t k = 0; k < lengths[i]; ++k) text += static_cast<char>('a' + (k * 7 + i) % 26);
+      row[16] = Value::text(text);
+    }
     out.push_back(row);
   }
   return out;
