@@ -8,6 +8,7 @@
 #include "shell/browse/mojgrid.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
+#include "shell/forms/control_base.h"
 #include "shell/forms/form_classes.h"
 #include "shell/util/text.h"
 #include "shell/util/variables.h"
@@ -34,6 +35,9 @@ void uvod() {
   g->add_column({t1250("Čas"), "casik", 8, ""}, 'C');
   for (int i = 1; i <= kColumns; ++i)
     vars().element("robflt4", i, browse::robflt_por()) = Value::character("/");
+  // The book keeps no totals: the browse form's captions for them are not shown.
+  for (const char* name : {"lp0", "lip0"})
+    if (QWidget* caption = forms::find_named(g->parentWidget(), name)) caption->hide();
 }
 
 // E: the entry's edit form, over the record the browse stands on.
