@@ -90,4 +90,12 @@ class TimesReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> seconds;
 };
 
+// Runs the registered benchmarks with the arguments left for Google Benchmark, into reporter.
+inline void run_benchmarks(SideBySideOptions& options, TimesReporter& reporter) {
+  int n = int(options.rest.size());
+  benchmark::Initialize(&n, options.rest.data());
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+}
+
 }  // namespace bench

@@ -1,5 +1,6 @@
 #include "modules/demo/dm_book.h"
 
+#include "modules/demo/dm_tables.h"
 #include "runtime/ui/forms.h"
 #include "runtime/ui/qt_text.h"
 #include "runtime/workarea/work_areas.h"
@@ -18,7 +19,6 @@ namespace {
 
 namespace row = browse::row;
 
-constexpr const char* kBook = "DMKNIHA";
 constexpr int kColumns = 6;
 
 Variables& vars() { return publics().vars; }

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "modules/demo/dm_item_form.h"
+#include "modules/demo/dm_tables.h"
 #include "runtime/dbf/table.h"
 #include "runtime/expr/date_text.h"
 #include "runtime/index/table_indexes.h"
@@ -22,6 +23,7 @@
 #include "shell/forms/form_classes.h"
 #include "shell/forms/labels.h"
 #include "shell/forms/total_boxes.h"
+#include "shell/tables/opener_state.h"
 #include "shell/tables/tesklock.h"
 #include "shell/util/text.h"
 #include "shell/util/variables.h"
@@ -32,16 +34,9 @@ namespace {
 namespace dbf = runtime::dbf;
 namespace row = browse::row;
 
-constexpr const char* kItems = "DMPOLOZ";
-constexpr const char* kJournal = "DMZMAZ";
 constexpr int kRecords = 3000;
 
 Variables& vars() { return publics().vars; }
-
-bool network() {
-  const Value& v = publics().zarn(5);
-  return v.type == expr::Type::kLogical && v.logical;
-}
 
 std::string host(const std::string& file) {
   return publics().disk().host_path(publics().pathik(1) + file).string();
@@ -89,7 +84,7 @@ bool open_items() {
     std::string path = host("DMPOLOZ.DBF");
     if (!publics().disk().exists(publics().pathik(1) + "DMPOLOZ.DBF")) make_items(path);
     areas.select(0);
-    areas.use(path, {.alias = kItems, .exclusive = !network()});
+    areas.use(path, {.alias = kItems, .exclusive = !tables::network_installation()});
   }
   if (!areas.used(kJournal)) {
     std::string path = host("DMZMAZ.DBF");
@@ -97,7 +92,7 @@ bool open_items() {
       dbf::Table::create(path, {{"KOD", 'C', 6}, {"NAZOV", 'C', 30}, {"SUMA", 'N', 12, 2},
                                 {"KODIK", 'C', 8}, {"DATIK", 'D', 8}, {"CASIK", 'C', 8}});
     areas.select(0);
-    areas.use(path, {.alias = kJournal, .exclusive = !network()});
+    areas.use(path, {.alias = kJournal, .exclusive = !tables::network_installation()});
   }
   areas.select(kItems);
   return true;

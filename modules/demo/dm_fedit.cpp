@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 
+#include "modules/demo/dm_tables.h"
 #include "runtime/dbf/table.h"
 #include "runtime/expr/date_text.h"
 #include "shell/core/clock.h"
@@ -37,8 +38,6 @@ namespace {
 
 using namespace zarn::forms;
 namespace dbf = runtime::dbf;
-
-constexpr const char* kBook = "DMKNIHA";
 
 Variables& vars() { return publics().vars; }
 QString q(const char* utf8) { return ui::qs(t1250(utf8)); }

@@ -3,6 +3,7 @@
 // lock, a new one appended under the table lock, each with the audit fields of the write.
 #include "modules/demo/dm_item_form.h"
 
+#include "modules/demo/dm_tables.h"
 #include "runtime/dbf/table.h"
 #include "runtime/expr/date_text.h"
 #include "runtime/ui/forms.h"
@@ -26,8 +27,6 @@ namespace {
 
 using namespace zarn::forms;
 namespace dbf = runtime::dbf;
-
-constexpr const char* kItems = "DMPOLOZ";
 
 Variables& vars() { return publics().vars; }
 QString q(const char* utf8) { return ui::qs(t1250(utf8)); }

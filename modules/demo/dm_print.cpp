@@ -6,6 +6,7 @@
 #include "runtime/workarea/work_areas.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
+#include "shell/tables/opener_state.h"
 #include "shell/util/text.h"
 
 namespace zarn::demo {
@@ -86,11 +87,6 @@ const PrintTable kTables[] = {
     {"tlac_lbp", "TLAC_LBP.DBF", "TLAC_LBP", [](const std::string& p) { dbf::Table::create(p, list_fields()); }},
 };
 
-bool network() {
-  const Value& v = publics().zarn(5);
-  return v.type == expr::Type::kLogical && v.logical;
-}
-
 }  // namespace
 
 bool open_print_table(const std::string& name) {
@@ -113,7 +109,7 @@ bool open_print_table(const std::string& name) {
       t.make(host);
     }
     areas.select(0);
-    areas.use(host, {.alias = t.alias, .exclusive = !network()});
+    areas.use(host, {.alias = t.alias, .exclusive = !tables::network_installation()});
     return true;
   }
   return false;

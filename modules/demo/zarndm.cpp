@@ -12,6 +12,7 @@
 #include "modules/demo/dm_print.h"
 #include "modules/demo/dm_menu.h"
 #include "modules/demo/dm_query.h"
+#include "modules/demo/dm_tables.h"
 #include "runtime/dbf/table.h"
 #include "runtime/error/runtime_error.h"
 #include "runtime/expr/date_text.h"
@@ -22,6 +23,7 @@
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
 #include "shell/tables/opener.h"
+#include "shell/tables/opener_state.h"
 #include "shell/tables/tesklock.h"
 #include "shell/util/text.h"
 #include "shell/util/variables.h"
@@ -30,16 +32,11 @@ namespace {
 
 using zarn::Value;
 namespace dbf = runtime::dbf;
+using zarn::demo::kBook;
 
-constexpr const char* kBook = "DMKNIHA";
 constexpr const char* kBookFile = "DMKNIHA.DBF";
 
 zarn::Variables& vars() { return zarn::publics().vars; }
-
-bool network() {
-  const Value& v = zarn::publics().zarn(5);
-  return v.type == zarn::expr::Type::kLogical && v.logical;
-}
 
 std::vector<dbf::FieldSpec> book_structure() {
   return {{"CISLO", 'N', 6, 0}, {"NAZOV", 'C', 30, 0}, {"SUMA", 'N', 12, 2},
@@ -73,7 +70,7 @@ Value zarndmot(std::span<const Value> args) {
     dbf::Table::create(host, book_structure());
   }
   areas.select(0);
-  areas.use(host, {.alias = alias, .exclusive = !network()});
+  areas.use(host, {.alias = alias, .exclusive = !zarn::tables::network_installation()});
   return Value::boolean(true);
 }
 

@@ -179,27 +179,19 @@ void DesignerWindow::build_label_panel(QFormLayout* form) {
   connect(label_gap_, &QDoubleSpinBox::editingFinished, this, apply);
 }
 
-std::optional<size_t> DesignerWindow::header_record() const {
-  for (size_t r = 0; r < layout_.records().size(); ++r)
-    if (runs_here(layout_, r) && kind_of(layout_, r) == static_cast<int>(ObjectType::kHeader)) return r;
-  return std::nullopt;
-}
-
 void DesignerWindow::set_label_columns(int columns, double width, double gap) {
-  std::optional<size_t> header = header_record();
+  std::optional<size_t> header = header_record(layout_);
   if (!header) return;
   bool same = std::lround(layout_.number(*header, "VPOS")) == columns &&
               std::abs(layout_.number(*header, "WIDTH") - width) < 1 && std::abs(layout_.number(*header, "HPOS") - gap) < 1;
   if (same) return;
-  layout_.set_number(*header, "VPOS", columns);
-  layout_.set_number(*header, "WIDTH", width);
-  layout_.set_number(*header, "HPOS", gap);
+  report::set_label_columns(layout_, columns, width, gap);
   changed();
 }
 
 // The labels beside the first one, as outlines of the detail band's width.
 void DesignerWindow::show_label_columns() {
-  std::optional<size_t> header = header_record();
+  std::optional<size_t> header = header_record(layout_);
   if (!header) return;
   const QSignalBlocker b1(label_columns_), b2(label_width_), b3(label_gap_);
   int columns = static_cast<int>(std::lround(layout_.number(*header, "VPOS")));

@@ -59,7 +59,6 @@ class DesignerWindow : public QMainWindow {
   void build_editor();
   void build_label_panel(QFormLayout* form);
   void show_label_columns();
-  std::optional<size_t> header_record() const;
   void rebuild();
   void show_properties();
   void apply_text(const char* field, QLineEdit* edit, bool quoted);

@@ -94,6 +94,20 @@ void set_defaults(Layout& layout, size_t r, ObjectType type) {
 
 }  // namespace
 
+std::optional<size_t> header_record(const Layout& layout) {
+  for (size_t r = 0; r < layout.records().size(); ++r)
+    if (runs_here(layout, r) && type_of(layout, r) == static_cast<int>(ObjectType::kHeader)) return r;
+  return std::nullopt;
+}
+
+void set_label_columns(Layout& layout, int columns, double width, double gap) {
+  std::optional<size_t> header = header_record(layout);
+  if (!header) return;
+  layout.set_number(*header, "VPOS", columns);
+  layout.set_number(*header, "WIDTH", width);
+  layout.set_number(*header, "HPOS", gap);
+}
+
 std::optional<size_t> band_of(const Layout& layout, size_t record) {
   std::vector<BandPlace> places = band_places(layout);
   const BandPlace* place = band_at(places, layout.number(record, "VPOS"));

@@ -29,6 +29,12 @@ void resize_object(Layout& layout, size_t record, double width, double height);
 size_t add_variable(Layout& layout, const std::string& name, const std::string& value, const std::string& initial,
                     TotalType total, int reset);
 
+// The header record, which holds the layout's own settings (nullopt: the layout has none), and
+// the labels across the page kept there: how many, each how wide, the gap between them (a
+// layout without a header is left as it is).
+std::optional<size_t> header_record(const Layout& layout);
+void set_label_columns(Layout& layout, int columns, double width, double gap);
+
 // The band record an object lies in, and its top inside that band.
 std::optional<size_t> band_of(const Layout& layout, size_t record);
 double top_in_band(const Layout& layout, size_t record);

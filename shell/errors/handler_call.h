@@ -46,7 +46,6 @@ Decision report_may_go_on(const Call& call, std::string popis = {}, std::string 
 std::string failing_file(const Call& call);
 // The run time's path of that file, as it named it (empty when unknown).
 std::string failing_path(const Call& call);
-bool network_installation();
 // Error 1705 from an exclusive open that another process's use of the file refused.
 bool exclusive_open_refused(const Call& call);
 

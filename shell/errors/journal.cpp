@@ -13,6 +13,7 @@
 #include "shell/core/clock.h"
 #include "shell/core/run_context.h"
 #include "shell/core/session.h"
+#include "shell/tables/opener_state.h"
 #include "shell/tables/tesklock.h"
 #include "shell/util/text.h"
 #include "shell/util/variables.h"
@@ -86,11 +87,6 @@ int installation_code_page() {
   return 1250;
 }
 
-bool network() {
-  const Value& v = publics().zarn(5);
-  return v.type == expr::Type::kLogical && v.logical;
-}
-
 // Opens the journal in the lowest free work area, created first when missing. False when there
 // is no journal directory yet or the file cannot be had.
 bool open_journal() {
@@ -105,7 +101,7 @@ bool open_journal() {
                        {.type_byte = 0x30, .code_page = installation_code_page()});
   runtime::workarea::WorkAreas& areas = core::work_areas();
   areas.select(0);
-  areas.use(host, {.alias = std::string(kJournalAlias), .exclusive = !network()});
+  areas.use(host, {.alias = std::string(kJournalAlias), .exclusive = !tables::network_installation()});
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "shell/errors/zarn_err.h"
 #include "shell/tables/header_repair_dialog.h"
 #include "shell/tables/opener.h"
+#include "shell/tables/opener_state.h"
 #include "shell/util/text.h"
 #include "shell/util/variables.h"
 
@@ -253,7 +254,7 @@ std::optional<Decision> e1705(Call& call) {
     return next();
   }
   if (ends(".PAR")) {
-    const bool net = network_installation();
+    const bool net = tables::network_installation();
     box({T("Súbor ") + name + T(" sa nedá otvoriť."), T("Zrejme nemáte vo WINDOWSe plné práva"),
          T("alebo je súbor otvorený exkluzívne."),
          net ? std::string() : T("Možno máte program viackrát spustený."),
@@ -286,7 +287,7 @@ std::optional<Decision> e1705(Call& call) {
   }
   if (flag_true("noncopy")) return next();
   int answer = 0;
-  if (network_installation()) {
+  if (tables::network_installation()) {
     const bool exclusive = exclusive_open_refused(call);
     answer = box({T("Súbor ") + name + T(" sa nedá otvoriť"),
                   exclusive ? T("exkluzívne - niekto s ním pracuje.")

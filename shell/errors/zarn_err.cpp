@@ -40,11 +40,6 @@ int box(std::initializer_list<std::string> lines, int code, const std::string& t
 
 std::string notice_title() { return T("systém ZARNUC - upozornenie"); }
 
-bool network_installation() {
-  const Value& v = publics().zarn(5);
-  return v.type == expr::Type::kLogical && v.logical;
-}
-
 bool exclusive_open_refused(const Call& call) {
   if (call.error == nullptr) return false;
   const std::string& detail = call.error->detail();

@@ -112,9 +112,7 @@ void list_report(const std::string& path) {
 void address_labels(const std::string& path) {
   Layout l = Layout::create_new(true);
   const double width = 2.4 * kInch;
-  l.set_number(0, "VPOS", 3);
-  l.set_number(0, "WIDTH", width);
-  l.set_number(0, "HPOS", 0.1 * kInch);
+  set_label_columns(l, 3, width, 0.1 * kInch);
   size_t detail = add_band(l, BandCode::kDetail, 1.1 * kInch);
   size_t frame = add_object(l, detail, ObjectType::kBox, 0, 0, width, 1.0 * kInch);
   l.set_number(frame, "PENSIZE", 0.5);

@@ -61,9 +61,7 @@ void items_list(const std::string& path, const std::string& title, bool with_dat
 void item_labels(const std::string& path) {
   Layout l = Layout::create_new(true);
   const double width = 2.4 * kUnitsPerInch;
-  l.set_number(0, "VPOS", 3);
-  l.set_number(0, "WIDTH", width);
-  l.set_number(0, "HPOS", 0.1 * kUnitsPerInch);
+  set_label_columns(l, 3, width, 0.1 * kUnitsPerInch);
   size_t detail = add_band(l, BandCode::kDetail, 0.9 * kUnitsPerInch);
   put(l, detail, ObjectType::kField, 1000, 1000, width - 2000, "kod", true);
   put(l, detail, ObjectType::kField, 1000, 3200, width - 2000, "ALLTRIM(nazov)");

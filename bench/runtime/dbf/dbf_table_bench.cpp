@@ -271,11 +271,8 @@ int main(int argc, char** argv) {
     else b->UseRealTime();
     if (fn == scan_dbf || fn == append_dbf) b->ArgName("shared")->Arg(0)->Arg(1);
   }
-  int n = int(options.rest.size());
-  benchmark::Initialize(&n, options.rest.data());
   bench::TimesReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  bench::run_benchmarks(options, reporter);
 
   auto megabytes = [](const std::string& path) {
     std::error_code ec;

@@ -136,11 +136,8 @@ int main(int argc, char** argv) {
   reg("scan/sqlite/plain", [](benchmark::State& s) { scan_sqlite(s, "SELECT count(*) FROM t WHERE +rowid > 0", "sqlite plain"); });
   reg("scan/sqlite/where",
       [](benchmark::State& s) { scan_sqlite(s, "SELECT count(*) FROM t WHERE suma > 5000 AND plati = 1", "sqlite"); });
-  int n = static_cast<int>(options.rest.size());
-  benchmark::Initialize(&n, options.rest.data());
   bench::TimesReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  bench::run_benchmarks(options, reporter);
 
   double dbf = reporter.seconds["scan/dbf/condition"], dbf_plain = reporter.seconds["scan/dbf/plain"];
   double sql = reporter.seconds["scan/sqlite/where"], sql_plain = reporter.seconds["scan/sqlite/plain"];

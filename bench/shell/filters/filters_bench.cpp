@@ -127,11 +127,8 @@ int main(int argc, char** argv) {
           ->Iterations(1)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
-  int n = int(options.rest.size());
-  benchmark::Initialize(&n, options.rest.data());
   bench::TimesReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  bench::run_benchmarks(options, reporter);
   std::printf("\n%ld records\n", g_records);
   for (const char* arg : {"text:0", "text:1"}) {
     std::string m = std::string("marking/") + arg, f = std::string("floor/") + arg;

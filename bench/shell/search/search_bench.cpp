@@ -85,11 +85,8 @@ int main(int argc, char** argv) {
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-  int n = int(options.rest.size());
-  benchmark::Initialize(&n, options.rest.data());
   bench::TimesReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  bench::run_benchmarks(options, reporter);
   std::printf("\n%ld records\n", g_records);
   for (const char* arg : {"ordered:0", "ordered:1"}) {
     std::string s = std::string("search/") + arg, f = std::string("floor/") + arg;

@@ -57,9 +57,7 @@ void write_list_layout(const std::string& host_path, double detail_height, const
 void write_label_layout(const std::string& host_path) {
   Layout l = Layout::create_new(true);
   const double width = 2.4 * kUnitsPerInch;
-  l.set_number(0, "VPOS", 3);
-  l.set_number(0, "WIDTH", width);
-  l.set_number(0, "HPOS", 0.1 * kUnitsPerInch);
+  set_label_columns(l, 3, width, 0.1 * kUnitsPerInch);
   size_t detail = add_band(l, BandCode::kDetail, 1.0 * kUnitsPerInch);
   field(l, detail, 1000, 1000, width - 2000, "ALLTRIM(nazov)");
   field(l, detail, 1000, 3500, width - 2000, "\"Kod \" + ALLTRIM(kod)");
